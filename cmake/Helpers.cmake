@@ -1,0 +1,29 @@
+# tile_module(NAME SOURCES... [DEPENDS libs...])
+# One static library per engine or game module, include root at the repository top,
+# so code includes "engine/core/GameObject.h".
+function(tile_module name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# tile_test(NAME SOURCES... [DEPENDS libs...])
+# A GoogleTest executable whose cases are registered with CTest one by one.
+function(tile_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${name} PRIVATE
+        TILE_ASSETS_DIR="${TILE_ASSETS_DIR}"
+        TILE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        TILE_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# tile_bench(NAME SOURCES... [DEPENDS libs...])
+function(tile_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

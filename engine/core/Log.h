@@ -1,0 +1,72 @@
+// The developer log: one line per message, never shown to the player.
+// Lines go to standard error by default; tests capture them with LogCapture.
+#pragma once
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// Builds one log line from any streamable pieces: Str("level ", 3, " loaded").
+template <class... Args>
+std::string Str(const Args&... args) {
+    std::ostringstream out;
+    (out << ... << args);
+    return out.str();
+}
+
+// Writes one line to the developer log.
+void Log(std::string_view line);
+// Writes one line marked as a warning (something was wrong and a safe default was used).
+void LogWarning(std::string_view line);
+// Writes one line marked as an error (a fault the developer must fix).
+void LogError(std::string_view line);
+void LogAt(LogLevel level, std::string_view line);
+
+// While alive, records every line written to the log (and still forwards nothing to
+// standard error unless `echo` is set). Captures nest; the innermost one records.
+class LogCapture {
+public:
+    struct Entry {
+        LogLevel level;
+        std::string text;
+    };
+
+    explicit LogCapture(bool echo = false);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // The texts of the recorded lines, oldest first.
+    std::vector<std::string> Lines() const;
+    const std::vector<Entry>& Entries() const { return entries; }
+    // Whether some recorded line contains `fragment`.
+    bool Contains(std::string_view fragment) const;
+    // How many recorded lines contain `fragment`.
+    int Count(std::string_view fragment) const;
+    void Clear() { entries.clear(); }
+
+private:
+    friend void LogAt(LogLevel, std::string_view);
+    std::vector<Entry> entries;
+    bool echo;
+    LogCapture* previous;
+};
+
+// Programmer mistakes: the handler is called with the failed condition's message.
+// The default handler logs the message and aborts; tests may replace it.
+using AssertHandler = std::function<void(std::string_view message, const char* file, int line)>;
+void SetAssertHandler(AssertHandler handler);
+void AssertFailed(std::string_view message, const char* file, int line);
+
+}  // namespace engine
+
+#define ENGINE_ASSERT(cond, msg)                                            \
+    do {                                                                    \
+        if (!(cond)) ::engine::AssertFailed((msg), __FILE__, __LINE__);     \
+    } while (0)
