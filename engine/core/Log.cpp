@@ -14,9 +14,12 @@ AssertHandler assertHandler;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
-        default: return "";
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
+        default:
+            return "";
     }
 }
 }  // namespace
@@ -30,12 +33,22 @@ void LogAt(LogLevel level, std::string_view line) {
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
 }
 
-void Log(std::string_view line) { LogAt(LogLevel::Info, line); }
-void LogWarning(std::string_view line) { LogAt(LogLevel::Warning, line); }
-void LogError(std::string_view line) { LogAt(LogLevel::Error, line); }
+void Log(std::string_view line) {
+    LogAt(LogLevel::Info, line);
+}
+void LogWarning(std::string_view line) {
+    LogAt(LogLevel::Warning, line);
+}
+void LogError(std::string_view line) {
+    LogAt(LogLevel::Error, line);
+}
 
-LogCapture::LogCapture(bool echo) : echo(echo), previous(activeCapture) { activeCapture = this; }
-LogCapture::~LogCapture() { activeCapture = previous; }
+LogCapture::LogCapture(bool echo) : echo(echo), previous(activeCapture) {
+    activeCapture = this;
+}
+LogCapture::~LogCapture() {
+    activeCapture = previous;
+}
 
 std::vector<std::string> LogCapture::Lines() const {
     std::vector<std::string> out;
@@ -44,7 +57,9 @@ std::vector<std::string> LogCapture::Lines() const {
     return out;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
     int n = 0;
@@ -53,7 +68,9 @@ int LogCapture::Count(std::string_view fragment) const {
     return n;
 }
 
-void SetAssertHandler(AssertHandler handler) { assertHandler = std::move(handler); }
+void SetAssertHandler(AssertHandler handler) {
+    assertHandler = std::move(handler);
+}
 
 void AssertFailed(std::string_view message, const char* file, int line) {
     if (assertHandler) {

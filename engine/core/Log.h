@@ -31,7 +31,7 @@ void LogAt(LogLevel level, std::string_view line);
 // While alive, records every line written to the log (and still forwards nothing to
 // standard error unless `echo` is set). Captures nest; the innermost one records.
 class LogCapture {
-public:
+  public:
     struct Entry {
         LogLevel level;
         std::string text;
@@ -51,7 +51,7 @@ public:
     int Count(std::string_view fragment) const;
     void Clear() { entries.clear(); }
 
-private:
+  private:
     friend void LogAt(LogLevel, std::string_view);
     std::vector<Entry> entries;
     bool echo;
@@ -66,7 +66,7 @@ void AssertFailed(std::string_view message, const char* file, int line);
 
 }  // namespace engine
 
-#define ENGINE_ASSERT(cond, msg)                                            \
-    do {                                                                    \
-        if (!(cond)) ::engine::AssertFailed((msg), __FILE__, __LINE__);     \
+#define ENGINE_ASSERT(cond, msg)                                        \
+    do {                                                                \
+        if (!(cond)) ::engine::AssertFailed((msg), __FILE__, __LINE__); \
     } while (0)

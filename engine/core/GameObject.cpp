@@ -1,0 +1,224 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/internal/EngineInternals.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : name(std::move(name)), ownTransform(*this) {}
+
+GameObject::~GameObject() {
+    // Children first, then components: by now every lifecycle notice has been sent.
+    children.clear();
+    components.clear();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    GameObject* raw = owned.get();
+    if (parent) {
+        GameObject& p = parent->gameObject();
+        raw->parent = &p;
+        raw->scene = p.scene;
+        p.children.push_back(std::move(owned));
+    } else {
+        Scene& scene = SceneManager::GetActiveScene();
+        raw->scene = &scene;
+        scene.roots.push_back(std::move(owned));
+    }
+    if (raw->parent && raw->parent->IsDestroying()) raw->destroying = true;
+    return raw;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* g = this; g; g = g->parent)
+        if (!g->activeSelf) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf == value) return;
+    bool parentActive = !parent || parent->ActiveInHierarchy();
+    if (!value) {
+        if (parentActive) EngineInternals::DeactivateTree(this);
+        activeSelf = false;
+    } else {
+        activeSelf = true;
+        if (parentActive) EngineInternals::ActivateTree(this);
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner = this;
+    if (IsDestroying()) c->destroying = true;
+    components.push_back(std::move(component));
+    EngineInternals::Register(c);
+    auto& s = EngineInternals::S();
+    if (s.buildDepth > 0)
+        s.pendingWake.emplace_back(c);
+    else
+        EngineInternals::Activate(c);
+}
+
+std::vector<Component*> GameObject::GetComponents() const {
+    std::vector<Component*> out;
+    for (auto& c : components)
+        if (!c->IsDestroying()) out.push_back(c.get());
+    return out;
+}
+
+std::string GameObject::Path() const {
+    return parent ? parent->Path() + "/" + name : name;
+}
+
+std::vector<std::unique_ptr<GameObject>>& GameObject::SiblingList() {
+    return parent ? parent->children : scene->roots;
+}
+
+// ---- Transform -------------------------------------------------------------------------
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    Vec3 p = Vec3::Scale(local, localScale);
+    p = localRotation.Rotate(p) + localPosition;
+    if (Transform* up = Parent()) return up->TransformPoint(p);
+    return p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 p = world;
+    if (Transform* up = Parent()) p = up->InverseTransformPoint(world);
+    p = localRotation.Inverse().Rotate(p - localPosition);
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    return {div(p.x, localScale.x), div(p.y, localScale.y), div(p.z, localScale.z)};
+}
+
+Vec3 Transform::Position() const {
+    Transform* up = Parent();
+    return up ? up->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vec3 world) {
+    Transform* up = Parent();
+    localPosition = up ? up->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::Rotation() const {
+    Transform* up = Parent();
+    return up ? up->Rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(Quat world) {
+    Transform* up = Parent();
+    localRotation = up ? up->Rotation().Inverse() * world : world;
+}
+
+Vec3 Transform::LossyScale() const {
+    Transform* up = Parent();
+    return up ? Vec3::Scale(up->LossyScale(), localScale) : localScale;
+}
+
+Transform* Transform::Parent() const {
+    return owner->parent ? &owner->parent->ownTransform : nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject& self = *owner;
+    GameObject* target = newParent ? &newParent->gameObject() : nullptr;
+    for (GameObject* g = target; g; g = g->parent) {
+        if (g == &self) {
+            LogError(Str("SetParent: \"", self.Path(),
+                         "\" cannot become a child of its own descendant"));
+            return;
+        }
+    }
+    Vec3 worldPos = Position();
+    Quat worldRot = Rotation();
+    Vec3 worldScale = LossyScale();
+    bool wasActive = self.ActiveInHierarchy();
+
+    auto& from = self.SiblingList();
+    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == &self; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    from.erase(it);
+
+    self.parent = target;
+    if (target) {
+        self.scene = target->scene;
+        target->children.push_back(std::move(owned));
+    } else {
+        // A root moved out of a parent stays in the scene it belonged to.
+        self.scene->roots.push_back(std::move(owned));
+    }
+
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vec3 parentScale = target ? target->ownTransform.LossyScale() : Vec3::One();
+        auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+        localScale = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                      div(worldScale.z, parentScale.z)};
+    }
+
+    bool nowActive = self.ActiveInHierarchy();
+    if (wasActive && !nowActive) {
+        EngineInternals::DeactivateTree(&self);
+    } else if (!wasActive && nowActive) {
+        EngineInternals::ActivateTree(&self);
+    }
+}
+
+int Transform::ChildCount() const {
+    return static_cast<int>(owner->children.size());
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) {
+        LogError(Str("GetChild: index ", index, " out of range for \"", owner->Path(), "\""));
+        return nullptr;
+    }
+    return &owner->children[index]->ownTransform;
+}
+
+int Transform::GetSiblingIndex() const {
+    auto& list = owner->SiblingList();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == owner) return static_cast<int>(i);
+    return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& list = owner->SiblingList();
+    int from = GetSiblingIndex();
+    int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (from == to) return;
+    auto owned = std::move(list[from]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + to, std::move(owned));
+}
+
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(owner->SiblingList().size()));
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (auto& child : at->owner->children)
+            if (child->Name() == part) {
+                next = &child->ownTransform;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(at);
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+// Routines: timed sequences of steps written as C++20 coroutines and owned by a component.
+//
+//     Routine Blink() {
+//         co_await WaitForSeconds{0.5f};          // game time (stops while timeScale is 0)
+//         co_await WaitForSecondsRealtime{0.1f};  // real time
+//         co_await NextFrame{};
+//         co_await WaitUntil{[&] { return ready; }};
+//         co_await Other();                       // runs another routine to its end
+//     }
+//     component.StartRoutine(Blink());
+//
+// StartRoutine runs the routine at once up to its first wait. Waiting routines are resumed
+// in the frame's routine step, in the order they were started. A routine ends when its
+// owner's object is deactivated or destroyed, or when stopped.
+//
+// Timed waits do not drift: a wait begun right after another one ended counts from the
+// moment the earlier one was due, not from the frame that noticed it. Every wait still
+// lasts at least until the next frame, so a loop of waits never spins within one frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/routine/Coroutine.h"
+
+namespace engine {
+
+// Waits this many seconds of game time (scaled by Time's timeScale).
+struct WaitForSeconds {
+    double seconds;
+};
+// Waits this many seconds of real time, whatever the time scale.
+struct WaitForSecondsRealtime {
+    double seconds;
+};
+// Waits until the next frame.
+struct NextFrame {};
+// Waits until the predicate is true; it is checked once per frame.
+struct WaitUntil {
+    std::function<bool()> predicate;
+};
+
+namespace internal {
+struct RoutineTask;
+enum class WaitKind : uint8_t { None, GameTime, RealTime, Frame, Until, Child };
+struct WaitState {
+    WaitKind kind = WaitKind::None;
+    double until = 0;   // deadline on the wait's clock
+    int64_t frame = 0;  // the frame in which the wait began
+    std::function<bool()> predicate;
+};
+}  // namespace internal
+
+class Routine {
+  public:
+    struct promise_type {
+        internal::WaitState wait;
+        coro::coroutine_handle<promise_type> parent;  // the routine awaiting this one
+        coro::coroutine_handle<promise_type> child;   // the routine this one awaits
+        internal::RoutineTask* task = nullptr;
+
+        Routine get_return_object() {
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+
+        coro::suspend_always await_transform(WaitForSeconds w);
+        coro::suspend_always await_transform(WaitForSecondsRealtime w);
+        coro::suspend_always await_transform(NextFrame);
+        coro::suspend_always await_transform(WaitUntil w);
+        coro::suspend_always await_transform(Routine&& child);
+    };
+    using Handle = coro::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : handle(other.handle) { other.handle = {}; }
+    Routine& operator=(Routine&& other) noexcept;
+    ~Routine();
+
+    // Hands the coroutine over to whoever runs it.
+    Handle Release() {
+        Handle h = handle;
+        handle = {};
+        return h;
+    }
+    bool Valid() const { return static_cast<bool>(handle); }
+
+  private:
+    explicit Routine(Handle h) : handle(h) {}
+    Handle handle;
+};
+
+// Names a started routine so it can be stopped; empty when the routine ended at once.
+struct RoutineHandle {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+}  // namespace engine
