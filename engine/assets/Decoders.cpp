@@ -1,0 +1,190 @@
+// Decoders for the asset kinds: images and Ogg Vorbis through stb, WAV by hand, JSON through
+// nlohmann-json (parsed without exceptions, so the code also suits builds without them).
+#include <cstring>
+#include <fstream>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+
+#define STBI_NO_STDIO
+#include <stb_image.h>
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+#define STB_VORBIS_HEADER_ONLY
+#define STB_VORBIS_NO_STDIO
+#include <stb_vorbis.h>
+
+namespace engine {
+
+namespace {
+
+uint32_t ReadU32(const uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t ReadU16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+
+// Records the parser's message without throwing; everything else is accepted.
+struct JsonErrorSink : nlohmann::json_sax<nlohmann::json> {
+    std::string message;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
+        message = ex.what();
+        return false;
+    }
+};
+
+}  // namespace
+
+ImageData DecodeImage(std::span<const uint8_t> bytes, std::string_view name) {
+    ImageData image;
+    if (bytes.empty()) {
+        LogError(Str("image ", name, ": the file is empty"));
+        return image;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!pixels) {
+        LogError(Str("image ", name, ": cannot decode (", stbi_failure_reason(), ")"));
+        return image;
+    }
+    image.width = w;
+    image.height = h;
+    image.rgba.assign(pixels, pixels + size_t(w) * h * 4);
+    stbi_image_free(pixels);
+    return image;
+}
+
+AudioData DecodeWav(std::span<const uint8_t> bytes, std::string_view name) {
+    AudioData audio;
+    const uint8_t* p = bytes.data();
+    size_t size = bytes.size();
+    if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) {
+        LogError(Str("sound ", name, ": not a RIFF WAVE file"));
+        return audio;
+    }
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    const uint8_t* data = nullptr;
+    size_t dataSize = 0;
+    // Chunks follow the 12-byte header; each is an id, a length and the body padded to even.
+    for (size_t at = 12; at + 8 <= size;) {
+        uint32_t length = ReadU32(p + at + 4);
+        size_t body = at + 8;
+        if (length > size - body) length = uint32_t(size - body);  // a cut file keeps what it has
+        if (std::memcmp(p + at, "fmt ", 4) == 0 && length >= 16) {
+            format = ReadU16(p + body);
+            channels = ReadU16(p + body + 2);
+            rate = int(ReadU32(p + body + 4));
+            bits = ReadU16(p + body + 14);
+            if (format == 0xFFFE && length >= 26) format = ReadU16(p + body + 24);  // extensible
+        } else if (std::memcmp(p + at, "data", 4) == 0) {
+            data = p + body;
+            dataSize = length;
+        }
+        at = body + length + (length & 1);
+    }
+    if (format != 1) {
+        LogError(Str("sound ", name, ": only PCM WAV is supported (format tag ", format, ")"));
+        return audio;
+    }
+    if (channels < 1 || channels > 8 || rate <= 0 || (bits != 8 && bits != 16)) {
+        LogError(Str("sound ", name, ": unsupported WAV layout (", channels, " channels, ", rate,
+                     " Hz, ", bits, " bits)"));
+        return audio;
+    }
+    if (!data || dataSize == 0) {
+        LogError(Str("sound ", name, ": the WAV file has no samples"));
+        return audio;
+    }
+    size_t bytesPerFrame = size_t(channels) * (bits / 8);
+    size_t frames = dataSize / bytesPerFrame;
+    audio.samples.resize(frames * channels);
+    for (size_t i = 0; i < audio.samples.size(); ++i) {
+        if (bits == 16)
+            audio.samples[i] = int16_t(ReadU16(data + i * 2));
+        else
+            audio.samples[i] = int16_t((int(data[i]) - 128) << 8);  // 8-bit WAV is unsigned
+    }
+    audio.channels = channels;
+    audio.sampleRate = rate;
+    return audio;
+}
+
+AudioData DecodeOgg(std::span<const uint8_t> bytes, std::string_view name) {
+    AudioData audio;
+    int channels = 0, rate = 0;
+    short* out = nullptr;
+    int frames = stb_vorbis_decode_memory(bytes.data(), int(bytes.size()), &channels, &rate, &out);
+    if (frames <= 0 || !out) {
+        LogError(Str("sound ", name, ": cannot decode Ogg Vorbis data"));
+        if (out) free(out);
+        return audio;
+    }
+    audio.channels = channels;
+    audio.sampleRate = rate;
+    audio.samples.assign(out, out + size_t(frames) * channels);
+    free(out);
+    return audio;
+}
+
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error) {
+    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (!doc.is_discarded()) return doc;
+    if (error) {
+        JsonErrorSink sink;
+        nlohmann::json::sax_parse(text.begin(), text.end(), &sink);
+        *error = sink.message.empty() ? "parse error" : sink.message;
+    }
+    return std::nullopt;
+}
+
+nlohmann::json DecodeJson(std::string_view text, std::string_view name) {
+    std::string error;
+    std::optional<nlohmann::json> doc = ParseJson(text, &error);
+    if (doc) return std::move(*doc);
+    LogError(Str("json ", name, ": malformed (", error, ")"));
+    return nullptr;
+}
+
+std::vector<uint8_t> EncodePng(const ImageData& image) {
+    std::vector<uint8_t> out;
+    if (image.Empty() || image.rgba.size() < size_t(image.width) * image.height * 4) return out;
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+        auto* begin = static_cast<uint8_t*>(data);
+        bytes->insert(bytes->end(), begin, begin + size);
+    };
+    stbi_write_png_to_func(append, &out, image.width, image.height, 4, image.rgba.data(),
+                           image.width * 4);
+    return out;
+}
+
+bool SavePng(const ImageData& image, const std::string& filePath) {
+    std::vector<uint8_t> bytes = EncodePng(image);
+    if (bytes.empty()) {
+        LogError(Str("png ", filePath, ": nothing to write (empty image)"));
+        return false;
+    }
+    std::ofstream file(filePath, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file) {
+        LogError(Str("png ", filePath, ": cannot write the file"));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

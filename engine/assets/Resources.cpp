@@ -1,0 +1,146 @@
+#include "engine/assets/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::string& RootFolder() {
+    static std::string root = "assets";
+    return root;
+}
+
+bool HasExtension(std::string_view path, std::span<const std::string_view> extensions) {
+    for (std::string_view ext : extensions)
+        if (path.size() > ext.size() && path.substr(path.size() - ext.size()) == ext) return true;
+    return false;
+}
+
+std::string FullPath(std::string_view path) {
+    return RootFolder() + "/" + std::string(path);
+}
+
+std::string ExtensionList(std::span<const std::string_view> extensions) {
+    std::string out;
+    for (std::string_view ext : extensions) out += (out.empty() ? "" : ", ") + std::string(ext);
+    return out;
+}
+
+// The bytes of an asset found with one of `extensions`; logs and returns nothing when absent
+// or unreadable (an empty file is returned as empty bytes for the decoder to judge).
+std::optional<std::vector<uint8_t>> ReadAsset(std::string_view kind, std::string_view path,
+                                              std::span<const std::string_view> extensions,
+                                              std::string* found) {
+    std::optional<std::string> file = Resources::Resolve(path, extensions);
+    if (!file) {
+        LogError(Str(kind, " ", path, ": not found under ", RootFolder(), " (tried ",
+                     ExtensionList(extensions), ")"));
+        return std::nullopt;
+    }
+    bool ok = false;
+    std::vector<uint8_t> bytes = ReadFileBytes(*file, &ok);
+    if (!ok) {
+        LogError(Str(kind, " ", path, ": cannot read ", *file));
+        return std::nullopt;
+    }
+    if (found) *found = *file;
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReadFileBytes(const std::string& filePath, bool* ok) {
+    std::vector<uint8_t> bytes;
+    std::error_code error;
+    if (ok) *ok = false;
+    if (!std::filesystem::is_regular_file(filePath, error)) return bytes;
+    std::ifstream file(filePath, std::ios::binary);
+    if (!file) return bytes;
+    file.seekg(0, std::ios::end);
+    std::streamoff size = file.tellg();
+    if (size < 0) return bytes;
+    file.seekg(0, std::ios::beg);
+    bytes.resize(size_t(size));
+    if (size > 0 && !file.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        bytes.clear();
+        return bytes;
+    }
+    if (ok) *ok = true;
+    return bytes;
+}
+
+void Resources::SetRoot(std::string root) {
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    RootFolder() = std::move(root);
+}
+
+const std::string& Resources::Root() {
+    return RootFolder();
+}
+
+std::optional<std::string> Resources::Resolve(std::string_view path,
+                                              std::span<const std::string_view> extensions) {
+    std::error_code error;
+    if (HasExtension(path, extensions)) {
+        std::string full = FullPath(path);
+        if (std::filesystem::is_regular_file(full, error)) return full;
+        return std::nullopt;
+    }
+    for (std::string_view ext : extensions) {
+        std::string full = FullPath(path) + std::string(ext);
+        if (std::filesystem::is_regular_file(full, error)) return full;
+    }
+    return std::nullopt;
+}
+
+ImageData Resources::LoadImage(std::string_view path) {
+    auto bytes = ReadAsset("image", path, IMAGE_EXTENSIONS, nullptr);
+    if (!bytes) return {};
+    return DecodeImage(*bytes, path);
+}
+
+AudioData Resources::LoadAudio(std::string_view path) {
+    std::string file;
+    auto bytes = ReadAsset("sound", path, AUDIO_EXTENSIONS, &file);
+    if (!bytes) return {};
+    if (file.ends_with(".wav")) return DecodeWav(*bytes, path);
+    return DecodeOgg(*bytes, path);
+}
+
+nlohmann::json Resources::LoadJson(std::string_view path) {
+    auto bytes = ReadAsset("json", path, JSON_EXTENSIONS, nullptr);
+    if (!bytes) return nullptr;
+    return DecodeJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                      path);
+}
+
+std::vector<uint8_t> Resources::LoadFont(std::string_view path) {
+    auto bytes = ReadAsset("font", path, FONT_EXTENSIONS, nullptr);
+    if (bytes && bytes->empty()) LogError(Str("font ", path, ": the file is empty"));
+    return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
+}
+
+std::vector<uint8_t> Resources::LoadBytes(std::string_view path) {
+    std::string full = FullPath(path);
+    bool ok = false;
+    std::vector<uint8_t> bytes = ReadFileBytes(full, &ok);
+    if (!ok) LogError(Str("file ", path, ": not found or unreadable under ", RootFolder()));
+    return bytes;
+}
+
+std::string Resources::LoadText(std::string_view path) {
+    bool ok = false;
+    std::vector<uint8_t> bytes = ReadFileBytes(FullPath(path), &ok);
+    if (!ok) {
+        auto found = ReadAsset("text", path, TEXT_EXTENSIONS, nullptr);
+        if (!found) return {};
+        bytes = std::move(*found);
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace engine

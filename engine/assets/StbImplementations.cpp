@@ -1,0 +1,14 @@
+// The one place where the stb single-file libraries are compiled, so the same code builds
+// natively and under Emscripten without a prebuilt library.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#include <stb_image.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+
+// stb_vorbis.h carries its implementation unless STB_VORBIS_HEADER_ONLY is defined.
+#define STB_VORBIS_NO_STDIO
+#include <stb_vorbis.h>

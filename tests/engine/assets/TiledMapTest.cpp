@@ -1,0 +1,223 @@
+#include "engine/assets/TiledMap.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+// A 3 x 2 map around one tile layer whose fields are spliced in.
+std::string Map(const std::string& layerFields, const std::string& mapFields = "") {
+    return R"({"type":"map","orientation":"orthogonal","width":3,"height":2,)"
+           R"("tilewidth":64,"tileheight":64,"infinite":false,)" +
+           mapFields + R"("tilesets":[{"firstgid":1,"source":"tiles.tsx"}],"layers":[{)" +
+           layerFields + "}]}";
+}
+
+const std::string CSV_LAYER =
+    R"("type":"tilelayer","name":"Floor1","id":1,"width":3,"height":2,"x":0,"y":0,)"
+    R"("data":[1,0,2147483650,0,3,1610612737])";
+
+using Cells = std::vector<std::tuple<int, int, uint32_t>>;
+
+Cells CellsOf(const TiledLayer& layer) {
+    Cells out;
+    for (const TiledCell& c : layer.Cells()) out.emplace_back(c.x, c.y, c.gid);
+    return out;
+}
+
+}  // namespace
+
+TEST(TiledMap, CsvAndBase64GiveTheSameCellsWithFlipBitsMasked) {
+    const std::string base64Layer =
+        R"("type":"tilelayer","name":"Floor1","width":3,"height":2,"encoding":"base64",)"
+        R"("compression":"","data":"AQAAAAAAAAACAACAAAAAAAMAAAABAABg")";
+    for (const std::string& layer : {CSV_LAYER, base64Layer}) {
+        std::optional<TiledMap> map = ParseTiledMapText(Map(layer), "t.tmj");
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->tileWidth, 64);
+        ASSERT_EQ(map->TileLayers().size(), 1u);
+        const TiledLayer& l = *map->TileLayers()[0];
+        EXPECT_EQ(CellsOf(l), (Cells{{0, 0, 1}, {2, 0, 2}, {1, 1, 3}, {2, 1, 1}}));
+        EXPECT_EQ(l.GidAt(2, 0), 2u);
+        EXPECT_EQ(l.GidAt(1, 0), 0u);
+        EXPECT_EQ(l.GidAt(5, 5), 0u);
+        EXPECT_EQ(l.Cells()[1].flags, 0x80000000u);  // horizontal flip kept apart
+        EXPECT_EQ(l.Bounds().width, 3);
+        EXPECT_EQ(map->tilesets.at(0).source, "tiles.tsx");
+    }
+}
+
+TEST(TiledMap, InfiniteMapReadsChunksAtTheirOwnPositions) {
+    const std::string text = R"({"type":"map","width":30,"height":20,"tilewidth":32,
+        "tileheight":32,"infinite":true,"layers":[{"type":"tilelayer","name":"F",
+        "startx":-16,"starty":-16,"width":32,"height":32,"chunks":[
+          {"x":0,"y":0,"width":2,"height":2,"data":[0,5,0,0]},
+          {"x":-2,"y":-2,"width":2,"height":1,"data":[7,0]}]}]})";
+    std::optional<TiledMap> map = ParseTiledMapText(text, "inf.tmj");
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->infinite);
+    const TiledLayer& l = map->layers.at(0);
+    // Reading order is by row then column whatever the chunk order.
+    EXPECT_EQ(CellsOf(l), (Cells{{-2, -2, 7}, {1, 0, 5}}));
+    EXPECT_EQ(l.GidAt(-2, -2), 7u);
+    TiledRect b = l.Bounds();
+    EXPECT_EQ((std::tuple{b.x, b.y, b.width, b.height}), (std::tuple{-2, -2, 4, 4}));
+}
+
+TEST(TiledMap, GroupLayersAreFlattenedInOrderWithOffsetsAdded) {
+    const std::string text = R"({"type":"map","width":1,"height":1,"tilewidth":10,
+        "tileheight":10,"layers":[
+        {"type":"tilelayer","name":"A","width":1,"height":1,"data":[1],"offsetx":1},
+        {"type":"group","name":"G","offsetx":5,"offsety":-10,"opacity":0.5,"visible":false,
+         "layers":[
+           {"type":"tilelayer","name":"B","width":1,"height":1,"data":[1],"offsety":2},
+           {"type":"group","name":"H","offsetx":0.5,"layers":[
+              {"type":"tilelayer","name":"C","width":1,"height":1,"data":[1],"opacity":0.5}]},
+           {"type":"objectgroup","name":"notes","objects":[]}]},
+        {"type":"imagelayer","name":"bg","image":"x.png"},
+        {"type":"tilelayer","name":"D","width":1,"height":1,"data":[0]}]})";
+    std::optional<TiledMap> map = ParseTiledMapText(text, "groups.tmj");
+    ASSERT_TRUE(map);
+    std::vector<std::string> names;
+    for (const TiledLayer& l : map->layers) names.push_back(l.groupPath + ":" + l.name);
+    EXPECT_EQ(names, (std::vector<std::string>{":A", "G:B", "G/H:C", "G:notes", ":bg", ":D"}));
+    const TiledLayer& c = map->layers[2];
+    EXPECT_DOUBLE_EQ(c.offsetX, 5.5);
+    EXPECT_DOUBLE_EQ(c.offsetY, -10);
+    EXPECT_DOUBLE_EQ(c.opacity, 0.25);
+    EXPECT_FALSE(c.visible);
+    EXPECT_DOUBLE_EQ(map->layers[1].offsetY, -8);
+    EXPECT_EQ(map->TileLayers().size(), 4u);
+    EXPECT_EQ(map->layers[3].kind, TiledLayer::Kind::Objects);
+}
+
+TEST(TiledMap, TypedPropertiesKeepTheirTypes) {
+    const std::string props = R"("properties":[
+        {"name":"title","type":"string","value":"Orchard"},
+        {"name":"count","type":"int","value":-7},
+        {"name":"speed","type":"float","value":2.5},
+        {"name":"easy","type":"bool","value":true},
+        {"name":"tint","type":"color","value":"#80ff0010"},
+        {"name":"solid","type":"color","value":"#102030"},
+        {"name":"unset","type":"color","value":""},
+        {"name":"art","type":"file","value":"../art/tile.png"},
+        {"name":"target","type":"object","value":12},
+        {"name":"rec","type":"class","propertytype":"R","value":{"a":1}},
+        {"name":"untyped","value":"plain"}],)";
+    std::optional<TiledMap> map = ParseTiledMapText(Map(CSV_LAYER, props), "props.tmj");
+    ASSERT_TRUE(map);
+    const TiledProperties& p = map->properties;
+    EXPECT_EQ(p.GetString("title"), "Orchard");
+    EXPECT_EQ(p.GetInt("count"), -7);
+    EXPECT_DOUBLE_EQ(p.GetFloat("count"), -7.0);  // an int serves where a float is asked
+    EXPECT_DOUBLE_EQ(p.GetFloat("speed"), 2.5);
+    EXPECT_EQ(p.GetInt("speed", 99), 99);  // but a float is not an int
+    EXPECT_TRUE(p.GetBool("easy"));
+    EXPECT_EQ(p.GetColor("tint"), (TiledColor{0xff, 0x00, 0x10, 0x80}));
+    EXPECT_EQ(p.GetColor("solid"), (TiledColor{0x10, 0x20, 0x30, 0xff}));
+    EXPECT_EQ(p.GetColor("unset", TiledColor{1, 2, 3, 4}), (TiledColor{1, 2, 3, 4}));
+    EXPECT_EQ(p.GetString("art"), "../art/tile.png");
+    EXPECT_EQ(p.Find("target")->integer, 12);
+    EXPECT_EQ(p.Find("rec")->type, TiledPropertyType::Class);
+    EXPECT_EQ(p.Find("rec")->text, R"({"a":1})");
+    EXPECT_EQ(p.GetString("untyped"), "plain");
+    EXPECT_EQ(p.GetString("missing", "fallback"), "fallback");
+}
+
+// Every refusal logs one line naming the file and the fault, and yields no map.
+TEST(TiledMap, RefusalsNameTheFileAndTheFault) {
+    const std::string layer = R"("type":"tilelayer","name":"F","width":3,"height":2,)";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"bad json", R"({"type":"map",)", "malformed JSON"},
+        {"not an object", "[1,2]", "not a JSON object"},
+        {"a tileset document", R"({"type":"tileset"})", "not a map"},
+        {"zlib", Map(layer + R"("encoding":"base64","compression":"zlib","data":"eJw=")"),
+         "compressed layer data (zlib)"},
+        {"gzip", Map(layer + R"("encoding":"base64","compression":"gzip","data":"H4s=")"),
+         "compressed layer data (gzip)"},
+        {"zstd", Map(layer + R"("encoding":"base64","compression":"zstd","data":"KLU=")"),
+         "compressed layer data (zstd)"},
+        {"too few cells", Map(layer + R"("data":[1,2,3])"), "has 3 cells, expected 6"},
+        {"too many base64 cells",
+         Map(R"("type":"tilelayer","name":"F","width":2,"height":2,"encoding":"base64",)"
+             R"("data":"AQAAAAAAAAAAAAAAAgAAAAAAAAA=")"),
+         "has 5 cells, expected 4"},
+        {"bad base64", Map(layer + R"("encoding":"base64","data":"@@@@")"), "not valid base64"},
+        {"unknown encoding", Map(layer + R"("encoding":"xml","data":"")"),
+         "unknown layer encoding \"xml\""},
+        {"unknown layer type", Map(R"("type":"hexlayer","name":"F")"),
+         "layer \"F\": unknown layer type \"hexlayer\""},
+        {"missing layer type", Map(R"("name":"F")"), "missing required field \"type\""},
+        {"missing data", Map(layer.substr(0, layer.size() - 1)), "neither \"data\" nor \"chunks\""},
+        {"cell not an id", Map(layer + R"("data":[1,2,3,4,5,"x"])"), "other than a tile id"},
+        {"negative id", Map(layer + R"("data":[1,2,3,4,5,-1])"), "other than a tile id"},
+        {"missing width", R"({"height":1,"tilewidth":1,"tileheight":1,"layers":[]})",
+         "missing required field \"width\""},
+        {"width not a number", R"({"width":"9","height":1,"tilewidth":1,"tileheight":1,
+           "layers":[]})",
+         "field \"width\" is not a whole number"},
+        {"zero tile size", R"({"width":1,"height":1,"tilewidth":0,"tileheight":1,"layers":[]})",
+         "must be positive"},
+        {"missing layers", R"({"width":1,"height":1,"tilewidth":1,"tileheight":1})",
+         "missing required field \"layers\""},
+        {"chunk without x",
+         Map(R"("type":"tilelayer","name":"F","chunks":[{"y":0,"width":1,)"
+             R"("height":1,"data":[1]}])"),
+         "chunk 0 missing required field \"x\""},
+        {"chunk cell count",
+         Map(R"("type":"tilelayer","name":"F","chunks":[{"x":0,"y":0,)"
+             R"("width":2,"height":2,"data":[1]}])"),
+         "has 1 cells, expected 4"},
+        {"negative size", Map(R"("type":"tilelayer","name":"F","width":-1,"height":2,"data":[])"),
+         "negative width or height"},
+        {"mistyped property",
+         Map(CSV_LAYER, R"("properties":[{"name":"timeA","type":"float",)"
+                        R"("value":"5"}],)"),
+         "property \"timeA\": value is not a number"},
+        {"unknown property type",
+         Map(CSV_LAYER, R"("properties":[{"name":"p","type":"vec2",)"
+                        R"("value":1}],)"),
+         "unknown property type \"vec2\""},
+        {"bad colour",
+         Map(CSV_LAYER, R"("properties":[{"name":"c","type":"color",)"
+                        R"("value":"red"}],)"),
+         "not a colour"},
+        {"tileset without firstgid", R"({"width":1,"height":1,"tilewidth":1,"tileheight":1,
+           "tilesets":[{"source":"a.tsx"}],"layers":[]})",
+         "\"firstgid\""},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        std::string error;
+        EXPECT_FALSE(ParseTiledMapText(c.text, "Level9.tmj", &error)) << c.what;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << c.what << ": " << error;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+        EXPECT_EQ(log.Lines()[0].rfind("tiled map Level9.tmj: ", 0), 0u) << log.Lines()[0];
+    }
+}
+
+TEST(TiledMap, DeeplyNestedGroupsAreRefusedNotRecursedForever) {
+    std::string text = R"({"width":1,"height":1,"tilewidth":1,"tileheight":1,"layers":[)";
+    for (int i = 0; i < 100; ++i) text += R"({"type":"group","name":"g","layers":[)";
+    for (int i = 0; i < 100; ++i) text += "]}";
+    text += "]}";
+    LogCapture log;
+    EXPECT_FALSE(ParseTiledMapText(text, "deep.tmj"));
+    EXPECT_TRUE(log.Contains("nested too deeply"));
+}
+
+TEST(TiledMap, MissingFileIsRefused) {
+    LogCapture log;
+    std::string error;
+    EXPECT_FALSE(LoadTiledMapFile("/nonexistent/Level1.tmj", &error));
+    EXPECT_TRUE(log.Contains("tiled map /nonexistent/Level1.tmj: cannot read the file"));
+    EXPECT_FALSE(LoadTiledMap("NewLevel/NoSuchLevel"));
+}
