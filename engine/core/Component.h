@@ -40,6 +40,10 @@ class Component : public Object {
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The app went to the background (true) or came back (false).
+    virtual void OnApplicationPause(bool paused) {}
+    // The app gained (true) or lost (false) the input focus.
+    virtual void OnApplicationFocus(bool focused) {}
 
   private:
     friend class GameObject;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
@@ -208,6 +209,10 @@ void EngineInternals::RunUpdates(bool late) {
     });
 }
 
+void EngineInternals::ForEachActive(const std::function<void(Component*)>& fn) {
+    ForEachLiveComponent([&](Component* c) { fn(c); });
+}
+
 void EngineInternals::SetSceneOfTree(GameObject* g, Scene* scene) {
     g->scene = scene;
     for (auto& child : g->children) SetSceneOfTree(child.get(), scene);
@@ -296,6 +301,7 @@ void Engine::Reset() {
     s.inFrame = false;
     Prefabs::Clear();
     Time::Reset();
+    Application::ResetState();
 }
 
 }  // namespace engine

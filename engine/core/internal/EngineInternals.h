@@ -52,6 +52,10 @@ struct EngineInternals {
     static void RunUpdates(bool late);
     static void SetSceneOfTree(GameObject* g, Scene* scene);
     static int& RoutineCount(Component* c) { return c->routineCount; }
+    // Calls fn for every live, active and enabled component, in creation order.
+    static void ForEachActive(const std::function<void(Component*)>& fn);
+    static void SendPause(Component* c, bool paused) { c->OnApplicationPause(paused); }
+    static void SendFocus(Component* c, bool focused) { c->OnApplicationFocus(focused); }
 
     // Routine scheduler (engine/routine).
     static void StepRoutines();

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 
@@ -155,4 +156,19 @@ TEST_F(Lifecycle, SiblingOrderAndFind) {
     EXPECT_EQ(root->transform().Find("b")->GetSiblingIndex(), 1);
     EXPECT_EQ(SceneManager::GetActiveScene().Find("Root/c")->Path(), "Root/c");
     EXPECT_EQ(SceneManager::GetActiveScene().Find("Root/x"), nullptr);
+}
+
+TEST_F(Lifecycle, PauseNoticeReachesActiveComponentsOnce) {
+    struct Pausable : Component {
+        std::vector<bool> seen;
+        void OnApplicationPause(bool p) override { seen.push_back(p); }
+    };
+    auto* on = GameObject::Create("On")->AddComponent<Pausable>();
+    auto* off = GameObject::Create("Off")->AddComponent<Pausable>();
+    off->gameObject().SetActive(false);
+    Application::NotifyPause(true);
+    Application::NotifyPause(true);  // no change, no notice
+    Application::NotifyPause(false);
+    EXPECT_EQ(on->seen, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(off->seen.empty());
 }
