@@ -127,6 +127,7 @@ Transform* Transform::Parent() const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject& self = *owner;
     GameObject* target = newParent ? &newParent->gameObject() : nullptr;
+    if (target == self.parent) return;  // already there: sibling order is kept
     for (GameObject* g = target; g; g = g->parent) {
         if (g == &self) {
             LogError(Str("SetParent: \"", self.Path(),
@@ -146,7 +147,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     self.parent = target;
     if (target) {
-        self.scene = target->scene;
+        EngineInternals::SetSceneOfTree(&self, target->scene);
         target->children.push_back(std::move(owned));
     } else {
         // A root moved out of a parent stays in the scene it belonged to.

@@ -80,3 +80,19 @@ TEST_F(SceneTest, UnknownScenesAreRefusedWithALogLine) {
     EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
     EXPECT_EQ(log.Count("no scene"), 3);
 }
+
+TEST_F(SceneTest, TreeMovedUnderPersistentObjectSurvivesLoads) {
+    SceneManager::LoadScene("Boot");
+    GameObject* hub = SceneManager::GetActiveScene().Find("Hub");
+    SceneManager::DontDestroyOnLoad(hub);
+    auto* panel = GameObject::Create("Panel");
+    auto* label = GameObject::Create("Label", &panel->transform());
+    panel->transform().SetParent(&hub->transform());
+    Ref<GameObject> labelRef = label;
+    SceneManager::LoadScene("Menu");
+    ASSERT_TRUE(labelRef);
+    EXPECT_EQ(labelRef->GetScene(), &SceneManager::PersistentScene());
+    label->transform().SetParent(nullptr);  // a root again, of the scene it belongs to
+    SceneManager::LoadScene("Boot");
+    EXPECT_TRUE(labelRef);
+}
