@@ -1,0 +1,57 @@
+#include <atomic>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+std::atomic<VoiceId> nextVoiceId{1};
+
+std::unique_ptr<AudioBackend>& Current() {
+    static std::unique_ptr<AudioBackend> backend;
+    return backend;
+}
+
+// Hooks the module into the frame (finished voices are swept after drawing) and into
+// Engine::Reset (every voice ends, the records and the clip cache are cleared). Done on
+// first use, so a program that never sounds anything pays nothing.
+void InstallOnce() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Engine::SetSystem(FramePhase::Render, "audio", [] { Audio::Backend().Update(); });
+    Engine::AddResetHook("audio", [] {
+        Audio::Backend().StopAll();
+        if (auto* recorder = Audio::Recorder()) recorder->Clear();
+        AudioClip::ClearCache();
+    });
+}
+}  // namespace
+
+AudioBackend& Audio::Backend() {
+    InstallOnce();
+    auto& backend = Current();
+    if (!backend) backend = std::make_unique<RecordingAudioBackend>();
+    return *backend;
+}
+
+void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    InstallOnce();
+    auto& current = Current();
+    if (current) current->StopAll();
+    if (backend) Log(Str("audio: using the ", backend->Name(), " backend"));
+    current = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
+}
+
+RecordingAudioBackend* Audio::Recorder() {
+    return dynamic_cast<RecordingAudioBackend*>(&Backend());
+}
+
+VoiceId Audio::NextVoiceId() {
+    return nextVoiceId++;
+}
+
+}  // namespace engine

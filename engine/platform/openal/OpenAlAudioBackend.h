@@ -1,0 +1,53 @@
+// The OpenAL audio backend, shared by the desktop build (OpenAL Soft) and the browser build
+// (Emscripten's OpenAL over Web Audio).
+//
+// Each clip is uploaded once into an OpenAL buffer, kept while the clip lives. Voices take a
+// source from a pool that grows on demand, so one-shots overlap without limit (up to what
+// the device grants; past that a sound is dropped with one log line); a looping track holds
+// its own source until stopped. Clips are uploaded whole: music tracks of a minute decode to
+// about 10 MB of 16-bit stereo PCM, which both targets take without streaming.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class OpenAlAudioBackend final : public AudioBackend {
+  public:
+    // Opens the default output device. With no device, or no context on it, writes one log
+    // line and returns null; the caller then keeps the silent recording backend.
+    static std::unique_ptr<OpenAlAudioBackend> Create();
+    // Installs an OpenAL backend as Audio's backend when a device opens; otherwise the game
+    // runs silent on the recording backend. Returns whether OpenAL is in use.
+    static bool Install();
+    ~OpenAlAudioBackend() override;
+
+    std::string_view Name() const override { return "openal"; }
+    bool Play(VoiceId id, const VoiceDesc& desc) override;
+    void Stop(VoiceId id) override;
+    bool IsPlaying(VoiceId id) const override;
+    void SetVolume(VoiceId id, float volume, bool muted) override;
+    void SetPaused(VoiceId id, bool paused) override;
+    void Update() override;
+    void StopAll() override;
+
+    // OpenAL sources made so far (sounding or idle in the pool).
+    int SourceCount() const;
+    // Sources sounding a voice now.
+    int BusySourceCount() const;
+    // Clips uploaded and kept now.
+    int BufferCount() const;
+    // The device's name as OpenAL reports it.
+    std::string_view DeviceName() const;
+
+    struct State;
+
+  private:
+    explicit OpenAlAudioBackend(std::unique_ptr<State> state);
+    std::unique_ptr<State> state;
+};
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "engine/audio/AudioClip.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "AudioFixture.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 16-bit PCM WAV file of `frames` frames.
+std::vector<uint8_t> Wav(int channels, int rate, int frames) {
+    std::vector<uint8_t> out;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    uint32_t bytes = uint32_t(frames * channels * 2);
+    tag("RIFF");
+    u32(4 + 24 + 8 + bytes);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(uint16_t(channels));
+    u32(uint32_t(rate));
+    u32(uint32_t(rate * channels * 2));
+    u16(uint16_t(channels * 2));
+    u16(16);
+    tag("data");
+    u32(bytes);
+    for (uint32_t i = 0; i < bytes / 2; ++i) u16(uint16_t(i * 97));
+    return out;
+}
+
+class ClipFiles : public audiotest::AudioTest {
+  protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        previous = Resources::Root();
+        root = fs::temp_directory_path() /
+               ("tile_audio_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        fs::create_directories(root / "Audio");
+        Resources::SetRoot(root.string() + "/");
+    }
+    void TearDown() override {
+        Resources::SetRoot(previous);
+        fs::remove_all(root);
+        AudioTest::TearDown();
+    }
+    void Write(const std::string& rel, const std::vector<uint8_t>& bytes) {
+        std::ofstream(root / rel, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::string previous;
+    fs::path root;
+};
+
+TEST_F(ClipFiles, LoadsByPathAndSharesOneDecodedClip) {
+    Write("Audio/block_click.wav", Wav(2, 22050, 11025));
+    AudioClipPtr clip = AudioClip::Load("Audio/block_click");
+    ASSERT_FALSE(clip->Empty());
+    EXPECT_EQ(clip->Name(), "Audio/block_click");
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->SampleRate(), 22050);
+    EXPECT_EQ(clip->FrameCount(), 11025u);
+    EXPECT_DOUBLE_EQ(clip->Length(), 0.5);
+    EXPECT_EQ(AudioClip::Load("Audio/block_click"), clip) << "decoded once, then cached";
+
+    player->PlayOneShot(clip);
+    EXPECT_EQ(Recorder().PlayedClips(), std::vector<std::string>{"Audio/block_click"});
+}
+
+TEST_F(ClipFiles, MissingClipLogsOnceAndPlaysNothing) {
+    LogCapture log;
+    AudioClipPtr clip = AudioClip::Load("Audio/not_there");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->Empty());
+    EXPECT_EQ(clip->Name(), "Audio/not_there");
+    EXPECT_EQ(clip->Length(), 0.0);
+    AudioClip::Load("Audio/not_there");
+    player->PlayOneShot(clip);
+    player->clip = clip;
+    player->Play();
+
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("Audio/not_there"));
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_TRUE(Recorder().Events().empty());
+}
+
+TEST_F(ClipFiles, ClearingTheCacheKeepsHeldClipsValid) {
+    Write("Audio/gold.wav", Wav(1, 8000, 800));
+    AudioClipPtr held = AudioClip::Load("Audio/gold");
+    AudioClip::ClearCache();
+    AudioClipPtr fresh = AudioClip::Load("Audio/gold");
+    EXPECT_NE(fresh, held);
+    EXPECT_NE(fresh->Id(), held->Id());
+    EXPECT_EQ(held->FrameCount(), 800u);
+}
+
+}  // namespace
