@@ -101,7 +101,7 @@ def render(score):
         bar_len = beats * beat
         # Pad: the chord held through the bar, spread a little across the stereo field.
         for i, m in enumerate(voiced(pc, steps, 53)):
-            x = 0.075 * s.pad_voice(s.midi_hz(m), bar_len, attack=0.35, release=0.9)
+            x = 0.05 * s.pad_voice(s.midi_hz(m), bar_len, attack=0.35, release=0.9)
             s.place(out, s.pan(x, -0.5 + i * 0.35), s.samples(bar * bar_len))
         # Bass: root on beat 1, a passing fifth before beat 3, root again on beat 3.
         root = voiced(pc, steps, 36)[0]
@@ -111,20 +111,20 @@ def render(score):
             f = s.midi_hz(m)
             x = (s.osc(f, n) + 0.25 * s.osc(2 * f, n)) * s.env_perc(n, 0.008, 0.45)
             x *= s.env_ar(n, 0.008, 0.15)
-            s.place(out, s.pan(0.3 * g * s.lowpass(x, 700.0), 0.0), at(bar, b))
+            s.place(out, s.pan(0.22 * g * s.lowpass(x, 700.0), 0.0), at(bar, b))
         # Arpeggio: eighth notes over the chord tones, alternating sides.
         tones = voiced(pc, steps, 60) + [voiced(pc, steps, 60)[0] + 12]
         for k in range(beats * 2):
             m = tones[arp[k % len(arp)] % len(tones)]
             vel = (1.0 if k % 2 == 0 else 0.75) * rng.uniform(0.9, 1.05)
-            x = 0.09 * vel * arp_voice(s.midi_hz(m), 0.9)
+            x = 0.11 * vel * arp_voice(s.midi_hz(m), 0.9)
             s.place(out, s.pan(x, 0.35 if k % 2 else -0.35), at(bar, k * 0.5))
         # Melody.
         for name, start, length in parse_bar(score["melody"][bar], beats):
             if name is None:
                 continue
             vel = rng.uniform(0.9, 1.0)
-            x = 0.26 * vel * mel_voice(s.midi_hz(s.note_midi(name)), max(length * beat, 0.6) + 0.5)
+            x = 0.32 * vel * mel_voice(s.midi_hz(s.note_midi(name)), max(length * beat, 0.6) + 0.5)
             s.place(out, s.pan(x, 0.1), at(bar, start))
         # Percussion, kept quiet and dark.
         if score["drums"] == "kick_shaker":
