@@ -1,0 +1,67 @@
+// The persistent key-value store: text keys mapped to an integer or a text, the one place
+// where everything that must outlive the app is kept (coins, levels reached, switches).
+//
+// Backends: MemoryStore (tests, and the fallback when nothing else works), SqliteStore (the
+// desktop: one SQLite file in the user's data folder) and the browser's store (localStorage),
+// which lives with the web platform code. The interface names no file, path or transaction,
+// so a backend may keep its values anywhere; Storage (Storage.h) is the access point the game
+// reads through.
+//
+// Durability rule. A write is kept for good when SetInt, SetString or DeleteKey returns:
+// a backend that can save commits the write before returning, so a crash or a kill right
+// after the call never loses it. Save() is therefore a no-op where every write is already
+// durable; callers still say it after their writes, and a backend whose last writes failed
+// (a full disk, a file locked by another program) retries them there. A failed write is
+// logged in one line and its value stays in memory, so the running game keeps seeing what
+// it wrote, and nothing is lost for the rest of the run.
+//
+// Type rule. Each key holds one value that is either an integer or a text; the last write
+// decides which. GetInt of a key that holds a text returns the caller's default, and so
+// does GetString of a key that holds an integer: a text is never parsed as a number and a
+// number is never formatted as a text. HasKey is true for either kind; DeleteKey removes
+// either.
+//
+// Texts. Keys and values are byte strings stored exactly as given: quotes, punctuation and
+// any UTF-8 are kept. Keep them free of NUL characters; the browser's store cannot hold them.
+// The empty key is an ordinary key.
+//
+// Moved-aside rule. A store that cannot be opened or read (not a store at all, damaged,
+// another schema, unreadable) is never deleted and never written over: it is renamed with a
+// time stamp beside its old place (for a file, "progress.db.damaged-20261223-031500", with its
+// companion files renamed the same way), one line in the developer log says where it went,
+// and a fresh store starts from the defaults; only when every entry of the damaged store
+// still reads whole (the damage lies elsewhere) does the fresh store start with those
+// entries instead, so the player keeps what was earned. The old data stays there for whoever
+// wants to recover it. A store that is only busy (held by another running copy of the game) is not
+// moved: the run keeps its values in memory and says so in the log.
+//
+// Threads: every store is used from the engine's main thread only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class KeyValueStore {
+  public:
+    virtual ~KeyValueStore() = default;
+
+    // The integer under `key`, or `defaultValue` when the key is absent or holds a text.
+    virtual int GetInt(std::string_view key, int defaultValue) const = 0;
+    // Stores an integer under `key` (replacing a text there); durable when it returns.
+    virtual void SetInt(std::string_view key, int value) = 0;
+    // The text under `key`, or `defaultValue` when the key is absent or holds an integer.
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue) const = 0;
+    // Stores a text under `key` (replacing an integer there); durable when it returns.
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    // Whether `key` holds a value of either kind.
+    virtual bool HasKey(std::string_view key) const = 0;
+    // Removes `key` and its value, if any; durable when it returns.
+    virtual void DeleteKey(std::string_view key) = 0;
+    // Makes every earlier write durable, retrying those that failed; true when none is left
+    // unsaved (always true for a backend whose writes are durable at once).
+    virtual bool Save() = 0;
+};
+
+}  // namespace engine

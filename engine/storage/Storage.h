@@ -1,0 +1,23 @@
+// The process-wide store the game reads and writes through. The program installs its backend
+// at start-up (Storage::Use(SqliteStore::Open(...)) on the desktop); until then, or when none
+// is installed, a memory store is used and the log says once that nothing will be saved.
+#pragma once
+
+#include <memory>
+
+#include "engine/storage/KeyValueStore.h"
+
+namespace engine {
+
+class Storage {
+  public:
+    // The installed store, or a memory store (created on first need, with one log line).
+    // The reference stays valid until the next Use(); ask for it again after that.
+    static KeyValueStore& Current();
+    // Installs `store` as the current one (destroying the previous); null uninstalls it.
+    static void Use(std::unique_ptr<KeyValueStore> store);
+    // Whether a store was installed by Use() (false while the fallback memory store serves).
+    static bool HasInstalled();
+};
+
+}  // namespace engine
