@@ -45,6 +45,17 @@
 //     way back too. Rewinding (Restart, a Restart round) fires nothing.
 //  5. Killing (from anywhere, including a callback of the tween itself) takes effect at
 //     once; the slot is reclaimed at the end of the step.
+//
+// Nested tweens belong to their sequence: they take the sequence's clock, cannot loop
+// forever (an endless count plays one round), and are paused, completed or killed only
+// through the sequence (calls on their own handles log a warning). Their OnStart,
+// OnUpdate and OnComplete fire as the play head passes them (OnComplete once per forward
+// pass); OnKill does not fire for them. KillTweensOf reaches top-level tweens only: give a
+// sequence SetTarget to stop it with the object it animates. A nested tween whose target is
+// gone is skipped; the rest of its sequence plays on.
+//
+// Durations and delays given as float are read as the decimal written (0.1f is 0.1 s), and
+// timelines add up in double, so a 0.1 s step sequence lands on its callbacks exactly.
 #pragma once
 
 #include <functional>
