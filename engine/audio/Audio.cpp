@@ -10,9 +10,11 @@ namespace engine {
 namespace {
 std::atomic<VoiceId> nextVoiceId{1};
 
+// Never destroyed: players destroyed during program exit may still reach the backend after
+// function statics are gone. The platform closes the device with SetBackend(nullptr).
 std::unique_ptr<AudioBackend>& Current() {
-    static std::unique_ptr<AudioBackend> backend;
-    return backend;
+    static auto* backend = new std::unique_ptr<AudioBackend>();
+    return *backend;
 }
 
 // Hooks the module into the frame (finished voices are swept after drawing) and into

@@ -59,7 +59,8 @@ class Audio {
     // The backend in use; the recording backend until a platform installs another.
     static AudioBackend& Backend();
     // Installs `backend` (null: a fresh recording backend). Voices of the previous backend
-    // end. Called by the platform at start-up, or by a test.
+    // end and it is destroyed. Called by the platform at start-up, and with null at exit so
+    // the device is closed; or by a test.
     static void SetBackend(std::unique_ptr<AudioBackend> backend);
     // The backend in use when it is the recording one, else null.
     static RecordingAudioBackend* Recorder();

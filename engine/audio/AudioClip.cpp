@@ -17,6 +17,18 @@ std::unordered_map<std::string, AudioClipPtr>& Cache() {
 AudioClip::AudioClip(std::string name, AudioData data)
     : name(std::move(name)), data(std::move(data)), id(nextClipId++) {}
 
+AudioClip::AudioClip(std::string name, std::string path)
+    : name(std::move(name)), pendingPath(std::move(path)), id(nextClipId++) {}
+
+const AudioData& AudioClip::Data() const {
+    if (!pendingPath.empty()) {
+        // The loader writes the log line for a file that will not decode.
+        data = Resources::LoadAudio(pendingPath);
+        pendingPath.clear();
+    }
+    return data;
+}
+
 AudioClipPtr AudioClip::Create(std::string name, AudioData data) {
     return std::make_shared<const AudioClip>(std::move(name), std::move(data));
 }
@@ -25,8 +37,11 @@ AudioClipPtr AudioClip::Load(std::string_view path) {
     std::string key(path);
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    // The loader writes the log line for a missing or undecodable file.
-    AudioClipPtr clip = Create(key, Resources::LoadAudio(path));
+    AudioClipPtr clip;
+    if (Resources::Resolve(path, AUDIO_EXTENSIONS))
+        clip = std::make_shared<const AudioClip>(key, key);
+    else
+        clip = Create(key, Resources::LoadAudio(path));  // logs the missing file
     cache.emplace(std::move(key), clip);
     return clip;
 }

@@ -22,10 +22,11 @@ class AudioClip {
   public:
     // A clip named `name` holding `data`; an empty `data` gives an empty clip.
     static AudioClipPtr Create(std::string name, AudioData data);
-    // The clip at an asset path without extension ("Audio/block_click"), decoded from Ogg
-    // Vorbis or WAV on first use and cached by path. A missing or broken file gives one log
-    // line (from the loader) and an empty clip that plays nothing; it is cached too, so
-    // asking again logs nothing more. Never null.
+    // The clip at an asset path without extension ("Audio/block_click"), cached by path.
+    // A file that exists is decoded (Ogg Vorbis or WAV) the first time its sound is needed,
+    // so a list of music tracks costs only the one that plays. A missing file gives one log
+    // line now and an empty clip that plays nothing; a file that will not decode gives one
+    // line when first needed and plays nothing. Asking again logs nothing more. Never null.
     static AudioClipPtr Load(std::string_view path);
     // Forgets every cached clip (clips still held elsewhere stay valid).
     static void ClearCache();
@@ -35,23 +36,34 @@ class AudioClip {
     // Unique for the run; never 0.
     uint64_t Id() const { return id; }
     // 1 = mono, 2 = stereo; 0 when empty.
-    int Channels() const { return data.channels; }
+    int Channels() const { return Data().channels; }
     // Frames per second; 0 when empty.
-    int SampleRate() const { return data.sampleRate; }
+    int SampleRate() const { return Data().sampleRate; }
     // Length in frames (one sample per channel).
-    size_t FrameCount() const { return data.FrameCount(); }
+    size_t FrameCount() const { return Data().FrameCount(); }
     // Length in seconds.
-    double Length() const { return data.Duration(); }
+    double Length() const { return Data().Duration(); }
     // Interleaved signed 16-bit samples, FrameCount() * Channels() values.
-    const std::vector<int16_t>& Samples() const { return data.samples; }
-    // True when there is nothing to play (missing asset, no samples).
-    bool Empty() const { return data.Empty(); }
+    const std::vector<int16_t>& Samples() const { return Data().samples; }
+    // True when there is nothing to play (missing or broken asset, no samples).
+    bool Empty() const { return Data().Empty(); }
+    // Whether the sound has been decoded (clips from Load wait for their first use).
+    bool Decoded() const { return pendingPath.empty(); }
+    // Decodes the sound now, e.g. while a loading screen shows; later uses cost nothing.
+    void Decode() const { Data(); }
 
     AudioClip(std::string name, AudioData data);
+    // A clip decoded from the asset at `path` on first use.
+    AudioClip(std::string name, std::string path);
 
   private:
+    const AudioData& Data() const;
+
     std::string name;
-    AudioData data;
+    // Clips are shared as const: decoding on first use fills these in once, on the main
+    // thread, and never changes what a caller has already seen.
+    mutable AudioData data;
+    mutable std::string pendingPath;  // the asset still to decode; empty once decoded
     uint64_t id;
 };
 

@@ -70,7 +70,9 @@ class ClipFiles : public audiotest::AudioTest {
 TEST_F(ClipFiles, LoadsByPathAndSharesOneDecodedClip) {
     Write("Audio/block_click.wav", Wav(2, 22050, 11025));
     AudioClipPtr clip = AudioClip::Load("Audio/block_click");
+    EXPECT_FALSE(clip->Decoded()) << "decoded when first needed, not at load";
     ASSERT_FALSE(clip->Empty());
+    EXPECT_TRUE(clip->Decoded());
     EXPECT_EQ(clip->Name(), "Audio/block_click");
     EXPECT_EQ(clip->Channels(), 2);
     EXPECT_EQ(clip->SampleRate(), 22050);
@@ -97,6 +99,19 @@ TEST_F(ClipFiles, MissingClipLogsOnceAndPlaysNothing) {
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_TRUE(log.Contains("Audio/not_there"));
     EXPECT_FALSE(player->IsPlaying());
+    EXPECT_TRUE(Recorder().Events().empty());
+}
+
+TEST_F(ClipFiles, UndecodableClipLogsOnceWhenFirstPlayedAndPlaysNothing) {
+    Write("Audio/broken.ogg", std::vector<uint8_t>{'O', 'g', 'g', 'S', 0, 1, 2});
+    LogCapture log;
+    AudioClipPtr clip = AudioClip::Load("Audio/broken");
+    EXPECT_TRUE(log.Lines().empty()) << "found on disk: nothing to say yet";
+    player->PlayOneShot(clip);
+    player->PlayOneShot(clip);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("Audio/broken"));
+    EXPECT_TRUE(clip->Empty());
     EXPECT_TRUE(Recorder().Events().empty());
 }
 
