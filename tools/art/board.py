@@ -23,7 +23,7 @@ LIP_COLOUR = rgb('#d7b98a')
 EDGE = rgb('#9c7444')
 
 # The shade over a covered tile: near-black at 62 % opacity. Over the cream face this takes
-# the luminance from about 0.93 to about 0.35, a drop that reads without any colour vision.
+# the relative luminance from about 0.90 to about 0.13, a drop that reads without colour vision.
 SHADE = (0.07, 0.06, 0.12, 0.62)
 
 

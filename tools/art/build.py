@@ -104,6 +104,31 @@ def manifest(ui_info, fonts):
     return doc
 
 
+def write_doc_table(doc):
+    """Rewrites the image list of docs/ART.md (between its markers) from the manifest."""
+    path = os.path.join(ROOT, 'docs', 'ART.md')
+    begin, end = '<!-- images:begin -->', '<!-- images:end -->'
+    with open(path) as f:
+        text = f.read()
+    if begin not in text or end not in text:
+        print('art: docs/ART.md has no image-list markers; list not written')
+        return
+    rows = ['| File (under assets/) | Size (px) | 9-slice insets L,T,R,B | Purpose |',
+            '|---|---|---|---|']
+    for e in doc['images']:
+        sl = e.get('slice')
+        insets = ','.join(str(sl[k]) for k in ('left', 'top', 'right', 'bottom')) if sl else ''
+        rows.append(f"| `{e['path']}` | {e['width']}x{e['height']} | {insets} | "
+                    f"{e['purpose'].replace('|', '/')} |")
+    for f in doc['fonts']:
+        rows.append(f"| `{f['path']}` | font | | {f['name']}: {f['use']} "
+                    f"(licence `{f['licence']}`) |")
+    head, rest = text.split(begin, 1)
+    _, tail = rest.split(end, 1)
+    with open(path, 'w') as f:
+        f.write(head + begin + '\n' + '\n'.join(rows) + '\n' + end + tail)
+
+
 def optimise(paths):
     # -nc / -nb keep every file 8-bit RGBA, which the game and the check expect.
     subprocess.run(['optipng', '-quiet', '-o2', '-nc', '-nb', '-strip', 'all', *paths],
@@ -120,6 +145,7 @@ def main():
     ui_info = ui_art.build(ASSETS)
     fonts = copy_fonts()
     doc = manifest(ui_info, fonts)
+    write_doc_table(doc)
     if '--no-optimise' not in args:
         optimise([os.path.join(ASSETS, e['path']) for e in doc['images']])
     if '--no-sheets' not in args:

@@ -3,6 +3,7 @@
 - pictures.png: both themes at 60 px on free, covered and hovered tiles, the board art,
   and a greyscale strip of free against covered tiles (the contrast check).
 - screens.png: every screen art image, the 9-slice ones stretched through their insets.
+- level-mock.png: a level screen put together from the art, as a phone shows it.
 """
 import json
 import os
@@ -144,3 +145,87 @@ def build(assets, docs_dir):
         manifest = json.load(f)
     pictures_sheet(assets, os.path.join(docs_dir, 'pictures.png'))
     screens_sheet(assets, manifest, os.path.join(docs_dir, 'screens.png'))
+    mock_level(assets, os.path.join(docs_dir, 'level-mock.png'))
+
+
+def paste(sheet, im, cx, cy, size=None):
+    """Pastes `im` centred on (cx, cy), scaled to `size` = (w, h) when given."""
+    if size is not None:
+        im = im.resize((max(1, int(size[0])), max(1, int(size[1]))), Image.LANCZOS)
+    sheet.alpha_composite(im, (int(cx - im.size[0] / 2), int(cy - im.size[1] / 2)))
+
+
+def label(sheet, text, cx, cy, size, fill='white'):
+    d = ImageDraw.Draw(sheet)
+    f = font(size)
+    x0, y0, x1, y1 = d.textbbox((0, 0), text, font=f, stroke_width=max(1, size // 8))
+    d.text((cx - (x1 - x0) / 2 - x0, cy - (y1 - y0) / 2 - y0), text, font=f, fill=fill,
+           stroke_width=max(1, size // 8), stroke_fill=(59, 42, 74))
+
+
+def mock_level(assets, out_path):
+    """The level screen as a phone shows it (540 x 960): two floors of tiles, the bar, the
+    boosters and the star bar, built only from the committed art."""
+    import random
+    W, H = 540, 960
+    rnd = random.Random(3)
+    sheet = load(assets, 'Board/backdrop.png').resize((W, H), Image.LANCZOS)
+    # top bar: pause, level, coins; star bar below
+    paste(sheet, load(assets, 'UI/buttons/btn_round_orange.png'), 44, 44, (64, 64))
+    paste(sheet, load(assets, 'UI/icons/pause.png'), 44, 41, (40, 40))
+    paste(sheet, nine_slice(load(assets, 'UI/panels/hud_pill.png'), (32, 30, 32, 30), 150, 52),
+          270, 44)
+    label(sheet, 'Level 12', 270, 44, 24)
+    paste(sheet, nine_slice(load(assets, 'UI/panels/hud_pill.png'), (32, 30, 32, 30), 130, 52),
+          460, 44)
+    paste(sheet, load(assets, 'UI/coins/coin.png'), 412, 44, (48, 48))
+    label(sheet, '250', 470, 44, 24)
+    bar_w = 420
+    paste(sheet, load(assets, 'UI/stars/starbar_bg.png'), W / 2, 112, (bar_w + 24, 40))
+    fill = load(assets, 'UI/stars/starbar_fill.png').resize((bar_w, 24), Image.LANCZOS)
+    sheet.alpha_composite(fill.crop((0, 0, int(bar_w * 0.62), 24)),
+                          (int(W / 2 - bar_w / 2), 100))
+    for i, lit in enumerate((True, True, False)):
+        paste(sheet, load(assets, 'UI/stars/star_on.png' if lit else 'UI/stars/star_off.png'),
+              W / 2 - bar_w / 2 + bar_w * (0.25 + 0.25 * i), 112, (52, 52))
+    # board: floor 0 is a 7 x 7 grid, floor 1 a 6 x 6 grid offset by half a cell
+    t = 64
+    pics = [load(assets, f'Sprite/fruits/{n}.png') for n in range(1, 21)]
+    cx0, cy0 = W / 2 - 3 * t, 200
+    floor1 = [(x, y) for y in range(6) for x in range(6) if rnd.random() < 0.7]
+    covered = lambda x, y: any(abs(x - 0.5 - fx) < 1 and abs(y - 0.5 - fy) < 1
+                               for fx, fy in floor1)
+    for y in range(7):
+        for x in range(7):
+            img = tile_with(assets, rnd.choice(pics), t, 'covered' if covered(x, y) else 'free')
+            sheet.alpha_composite(img, (int(cx0 + x * t - t / 2), int(cy0 + y * t)))
+    for (x, y) in floor1:
+        img = tile_with(assets, rnd.choice(pics), t, 'free')
+        sheet.alpha_composite(img, (int(cx0 + (x + 0.5) * t - t / 2), int(cy0 + (y + 0.5) * t)))
+    hover = tile_with(assets, pics[6], t, 'hover')
+    sheet.alpha_composite(hover, (int(cx0 + 6.5 * t - hover.size[0] / 2 - t / 2 + 4),
+                                  int(cy0 + 6 * t - 3)))
+    # the bar with four tiles in it
+    bar = load(assets, 'Board/bar.png')
+    s = 520 / bar.size[0]
+    bar = bar.resize((520, int(bar.size[1] * s)), Image.LANCZOS)
+    by = 710
+    sheet.alpha_composite(bar, (10, by))
+    for i, n in enumerate((3, 3, 9, 16)):
+        img = tile_with(assets, pics[n - 1], int(150 * s), 'free')
+        sheet.alpha_composite(img, (int(10 + (28 + 160 * i + 80) * s - img.size[0] / 2),
+                                    int(by + 98 * s - img.size[1] / 2)))
+    # boosters with their count badges; shuffle has none left (plus badge), hint locked
+    for i, (name, badge) in enumerate((('undo', '3'), ('hint', None), ('shuffle', '+'))):
+        cx = W / 2 + (i - 1) * 130
+        paste(sheet, load(assets, 'UI/boosters/booster_button.png'), cx, 860, (96, 96))
+        paste(sheet, load(assets, f'UI/boosters/booster_{name}.png'), cx, 855, (72, 72))
+        if badge == '+':
+            paste(sheet, load(assets, 'UI/boosters/badge_plus.png'), cx + 40, 820, (40, 40))
+        elif badge:
+            paste(sheet, load(assets, 'UI/boosters/badge_count.png'), cx + 40, 820, (40, 40))
+            label(sheet, badge, cx + 40, 820, 20)
+        else:
+            paste(sheet, load(assets, 'UI/boosters/lock.png'), cx + 36, 884, (44, 44))
+    paste(sheet, load(assets, 'HandGuide2.png'), W / 2 - 130, 860, (128, 128))
+    sheet.convert('RGB').save(out_path, optimize=True)
