@@ -1,0 +1,106 @@
+// Input: the pointer event system. Platform backends (desktop, web, the headless test
+// driver) inject raw pointer events; the Input phase of each frame turns them into
+// down / up / click / enter / exit notices for the components under the pointer.
+//
+// Delivery rules:
+//  - Targets are found by raycasters queried in priority order (UI first, then the 2D
+//    trigger areas of the world); the first one that hits decides the target.
+//  - The world raycaster picks, among the live BoxCollider2D areas under the pointer, the
+//    one drawn on top: higher sorting layer, then higher order in the layer, then nearer
+//    (smaller world z: the camera looks along +z), then the area switched on later.
+//  - An event goes to the nearest object, from the target up through its ancestors, that
+//    has an active and enabled handler for that event; every such handler on that object
+//    is called, in component order.
+//  - Down goes to the target under the pointer. Up goes to the object chosen for up when
+//    the press went down, wherever the pointer is released. Click follows the up when the
+//    release is over the same click target as the press; the click target is found before
+//    the up is sent, so an up handler that switches its area off still gets its click.
+//    The release position counts as a last move: enter / exit for it come before the up.
+//  - Enter / exit follow the object under the pointer as it moves; moving between two
+//    objects under one handler tells that handler nothing. A touch enters on down and
+//    exits on up; a mouse keeps hovering after its button is released. Targets are looked
+//    up again every frame, so an area appearing under, or vanishing from under, a
+//    resting pointer gets its enter or exit.
+//  - Every pointer id is tracked separately, with its own press and hover. With
+//    multi-touch switched off only the first finger down counts until it lifts.
+//  - Handlers may destroy or switch off objects; handler lists are taken before calling
+//    and each handler is checked again just before its turn.
+//
+// Hooks survive Engine::Reset (the modules that install them live as long as the
+// program); pointer state and queued events do not.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/input/PointerEvents.h"
+
+namespace engine {
+
+// One raw event from a platform backend.
+struct PointerInput {
+    int pointerId = 0;  // stable for a finger from down to up; the mouse keeps one id
+    PointerKind kind = PointerKind::Touch;
+    PointerPhase phase = PointerPhase::Down;
+    Vec2 screenPosition{};  // pixels
+};
+
+// Where a world object draws, for picking the topmost. Compared field by field: a higher
+// layer, then a higher order, draws on top; at equal layer and order the smaller depth
+// (world z, nearer to the camera) draws on top.
+struct DrawOrderKey {
+    int layer = 0;
+    int order = 0;
+    float depth = 0;
+};
+
+// A source of pointer targets, e.g. a UI canvas. Raycasters are asked in ascending
+// priority; the first that returns an object wins.
+struct RaycasterDesc {
+    std::string name;                                         // replaces a raycaster of that name
+    int priority = 0;                                         // lower is asked first
+    bool isUI = false;                                        // its hits count as over the UI
+    std::function<GameObject*(Vec2 screenPosition)> raycast;  // topmost hit or nullptr
+};
+
+class Input {
+  public:
+    // The mouse's pointer id by convention of the backends.
+    static constexpr int MOUSE_POINTER_ID = -1;
+    // Priorities of the built-in order: UI canvases first, then the world's areas.
+    static constexpr int UI_RAYCAST_PRIORITY = 0;
+    static constexpr int WORLD_RAYCAST_PRIORITY = 100;
+    // Pass to IsPointerOverUI to ask about any pointer.
+    static constexpr int ANY_POINTER = -1000;
+
+    // Queues a raw event for the next Input phase. Safe from any thread.
+    static void InjectPointer(const PointerInput& event);
+    // Delivers the queued events now; the frame loop calls it in its Input phase.
+    static void Process();
+
+    // The number of fingers on the screen now (a mouse counts none). While events are
+    // being delivered it includes the finger of the current down, and a lifting finger
+    // until its own up, click and exit have been delivered.
+    static int TouchCount();
+    // Whether the pointer (or, with ANY_POINTER, any present pointer) was last over a target
+    // found by a UI raycaster.
+    static bool IsPointerOverUI(int pointerId = ANY_POINTER);
+    // Whether that pointer is pressed now.
+    static bool IsPointerDown(int pointerId);
+    // Screen pixels to world units through the installed mapping.
+    static Vec2 ScreenToWorld(Vec2 screenPosition);
+
+    // Installs the camera's screen-to-world mapping; nullptr restores the identity.
+    static void SetScreenToWorld(std::function<Vec2(Vec2 screenPosition)> mapping);
+    // Installs the renderer's draw order of world objects; nullptr restores the default
+    // (layer 0, order 0, depth = world z).
+    static void SetDrawOrder(std::function<DrawOrderKey(const GameObject& object)> key);
+    // Adds or replaces (by name) a raycaster; the world raycaster is "physics2d".
+    static void AddRaycaster(RaycasterDesc desc);
+    static void RemoveRaycaster(const std::string& name);
+    // With false, only the first finger down is tracked until it lifts (default true).
+    static void SetMultiTouchEnabled(bool enabled);
+};
+
+}  // namespace engine
