@@ -148,26 +148,13 @@ def bezier_path(ctx, start, segments, close=True):
         ctx.close_path()
 
 
-def star_path(ctx, cx, cy, r_out, r_in, points=5, rot=-90.0, round_=0.0):
-    """A star polygon; round_ > 0 softens the tips with arcs of that radius."""
-    pts = []
+def star_path(ctx, cx, cy, r_out, r_in, points=5, rot=-90.0):
+    """A star polygon with `points` tips, the first at angle `rot` degrees."""
+    ctx.new_sub_path()
     for i in range(points * 2):
         r = r_out if i % 2 == 0 else r_in
         a = math.radians(rot + i * 180.0 / points)
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    ctx.new_sub_path()
-    if round_ <= 0:
-        ctx.move_to(*pts[0])
-        for p in pts[1:]:
-            ctx.line_to(*p)
-    else:
-        n = len(pts)
-        mid = lambda a, b: ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
-        ctx.move_to(*mid(pts[-1], pts[0]))
-        for i in range(n):
-            p, q = pts[i], pts[(i + 1) % n]
-            ctx.curve_to(p[0], p[1], p[0], p[1], *mid(p, q)) if i % 2 else \
-                ctx.curve_to(p[0], p[1], p[0], p[1], *mid(p, q))
+        (ctx.move_to if i == 0 else ctx.line_to)(cx + r * math.cos(a), cy + r * math.sin(a))
     ctx.close_path()
 
 

@@ -269,8 +269,6 @@ def render_badge(kind, size=56):
 def render_lock(size=72):
     surf, ctx = canvas(size, size)
     body = rgb('#ffb627')
-    ctx.new_sub_path()
-    ctx.arc_negative(50, 42, 20, 0, math.pi)
     for (w, c) in [(16, INK), (10, rgb('#b8c0cc'))]:
         ctx.new_sub_path()
         ctx.arc_negative(50, 44, 20, 0, math.pi)
@@ -309,13 +307,9 @@ def render_chest(open_, size=256):
     band = rgb('#ffc531')
     if open_:
         # lid thrown back, treasure glowing inside
-        bezier_path(ctx, (14, 46), [(12, 22), (86, 22), (86, 46)])
-        ctx.close_path()
-        bezier_path(ctx, (16, 40), [(18, 8, 82, 8, 84, 40), (84, 18)])
         g = cairo.RadialGradient(50, 44, 2, 50, 44, 40)
         g.add_color_stop_rgba(0, 1, 1, 0.8, 1)
         g.add_color_stop_rgba(1, 1, 0.85, 0.3, 0)
-        ctx.new_path()
         ctx.set_source(g)
         ctx.arc(50, 44, 40, 0, 2 * math.pi)
         ctx.fill()
@@ -764,8 +758,7 @@ def assets():
         lambda: render_pill(160, 64, rgb('#3a2648'), rgb('#ffffff', 0.85), 0.75),
         (32, 30, 32, 30), 'counter background (coins, level)')
     a['UI/panels/shop_card.png'] = (render_card, (40, 40, 40, 44), 'shop entry card')
-    a['UI/panels/white.png'] = (lambda: render_pill(8, 8, (1, 1, 1, 1), None) if False else
-                                white(), (3, 3, 3, 3), 'plain white, tinted for overlays')
+    a['UI/panels/white.png'] = (white, (3, 3, 3, 3), 'plain white, tinted for overlays')
     for state in ('open', 'locked', 'current'):
         a[f'UI/levels/level_{state}.png'] = (lambda s=state: render_level_cell(s), None,
                                              f'level cell: {state}')
