@@ -1,0 +1,439 @@
+#include "game/data/Config.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Storage.h"
+
+namespace game {
+
+namespace {
+
+constexpr int DEFAULT_COIN = 100;
+constexpr int DEFAULT_COUNT_UNDO = 3;
+constexpr int DEFAULT_COUNT_OTHER_BOOSTER = 4;
+// 2020-01-01 00:00:00 UTC in seconds of the Unix epoch: the zero of every time stamp.
+constexpr int64_t STAMP_EPOCH_UNIX_SECONDS = 1577836800;
+
+std::function<std::chrono::system_clock::time_point()> utcClock;
+std::function<LocalDate()> localDateClock;
+std::function<int()> playLevelSource;
+
+template <class... Args>
+engine::Event<Args...> EventWithQuietListener() {
+    engine::Event<Args...> event;
+    // Keeps the list non-empty so raising it before any screen subscribes is harmless.
+    event.AddListener([](Args...) {});
+    return event;
+}
+
+engine::KeyValueStore& Store() {
+    return engine::Storage::Current();
+}
+
+void WriteInt(const char* key, int value) {
+    Store().SetInt(key, value);
+    Store().Save();
+}
+
+void WriteString(const char* key, std::string_view value) {
+    Store().SetString(key, value);
+    Store().Save();
+}
+
+// The whole of `text` as a decimal integer, or false (empty text, stray characters, overflow).
+template <class Int>
+bool ParseDecimal(std::string_view text, Int& out) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    auto [end, error] = std::from_chars(first, last, out);
+    return !text.empty() && error == std::errc() && end == last;
+}
+
+// Splits "level_stars" into its two numbers; false unless it is exactly two decimal numbers.
+bool ParseLevelStarEntry(std::string_view text, int& level, int& stars) {
+    const size_t split = text.find('_');
+    if (split == std::string_view::npos) return false;
+    return ParseDecimal(text.substr(0, split), level) &&
+           ParseDecimal(text.substr(split + 1), stars);
+}
+
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+LocalDate DeviceLocalDate() {
+    const std::time_t now = std::time(nullptr);
+    // Only the main thread asks, so the shared buffer of localtime is not contended.
+    const std::tm* local = std::localtime(&now);
+    if (!local) {
+        engine::LogWarning("Config: the device's local date is unavailable; using 2020-01-01");
+        return LocalDate{};
+    }
+    return LocalDate{
+        .year = local->tm_year + 1900, .month = local->tm_mon + 1, .day = local->tm_mday};
+}
+
+std::chrono::system_clock::time_point UtcNow() {
+    return utcClock ? utcClock() : std::chrono::system_clock::now();
+}
+
+LocalDate Today() {
+    return localDateClock ? localDateClock() : DeviceLocalDate();
+}
+
+bool IsTutorialDue(int level, bool finished) {
+    return playLevelSource && playLevelSource() == level && !finished;
+}
+
+// At most the first 80 characters of a stored text, for a log line.
+std::string Excerpt(const std::string& text) {
+    return text.size() <= 80 ? text : text.substr(0, 80) + "...";
+}
+
+// Two or more digits, with the sign in front of a negative value ("-01").
+std::string TwoDigits(int64_t value) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    if (digits.size() < 2) digits.insert(0, "0");
+    return value < 0 ? "-" + digits : digits;
+}
+
+}  // namespace
+
+engine::Event<int> Config::OnChangeCoin = EventWithQuietListener<int>();
+engine::Event<> Config::OnChangeSpin_LastTime = EventWithQuietListener<>();
+
+// ---- Coins and boosters ----
+
+void Config::SetCoin(int coinValue) {
+    WriteInt(COIN, coinValue);
+    currCoin = coinValue;
+    OnChangeCoin.Invoke(coinValue);
+}
+
+int Config::GetCoin() {
+    return Store().GetInt(COIN, DEFAULT_COIN);
+}
+
+void Config::SetCount_ItemHelp(ITEMHELP_TYPE itemHelpType, int count) {
+    WriteInt(ToString(itemHelpType).c_str(), count);
+}
+
+int Config::GetCount_ItemHelp(ITEMHELP_TYPE itemHelpType) {
+    const int fallback =
+        itemHelpType == ITEMHELP_TYPE::UNDO ? DEFAULT_COUNT_UNDO : DEFAULT_COUNT_OTHER_BOOSTER;
+    return Store().GetInt(ToString(itemHelpType), fallback);
+}
+
+SHOPITEM Config::ConvertItemHelpTypeToShopItem(ITEMHELP_TYPE itemHelpType) {
+    switch (itemHelpType) {
+        case ITEMHELP_TYPE::UNDO:
+            return SHOPITEM::UNDO;
+        case ITEMHELP_TYPE::SUGGEST:
+            return SHOPITEM::SUGGEST;
+        case ITEMHELP_TYPE::SHUFFLE:
+            return SHOPITEM::SHUFFLE;
+    }
+    ENGINE_ASSERT(false, "ConvertItemHelpTypeToShopItem: not a booster");
+    return SHOPITEM::UNDO;
+}
+
+void Config::BuySucces_ItemShop(const ConfigItemShopData& itemShopData) {
+    auto addBoosters = [&](ITEMHELP_TYPE type) {
+        SetCount_ItemHelp(type, GetCount_ItemHelp(type) + itemShopData.countItem);
+    };
+    switch (itemShopData.shopItemType) {
+        case SHOPITEM::COIN:
+            SetCoin(currCoin + itemShopData.countItem);
+            return;
+        case SHOPITEM::UNDO:
+            addBoosters(ITEMHELP_TYPE::UNDO);
+            return;
+        case SHOPITEM::SUGGEST:
+            addBoosters(ITEMHELP_TYPE::SUGGEST);
+            return;
+        case SHOPITEM::SHUFFLE:
+            addBoosters(ITEMHELP_TYPE::SHUFFLE);
+            return;
+    }
+    engine::LogWarning(engine::Str("Config: nothing granted for unknown shop item kind ",
+                                   static_cast<int>(itemShopData.shopItemType)));
+}
+
+// ---- Audio switches ----
+
+void Config::SetSound(bool on) {
+    isSound = on;
+    WriteInt(SOUND, on ? 1 : 0);
+}
+
+void Config::SetMusic(bool on) {
+    isMusic = on;
+    WriteInt(MUSIC, on ? 1 : 0);
+}
+
+bool Config::GetSound() {
+    isSound = Store().GetInt(SOUND, 1) == 1;
+    return isSound;
+}
+
+bool Config::GetMusic() {
+    isMusic = Store().GetInt(MUSIC, 1) == 1;
+    return isMusic;
+}
+
+// ---- Time and days ----
+
+int64_t Config::GetTimeStamp() {
+    using namespace std::chrono;
+    const system_clock::time_point epoch{seconds(STAMP_EPOCH_UNIX_SECONDS)};
+    return duration_cast<seconds>(UtcNow() - epoch).count();
+}
+
+int Config::DayStamp(const LocalDate& date) {
+    static constexpr int DAYS_BEFORE_MONTH[12] = {0,   31,  59,  90,  120, 151,
+                                                  181, 212, 243, 273, 304, 334};
+    ENGINE_ASSERT(date.month >= 1 && date.month <= 12, "DayStamp: month outside 1...12");
+    const int month = date.month < 1 ? 1 : (date.month > 12 ? 12 : date.month);
+    int dayOfYear = DAYS_BEFORE_MONTH[month - 1] + date.day;
+    if (month > 2 && IsLeapYear(date.year)) ++dayOfYear;
+    return date.year * 10000 + dayOfYear;
+}
+
+int Config::GetCurrDayTime() {
+    return DayStamp(Today());
+}
+
+std::string Config::FormatTime(int64_t time) {
+    return TwoDigits(time / 3600) + ":" + TwoDigits(time % 3600 / 60) + ":" + TwoDigits(time % 60);
+}
+
+void Config::SetSpin_LastTime() {
+    WriteString(SPIN_LASTTIME, std::to_string(GetTimeStamp()));
+    OnChangeSpin_LastTime.Invoke();
+}
+
+int64_t Config::GetSpinLastTime() {
+    const std::string text = Store().GetString(SPIN_LASTTIME, "0");
+    int64_t stamp = 0;
+    if (ParseDecimal(std::string_view(text), stamp)) return stamp;
+    engine::LogWarning(engine::Str("Config: \"", SPIN_LASTTIME, "\" holds \"", Excerpt(text),
+                                   "\", not a time stamp; reading it as never spun"));
+    return 0;
+}
+
+bool Config::CheckSpinAvaiable() {
+    return GetSpinLastTime() + TIME_SPIN < GetTimeStamp();
+}
+
+void Config::SetDaily_FreeCoin() {
+    WriteInt(DAILY_FREECOIN, GetCurrDayTime());
+}
+void Config::SetDaily_VideoCoin() {
+    WriteInt(DAILY_VIDEOCOIN, GetCurrDayTime());
+}
+void Config::SetDaily_FreeRevive() {
+    WriteInt(DAILY_FREEREVIVE, GetCurrDayTime());
+}
+
+int Config::GetDaily_FreeCoin() {
+    return Store().GetInt(DAILY_FREECOIN, 0);
+}
+int Config::GetDaily_VideoCoin() {
+    return Store().GetInt(DAILY_VIDEOCOIN, 0);
+}
+int Config::GetDaily_FreeRevive() {
+    return Store().GetInt(DAILY_FREEREVIVE, 0);
+}
+
+bool Config::CheckDaily_FreeCoin() {
+    return GetDaily_FreeCoin() < GetCurrDayTime();
+}
+bool Config::CheckDaily_VideoCoin() {
+    return GetDaily_VideoCoin() < GetCurrDayTime();
+}
+bool Config::CheckDaily_FreeRevive() {
+    return true;
+}
+
+int Config::GetDaily_VideoCoin_Count() {
+    return Store().GetInt(DAILY_VIDEOCOIN_COUNT, DAILY_VIDEOCOIN_MAX);
+}
+
+void Config::SetDaily_VideoCoin_Count(int count) {
+    WriteInt(DAILY_VIDEOCOIN_COUNT, count);
+}
+
+void Config::SetDaily_VideoCoin_AddCount() {
+    const int count = GetDaily_VideoCoin_Count();
+    if (count > 0) SetDaily_VideoCoin_Count(count - 1);
+}
+
+// ---- Progress ----
+
+void Config::SetCurrLevel(int level) {
+    if (level <= currLevel) return;
+    currLevel = level;
+    WriteInt(CURR_LEVEL, level);
+}
+
+int Config::GetCurrLevel() {
+    currLevel = Store().GetInt(CURR_LEVEL, 1);
+    return currLevel;
+}
+
+void Config::SetLevelStar(int level, int star) {
+    if (!currDic_LevelStars.Contains(level) || currDic_LevelStars.Get(level) < star)
+        currDic_LevelStars.Set(level, star);
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [entryLevel, entryStars] : currDic_LevelStars)
+        list.push_back(engine::Str(entryLevel, "_", entryStars));
+    WriteString(LEVELSTAR, list.dump());
+}
+
+void Config::GetLevelStar() {
+    currDic_LevelStars.Clear();
+    if (!Store().HasKey(LEVELSTAR)) return;
+    const std::string text = Store().GetString(LEVELSTAR, "");
+    const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+    if (!list.is_array()) {
+        engine::LogWarning(engine::Str("Config: \"", LEVELSTAR, "\" is not a JSON array (\"",
+                                       Excerpt(text), "\"); reading it as no stars"));
+        return;
+    }
+    for (const nlohmann::json& element : list) {
+        int level = 0;
+        int stars = 0;
+        if (!element.is_string() ||
+            !ParseLevelStarEntry(element.get_ref<const std::string&>(), level, stars)) {
+            engine::LogWarning(engine::Str("Config: skipping level-star entry ", element.dump(),
+                                           " (not \"level_stars\")"));
+            continue;
+        }
+        if (currDic_LevelStars.Contains(level)) {
+            engine::LogWarning(engine::Str("Config: level ", level,
+                                           " is listed twice in the level stars; keeping the "
+                                           "higher"));
+            if (currDic_LevelStars.Get(level) >= stars) continue;
+        }
+        currDic_LevelStars.Set(level, stars);
+    }
+}
+
+int Config::LevelStar(int level) {
+    return currDic_LevelStars.Get(level, 0);
+}
+
+int Config::GetCountStars() {
+    int total = 0;
+    for (const auto& entry : currDic_LevelStars) total += entry.second;
+    return total;
+}
+
+void Config::SetChestCountStar(int countStar) {
+    WriteInt(CHEST_COUNTSTAR, countStar < CHEST_STAR_MAX ? countStar : CHEST_STAR_MAX);
+}
+
+int Config::GetChestCountStar() {
+    return Store().GetInt(CHEST_COUNTSTAR, 0);
+}
+
+void Config::SetRate() {
+    WriteInt(RATE, 1);
+}
+bool Config::GetRate() {
+    return Store().GetInt(RATE, 0) == 1;
+}
+
+// ---- Tutorials ----
+
+void Config::SetTut_1_Finished() {
+    WriteInt(TUT_1, 1);
+}
+void Config::SetTut_2_Finished() {
+    WriteInt(TUT_2, 1);
+}
+void Config::SetTut_3_Finished() {
+    WriteInt(TUT_3, 1);
+}
+void Config::SetTut_4_Finished() {
+    WriteInt(TUT_4, 1);
+}
+
+bool Config::GetTut_1_Finished() {
+    return Store().GetInt(TUT_1, 0) == 1;
+}
+bool Config::GetTut_2_Finished() {
+    return Store().GetInt(TUT_2, 0) == 1;
+}
+bool Config::GetTut_3_Finished() {
+    return Store().GetInt(TUT_3, 0) == 1;
+}
+bool Config::GetTut_4_Finished() {
+    return Store().GetInt(TUT_4, 0) == 1;
+}
+
+bool Config::CheckTutorial_1() {
+    return IsTutorialDue(1, GetTut_1_Finished());
+}
+bool Config::CheckTutorial_2() {
+    return IsTutorialDue(2, GetTut_2_Finished());
+}
+bool Config::CheckTutorial_3() {
+    return IsTutorialDue(3, GetTut_3_Finished());
+}
+bool Config::CheckTutorial_4() {
+    return IsTutorialDue(4, GetTut_4_Finished());
+}
+
+void Config::SetTut_Finished(TUT tut) {
+    WriteInt(ToString(tut).c_str(), 1);
+}
+bool Config::GetTut_Finished(TUT tut) {
+    return Store().GetInt(ToString(tut), 0) == 1;
+}
+
+// ---- Hooks ----
+
+void Config::SetPlayLevelSource(std::function<int()> levelSource) {
+    playLevelSource = std::move(levelSource);
+}
+
+void Config::SetClock(std::function<std::chrono::system_clock::time_point()> utcNow,
+                      std::function<LocalDate()> localDate) {
+    utcClock = std::move(utcNow);
+    localDateClock = std::move(localDate);
+}
+
+void Config::ResetRunState() {
+    gameState = GAME_STATE::START;
+    currCoin = 0;
+    isSound = true;
+    isMusic = true;
+    currDic_LevelStars.Clear();
+    currLevel = 1;
+    isSelectLevel = false;
+    currSelectLevel = 1;
+    isHackMode = false;
+    isShowTut2 = false;
+    isShowTut3 = false;
+    isShowTut4 = false;
+    interstitialAd_countWin = 0;
+    interstitialAd_countPause = 0;
+    countShowFreeItem = 0;
+    currTheme = THEME_TYPE::fruits;
+    listStartMoveType.clear();
+    OnChangeCoin = EventWithQuietListener<int>();
+    OnChangeSpin_LastTime = EventWithQuietListener<>();
+    playLevelSource = nullptr;
+    utcClock = nullptr;
+    localDateClock = nullptr;
+}
+
+}  // namespace game

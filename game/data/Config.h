@@ -1,0 +1,278 @@
+// Config: the game's one store, with no instances (every member is class-level). It holds
+//   - the player's progress, kept in the process-wide key-value store (engine::Storage) under
+//     the fixed keys below; every write is saved at once, so a crash right after it keeps it;
+//   - the run state every screen shares (game state, coins in memory, chosen level, flags and
+//     counters), which starts at the values below and lives until the app ends;
+//   - the game's tunable numbers.
+// Everything runs on the engine's main thread.
+//
+// Loading at start-up (the scene flow does it, in this order): GetSound(), GetMusic(),
+// currCoin = GetCoin(), GetCurrLevel(), GetLevelStar(). Booster counts, chest stars, tutorial
+// flags and daily stamps are never cached: each call reads its key again.
+//
+// Decisions about stored values the game never writes itself:
+//   - A "levelStar" text that is not a JSON array, or a "spin_lastTime" text that is not a
+//     decimal 64-bit number, reads as absent (no stars / never spun), with one log line. The
+//     text stays in the store until the next write replaces it.
+//   - An entry of the level-star list that is not a string of two decimal numbers joined by
+//     "_" is skipped with a log line; the other entries are kept. A level listed twice keeps
+//     its higher stars.
+//   - "tut_2" reads 0 when absent, like the other tutorial flags, so a new player is shown
+//     the undo introduction.
+//   - CheckDaily_FreeRevive() is always true: the video revive is not limited to once a day;
+//     "daily_freerevive" is still written after each video revive, for a later limit.
+//
+// Hooks the rest of the game sets:
+//   - SetPlayLevelSource(): the level screen gives the level it plays; CheckTutorial_1...4()
+//     answer false while no source is set (no level screen).
+//   - SetClock(): tests replace the device's UTC clock and local date.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "game/data/ConfigItemShopData.h"
+#include "game/data/GameTypes.h"
+#include "game/data/LevelStarMap.h"
+
+namespace game {
+
+// A calendar date of the device's local time zone (month 1...12, day 1...31).
+struct LocalDate {
+    int year = 2020;
+    int month = 1;
+    int day = 1;
+};
+
+class Config {
+  public:
+    Config() = delete;
+
+    // ---- Persisted keys (case-sensitive; the booster and one-shot tutorial keys are the
+    // names of their ITEMHELP_TYPE and TUT values) ----
+
+    // Coin balance (int, default 100).
+    static constexpr const char* COIN = "coin";
+    // Sound effects switch (1 on, 0 off; default 1).
+    static constexpr const char* SOUND = "sound";
+    // Music switch (1 on, 0 off; default 1).
+    static constexpr const char* MUSIC = "music";
+    // Time stamp of the last video-paid spin (decimal text, default "0").
+    static constexpr const char* SPIN_LASTTIME = "spin_lastTime";
+    // Stars in the star chest (int 0...CHEST_STAR_MAX, default 0).
+    static constexpr const char* CHEST_COUNTSTAR = "chest_countStar";
+    // Best stars per level (JSON text such as ["1_3","2_2"]; absent = no stars).
+    static constexpr const char* LEVELSTAR = "levelStar";
+    // Highest level unlocked (int, default 1).
+    static constexpr const char* CURR_LEVEL = "CURR_LEVEL";
+    // Tutorial flags (1 = finished, default 0).
+    static constexpr const char* TUT_1 = "tut_1";
+    static constexpr const char* TUT_2 = "tut_2";
+    static constexpr const char* TUT_3 = "tut_3";
+    static constexpr const char* TUT_4 = "tut_4";
+    // The player went through the rate dialog (1 = rated, default 0).
+    static constexpr const char* RATE = "rate";
+    // Day stamps (default 0) of the last free coins, video-coin refill and video revive.
+    static constexpr const char* DAILY_FREECOIN = "daily_freecoin";
+    static constexpr const char* DAILY_VIDEOCOIN = "daily_videocoin";
+    static constexpr const char* DAILY_FREEREVIVE = "daily_freerevive";
+    // Video-coin rewards left today (int, default DAILY_VIDEOCOIN_MAX).
+    static constexpr const char* DAILY_VIDEOCOIN_COUNT = "daily_videocoin_count";
+
+    // ---- Tunable numbers ----
+
+    // Coins for one spin of the wheel.
+    static constexpr int SPIN_PRICE = 150;
+    // Seconds after a video-paid spin before the next one is offered.
+    static constexpr int TIME_SPIN = 86400;
+    // Stars that fill the star chest.
+    static constexpr int CHEST_STAR_MAX = 15;
+    // Highest level number the level screen plays.
+    static constexpr int MAX_LEVEL = 1000;
+    // Seconds of real time without a move before the hand points at the hint or shuffle.
+    static constexpr float AUTO_TIME_TO_SUGGEST_SHUFFLE = 10.0f;
+    // Coins for one booster.
+    static constexpr int COIN_PRICE_ITEM = 100;
+    // Levels between two offers of a free booster.
+    static constexpr int INTERVAL_SHOW_FREEITEM_POPUP = 3;
+    // Coins for a revive.
+    static constexpr int PRICE_COIN_REVIVE = 100;
+    // Video-coin rewards per day.
+    static constexpr int DAILY_VIDEOCOIN_MAX = 10;
+
+    // ---- Run state (not persisted) ----
+
+    // The play state of the level screen.
+    static inline GAME_STATE gameState = GAME_STATE::START;
+    // Coin balance in memory: the value every coin operation reads; set by SetCoin.
+    static inline int currCoin = 0;
+    // The audio switches (loaded by GetSound/GetMusic, set by SetSound/SetMusic).
+    static inline bool isSound = true;
+    static inline bool isMusic = true;
+    // Best stars per level, in first-earned order (loaded by GetLevelStar).
+    static inline LevelStarMap currDic_LevelStars;
+    // Highest level unlocked, the mirror of "CURR_LEVEL".
+    static inline int currLevel = 1;
+    // When true, the next level screen plays currSelectLevel instead of "CURR_LEVEL".
+    static inline bool isSelectLevel = false;
+    // The level chosen in the level select or the menu.
+    static inline int currSelectLevel = 1;
+    // Test mode: the level select opens every level.
+    static inline bool isHackMode = false;
+    // The undo, hint and shuffle introductions are on screen.
+    static inline bool isShowTut2 = false;
+    static inline bool isShowTut3 = false;
+    static inline bool isShowTut4 = false;
+    // Wins since the app started (drives the interstitial after a win).
+    static inline int interstitialAd_countWin = 0;
+    // Pauses since the app started.
+    static inline int interstitialAd_countPause = 0;
+    // Free-booster offer counter; the level screen sets it back to 0.
+    static inline int countShowFreeItem = 0;
+    // The picture set of the tiles.
+    static inline THEME_TYPE currTheme = THEME_TYPE::fruits;
+    // The entrance side of each floor of the current level, indexed by floor.
+    static inline std::vector<START_MOVE_TYPE> listStartMoveType;
+
+    // ---- Change notifications (listeners run synchronously, in subscription order; a
+    // listener added with an owner is dropped when the owner is destroyed) ----
+
+    // Raised by SetCoin with the new balance in coins.
+    static engine::Event<int> OnChangeCoin;
+    // Raised by SetSpin_LastTime.
+    static engine::Event<> OnChangeSpin_LastTime;
+
+    // ---- Coins and boosters ----
+
+    // Stores `coinValue` as the balance, sets currCoin, then raises OnChangeCoin(coinValue).
+    // Callers pass the new balance (currCoin plus a reward, minus a price).
+    static void SetCoin(int coinValue);
+    // The stored balance (default 100); does not touch currCoin.
+    static int GetCoin();
+    // Stores the count of a booster.
+    static void SetCount_ItemHelp(ITEMHELP_TYPE itemHelpType, int count);
+    // The stored count of a booster (default 3 for UNDO, 4 for SUGGEST and SHUFFLE).
+    static int GetCount_ItemHelp(ITEMHELP_TYPE itemHelpType);
+    // The shop kind of a booster (UNDO -> UNDO, SUGGEST -> SUGGEST, SHUFFLE -> SHUFFLE).
+    static SHOPITEM ConvertItemHelpTypeToShopItem(ITEMHELP_TYPE itemHelpType);
+    // Grants an amount: coins through SetCoin, boosters onto their count. Takes no coins;
+    // paying the price is the caller's step.
+    static void BuySucces_ItemShop(const ConfigItemShopData& itemShopData);
+
+    // ---- Audio switches ----
+
+    // Sets isSound and stores 1 or 0.
+    static void SetSound(bool on);
+    // Sets isMusic and stores 1 or 0.
+    static void SetMusic(bool on);
+    // Loads isSound from the store (true when it holds 1; default on) and returns it.
+    static bool GetSound();
+    // Loads isMusic from the store (true when it holds 1; default on) and returns it.
+    static bool GetMusic();
+
+    // ---- Time and days ----
+
+    // Whole seconds from 2020-01-01 00:00:00 UTC to now (truncated).
+    static int64_t GetTimeStamp();
+    // Today's day stamp: year * 10000 + day of the year (1...366) of the local date.
+    static int GetCurrDayTime();
+    // The day stamp of a date: year * 10000 + day of the year (1...366).
+    static int DayStamp(const LocalDate& date);
+    // "hh:mm:ss" of `time` seconds, each field at least two digits; hours are not wrapped
+    // at 24 (90061 gives "25:01:01").
+    static std::string FormatTime(int64_t time);
+    // Stores the current time stamp as the last video-paid spin, then raises
+    // OnChangeSpin_LastTime.
+    static void SetSpin_LastTime();
+    // The time stamp of the last video-paid spin; 0 when never (or unreadable).
+    static int64_t GetSpinLastTime();
+    // Whether a video-paid spin is offered: more than TIME_SPIN seconds since the last one.
+    static bool CheckSpinAvaiable();
+    // Store today's day stamp as the day of the free coins / video-coin refill / video revive.
+    static void SetDaily_FreeCoin();
+    static void SetDaily_VideoCoin();
+    static void SetDaily_FreeRevive();
+    // The stored day stamps (default 0).
+    static int GetDaily_FreeCoin();
+    static int GetDaily_VideoCoin();
+    static int GetDaily_FreeRevive();
+    // Whether the free coins may be taken today (not yet taken today).
+    static bool CheckDaily_FreeCoin();
+    // Whether the video-coin allowance is due for its refill today.
+    static bool CheckDaily_VideoCoin();
+    // Whether a video revive is offered: always true (see the decisions above).
+    static bool CheckDaily_FreeRevive();
+    // Video-coin rewards left today (default DAILY_VIDEOCOIN_MAX).
+    static int GetDaily_VideoCoin_Count();
+    // Stores the video-coin rewards left today.
+    static void SetDaily_VideoCoin_Count(int count);
+    // Uses one video-coin reward: takes one from the count when it is above 0.
+    static void SetDaily_VideoCoin_AddCount();
+
+    // ---- Progress ----
+
+    // Raises the highest level unlocked to `level` and stores it; a value not above the
+    // current one changes nothing.
+    static void SetCurrLevel(int level);
+    // Loads currLevel from the store (default 1) and returns it.
+    static int GetCurrLevel();
+    // Records `star` stars for `level` if better than its best (stars never go down) and
+    // rewrites the whole stored list.
+    static void SetLevelStar(int level, int star);
+    // Loads currDic_LevelStars from the store (empty when absent or unreadable).
+    static void GetLevelStar();
+    // The best stars of `level` in currDic_LevelStars, or 0.
+    static int LevelStar(int level);
+    // The sum of the best stars of all levels in currDic_LevelStars.
+    static int GetCountStars();
+    // Stores the chest's stars, capped at CHEST_STAR_MAX.
+    static void SetChestCountStar(int countStar);
+    // The chest's stored stars (default 0).
+    static int GetChestCountStar();
+    // Stores that the player went through the rate dialog.
+    static void SetRate();
+    // Whether the player went through the rate dialog.
+    static bool GetRate();
+
+    // ---- Tutorials ----
+
+    // Store that tutorial 1 (tiles), 2 (undo), 3 (hint) or 4 (shuffle) is finished.
+    static void SetTut_1_Finished();
+    static void SetTut_2_Finished();
+    static void SetTut_3_Finished();
+    static void SetTut_4_Finished();
+    // Whether tutorial 1...4 is finished (all default to not finished).
+    static bool GetTut_1_Finished();
+    static bool GetTut_2_Finished();
+    static bool GetTut_3_Finished();
+    static bool GetTut_4_Finished();
+    // Whether tutorial n is due: the level screen plays level n and tutorial n is not
+    // finished. False when no level screen has set a play-level source.
+    static bool CheckTutorial_1();
+    static bool CheckTutorial_2();
+    static bool CheckTutorial_3();
+    static bool CheckTutorial_4();
+    // Stores that the one-shot step `tut` is done (keyed by its name).
+    static void SetTut_Finished(TUT tut);
+    // Whether the one-shot step `tut` is done.
+    static bool GetTut_Finished(TUT tut);
+
+    // ---- Hooks ----
+
+    // The level screen sets the source of the level it plays (and clears it, with an empty
+    // function, when it goes away); the tutorial checks ask it.
+    static void SetPlayLevelSource(std::function<int()> levelSource);
+    // Replaces the clocks: `utcNow` gives the current UTC time, `localDate` today's local
+    // date. An empty function puts back the device's clock for that one.
+    static void SetClock(std::function<std::chrono::system_clock::time_point()> utcNow,
+                         std::function<LocalDate()> localDate);
+    // Puts every run-state field, both notifications and both hooks back to their start
+    // values. For tests and tools that need a fresh run; the game never calls it.
+    static void ResetRunState();
+};
+
+}  // namespace game
