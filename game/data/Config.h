@@ -97,7 +97,8 @@ class Config {
     static constexpr float AUTO_TIME_TO_SUGGEST_SHUFFLE = 10.0f;
     // Coins for one booster.
     static constexpr int COIN_PRICE_ITEM = 100;
-    // Levels between two offers of a free booster.
+    // Spacing of the free-booster offer; kept for the level screen, which decides when (if
+    // ever) to offer it.
     static constexpr int INTERVAL_SHOW_FREEITEM_POPUP = 3;
     // Coins for a revive.
     static constexpr int PRICE_COIN_REVIVE = 100;
@@ -131,7 +132,7 @@ class Config {
     static inline int interstitialAd_countWin = 0;
     // Pauses since the app started.
     static inline int interstitialAd_countPause = 0;
-    // Free-booster offer counter; the level screen sets it back to 0.
+    // Free-booster offer counter; the level screen sets it back to 0 (nothing raises it yet).
     static inline int countShowFreeItem = 0;
     // The picture set of the tiles.
     static inline THEME_TYPE currTheme = THEME_TYPE::fruits;
