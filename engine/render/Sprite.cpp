@@ -1,0 +1,86 @@
+#include "engine/render/Sprite.h"
+
+#include <map>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Sprite::Sprite(std::string spriteName, AtlasRegion atlasRegion, const SpriteDesc& spriteDesc)
+    : name(std::move(spriteName)), region(std::move(atlasRegion)), desc(spriteDesc) {
+    if (desc.pixelsPerUnit <= 0) {
+        LogWarning(Str("Sprite '", name, "': pixels per unit must be above 0; using 100"));
+        desc.pixelsPerUnit = 100;
+    }
+    if (region.texture) {
+        float tw = float(region.texture->Width()), th = float(region.texture->Height());
+        u0 = region.rect.x / tw;
+        v0 = region.rect.y / th;
+        u1 = (region.rect.x + region.rect.width) / tw;
+        v1 = (region.rect.y + region.rect.height) / th;
+    }
+}
+
+namespace {
+std::map<std::string, SpriteHandle, std::less<>>& Cache() {
+    static std::map<std::string, SpriteHandle, std::less<>> cache;
+    return cache;
+}
+}  // namespace
+
+SpriteHandle Sprites::Load(std::string_view path, const SpriteDesc& desc) {
+    std::string key(path);
+    return LoadMany(std::span<const std::string>(&key, 1), desc)[0];
+}
+
+std::vector<SpriteHandle> Sprites::LoadMany(std::span<const std::string> paths,
+                                            const SpriteDesc& desc) {
+    std::vector<SpriteHandle> out(paths.size());
+    std::vector<ImageData> images(paths.size());
+    std::vector<const ImageData*> toPack(paths.size(), nullptr);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (auto it = Cache().find(paths[i]); it != Cache().end()) {
+            out[i] = it->second;
+            continue;
+        }
+        images[i] = Resources::LoadImage(paths[i]);  // logs the missing path itself
+        toPack[i] = images[i].Empty() ? nullptr : &images[i];
+    }
+    std::vector<AtlasRegion> regions = Atlas::AddMany(toPack, "sprites");
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (out[i]) continue;
+        if (auto it = Cache().find(paths[i]); it != Cache().end()) {  // repeated in the list
+            out[i] = it->second;
+            continue;
+        }
+        out[i] = std::make_shared<Sprite>(paths[i], regions[i], desc);
+        Cache()[paths[i]] = out[i];  // a missing picture is cached too (as an empty sprite that
+                                     // draws nothing), so its one log line is not repeated
+    }
+    return out;
+}
+
+SpriteHandle Sprites::Create(std::string name, const ImageData& image, const SpriteDesc& desc) {
+    if (image.Empty()) LogWarning(Str("Sprite '", name, "' made from an empty picture"));
+    auto sprite = std::make_shared<Sprite>(name, Atlas::Add(image, name), desc);
+    Cache()[std::move(name)] = sprite;
+    return sprite;
+}
+
+SpriteHandle Sprites::Find(std::string_view name) {
+    auto it = Cache().find(name);
+    return it == Cache().end() ? nullptr : it->second;
+}
+
+SpriteHandle Sprites::White() {
+    static constexpr const char* NAME = "engine/white";
+    if (auto s = Find(NAME); s && !s->Empty()) return s;
+    ImageData white{4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)};
+    return Create(NAME, white, {.pivot = {0.5f, 0.5f}, .pixelsPerUnit = 4});
+}
+
+void Sprites::Clear() {
+    Cache().clear();
+}
+
+}  // namespace engine

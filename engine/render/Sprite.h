@@ -1,0 +1,89 @@
+// Sprites: a region of an atlas page with a pivot, a size in world units and optional
+// nine-slice borders. Loaded by asset path ("Sprite/fruits/1") and cached by that path.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// Nine-slice insets in pixels of the picture: the parts that keep their size when the
+// picture is stretched (the UI draws sliced images from them).
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool Any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+};
+
+// How a picture becomes a sprite; the defaults suit most pictures.
+struct SpriteDesc {
+    Vec2 pivot{0.5f, 0.5f};     // 0..1 of the picture, from its lower-left corner
+    float pixelsPerUnit = 100;  // picture pixels per world unit
+    SpriteBorder border{};      // pixels
+};
+
+class Sprite {
+  public:
+    // An empty sprite named `name`: it draws nothing.
+    explicit Sprite(std::string name) : name(std::move(name)) {}
+    Sprite(std::string name, AtlasRegion region, const SpriteDesc& desc);
+
+    // The asset path or registered name.
+    const std::string& Name() const { return name; }
+    // True when there is nothing to draw (a missing picture).
+    bool Empty() const { return !region.texture; }
+    Texture* GetTexture() const { return region.texture.get(); }
+    const std::shared_ptr<Texture>& TextureShared() const { return region.texture; }
+    // The picture's pixels inside its texture.
+    PixelRect Region() const { return region.rect; }
+    Vec2 Pivot() const { return desc.pivot; }
+    float PixelsPerUnit() const { return desc.pixelsPerUnit; }
+    const SpriteBorder& Border() const { return desc.border; }
+    // Size in world units (pixels / pixels per unit).
+    Vec2 Size() const {
+        return {region.rect.width / desc.pixelsPerUnit, region.rect.height / desc.pixelsPerUnit};
+    }
+    // Texture coordinates 0..1 of the region: left, top, right, bottom (v runs down).
+    float U0() const { return u0; }
+    float V0() const { return v0; }
+    float U1() const { return u1; }
+    float V1() const { return v1; }
+
+  private:
+    std::string name;
+    AtlasRegion region;
+    SpriteDesc desc;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+
+// A shared, immutable sprite; never null when it comes from Sprites.
+using SpriteHandle = std::shared_ptr<const Sprite>;
+
+class Sprites {
+  public:
+    // The sprite of the picture at `path` under the assets root, packed into the atlas on the
+    // first load and cached by path. A missing picture logs one line (once per path) and gives
+    // an empty sprite named `path`. `desc` applies on the first load only.
+    static SpriteHandle Load(std::string_view path, const SpriteDesc& desc = {});
+    // Loads several pictures at once so they pack together; same order out.
+    static std::vector<SpriteHandle> LoadMany(std::span<const std::string> paths,
+                                              const SpriteDesc& desc = {});
+    // Makes a sprite from a picture built in code, registered under `name` (replacing one of
+    // that name for later lookups).
+    static SpriteHandle Create(std::string name, const ImageData& image,
+                               const SpriteDesc& desc = {});
+    // A cached or created sprite by name, or null when none was made.
+    static SpriteHandle Find(std::string_view name);
+    // A 4 x 4 white sprite (pivot centre, 4 pixels per unit, so 1 x 1 world unit) for solid
+    // shapes; it lives in the shared atlas, so it batches with everything else.
+    static SpriteHandle White();
+    // Forgets the cache (tests). Sprites already handed out stay valid.
+    static void Clear();
+};
+
+}  // namespace engine

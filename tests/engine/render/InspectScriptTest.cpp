@@ -1,0 +1,153 @@
+#include "RenderFixture.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/render/Script.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+class Score : public Component, public Inspectable {
+  public:
+    int points = 7;
+    const char* InspectName() const override { return "Score"; }
+    void Inspect(nlohmann::json& fields) const override { fields["points"] = points; }
+};
+
+const nlohmann::json* FindObject(const nlohmann::json& doc, std::string_view path) {
+    for (const auto& o : doc["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(RenderTest, SceneDescriptionListsActiveObjectsWithRectsLayersAndFields) {
+    auto* tile = AddSprite("Tile", "Floor2", 12, {1, 0, 0});
+    tile->gameObject().AddComponent<Score>()->points = 42;
+    auto* hidden = GameObject::Create("Hidden", &tile->transform());
+    hidden->SetActive(false);
+    GameObject::Create("Group", &tile->transform());
+    Step();
+    nlohmann::json doc = Inspector::DescribeScene();
+    EXPECT_EQ(doc["frame"], 1);
+    EXPECT_EQ(doc["screen"], (nlohmann::json{540, 960}));
+    const nlohmann::json* t = FindObject(doc, "Tile");
+    ASSERT_TRUE(t) << doc.dump(1);
+    EXPECT_EQ((*t)["layer"], "Floor2");
+    EXPECT_EQ((*t)["order"], 12);
+    EXPECT_EQ((*t)["rect"], (nlohmann::json{270 + 96 - 48, 480 - 48, 96, 96}));
+    EXPECT_EQ((*t)["fields"]["Score"]["points"], 42);
+    EXPECT_EQ((*t)["fields"]["SpriteRenderer"]["sprite"], "test/square");
+    EXPECT_TRUE(FindObject(doc, "Tile/Group"));
+    EXPECT_FALSE(FindObject(doc, "Tile/Hidden"));
+    EXPECT_FALSE(FindObject(doc, "Tile/Group")->contains("rect"));
+    // One line of JSON that parses back.
+    std::string text = Inspector::DescribeSceneText();
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(nlohmann::json::parse(text)["objects"].size(), doc["objects"].size());
+}
+
+struct ParseCase {
+    const char* line;
+    bool ok;
+    ScriptOp op;
+    const char* errorPart;  // for bad lines
+};
+
+class ScriptParseTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ScriptParseTest, ReadsCommandsAndExplainsBadLines) {
+    const ParseCase& c = GetParam();
+    std::string error;
+    auto command = ParseScriptLine(c.line, &error);
+    EXPECT_EQ(command.has_value(), c.ok) << c.line;
+    if (command) {
+        EXPECT_EQ(command->op, c.op);
+    } else {
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptParseTest,
+    ::testing::Values(ParseCase{"wait 0.5", true, ScriptOp::Wait, ""},
+                      ParseCase{"  tap 270 480  ", true, ScriptOp::Tap, ""},
+                      ParseCase{"down 1 2", true, ScriptOp::Down, ""},
+                      ParseCase{"move 1.5 2.5", true, ScriptOp::Move, ""},
+                      ParseCase{"up 1 2", true, ScriptOp::Up, ""},
+                      ParseCase{"screenshot out/my shot.png", true, ScriptOp::Screenshot, ""},
+                      ParseCase{"inspect", true, ScriptOp::Inspect, ""},
+                      ParseCase{"quit", true, ScriptOp::Quit, ""},
+                      ParseCase{"wait", false, ScriptOp::Wait, "seconds"},
+                      ParseCase{"wait -1", false, ScriptOp::Wait, "seconds"},
+                      ParseCase{"tap 12", false, ScriptOp::Tap, "X and Y"},
+                      ParseCase{"tap 1 two", false, ScriptOp::Tap, "X and Y"},
+                      ParseCase{"screenshot", false, ScriptOp::Screenshot, "path"},
+                      ParseCase{"jump 1 2", false, ScriptOp::Quit, "unknown command 'jump'"}));
+
+TEST(ScriptParseTest, BlankAndCommentLinesAreSkippedSilently) {
+    std::string error = "x";
+    EXPECT_FALSE(ParseScriptLine("   ", &error));
+    EXPECT_TRUE(error.empty());
+    EXPECT_FALSE(ParseScriptLine("# tap 1 2", &error));
+    EXPECT_TRUE(error.empty());
+    auto shot = ParseScriptLine("screenshot  a b.png ");
+    EXPECT_EQ(shot->path, "a b.png");
+}
+
+namespace {
+struct FakeHost : ScriptHost {
+    std::vector<std::string> journal;
+    void Pointer(PointerPhase phase, Vec2 p) override {
+        const char* names[] = {"down", "move", "up"};
+        journal.push_back(Str(names[int(phase)], " ", p.x, " ", p.y));
+    }
+    bool Screenshot(const std::string& path) override {
+        journal.push_back("screenshot " + path);
+        return true;
+    }
+    void Print(std::string_view line) override {
+        journal.push_back("print " + std::string(line.substr(0, 9)));
+    }
+};
+}  // namespace
+
+TEST_F(RenderTest, ScriptRunsCommandsOnTheFramesTheyNeed) {
+    auto runner = ScriptRunner::FromText(
+        "tap 10 20\n"
+        "# a comment\n"
+        "wait 0.5\n"
+        "screenshot a.png\n"
+        "bogus\n"
+        "move 3 4\n"
+        "inspect\n");
+    FakeHost host;
+    LogCapture log;
+    std::vector<std::pair<int, std::string>> when;  // frame, what happened after it
+    for (int frame = 1; frame <= 40 && !runner->Finished(); ++frame) {
+        Step();
+        size_t before = host.journal.size();
+        runner->AfterFrame(1.0 / 60, host);
+        for (size_t i = before; i < host.journal.size(); ++i)
+            when.push_back({frame, host.journal[i]});
+    }
+    // The press, one frame later the release, one frame later the wait starts; 30 frames of
+    // 1/60 s later the screenshot, then the move; one frame later the description.
+    EXPECT_EQ(when, (std::vector<std::pair<int, std::string>>{{1, "down 10 20"},
+                                                              {2, "up 10 20"},
+                                                              {33, "screenshot a.png"},
+                                                              {33, "move 3 4"},
+                                                              {34, "print {\"frame\":"}}));
+    EXPECT_TRUE(runner->Finished());
+    EXPECT_TRUE(Application::IsQuitRequested());
+    EXPECT_TRUE(log.Contains("Script line 5: unknown command 'bogus'"));
+}
+
+TEST(ScriptRunnerTest, MissingFileIsRefusedWithALogLine) {
+    LogCapture log;
+    EXPECT_EQ(ScriptRunner::Open("/no/such/script.txt"), nullptr);
+    EXPECT_TRUE(log.Contains("/no/such/script.txt"));
+}
