@@ -7,10 +7,13 @@ namespace engine {
 void Time::BeginFrame(double realSeconds) {
     realSeconds = std::max(0.0, realSeconds);
     realTime += realSeconds;
-    unscaledDeltaTime = static_cast<float>(std::min<double>(realSeconds, MAXIMUM_DELTA_TIME));
-    deltaTime = unscaledDeltaTime * timeScale;
-    unscaledTime += unscaledDeltaTime;
-    gameTime += deltaTime;
+    // The clocks add up in double, so thousands of fixed steps stay exact.
+    double unscaled = std::min<double>(realSeconds, MAXIMUM_DELTA_TIME);
+    double scaled = unscaled * timeScale;
+    unscaledDeltaTime = static_cast<float>(unscaled);
+    deltaTime = static_cast<float>(scaled);
+    unscaledTime += unscaled;
+    gameTime += scaled;
     ++frameCount;
 }
 

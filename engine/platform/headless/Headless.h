@@ -1,0 +1,49 @@
+// The headless backend: no window, no GPU, no speakers. Each frame advances a fixed step
+// (1/60 s unless set), so tests, bots and the level tools run exactly and repeatably. Pointer
+// events are scripted at screen positions (pixels, y down from the top-left). Drawing and
+// sound go to the engine's recording backends, which tests can query.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/input/PointerEvents.h"
+
+namespace engine {
+
+struct HeadlessDesc {
+    int width = 540;                   // screen pixels
+    int height = 960;                  // screen pixels
+    double fixedStep = 1.0 / 60.0;     // seconds per frame
+    std::optional<uint64_t> seed = 1;  // seeds Random; nullopt leaves it as it is
+    std::string assetsRoot;            // empty keeps the current root
+};
+
+class Headless {
+  public:
+    // Resets the engine and prepares a headless run.
+    static void Start(const HeadlessDesc& desc = {});
+    // Runs `frames` frames of one fixed step each.
+    static void Step(int frames = 1);
+    // Runs whole frames until at least `seconds` of frame time have passed.
+    static void Advance(double seconds);
+    // Runs frames until `done` is true or `timeoutSeconds` of frame time have passed;
+    // returns whether it became true.
+    static bool AdvanceUntil(const std::function<bool()>& done, double timeoutSeconds);
+    static double FixedStep() { return fixedStep; }
+
+    // Scripted pointer events, delivered in the next frame's input step.
+    static void Down(Vec2 screen, int pointerId = 0, PointerKind kind = PointerKind::Touch);
+    static void Move(Vec2 screen, int pointerId = 0, PointerKind kind = PointerKind::Touch);
+    static void Up(Vec2 screen, int pointerId = 0, PointerKind kind = PointerKind::Touch);
+    // Down, one frame, up, one frame: a quick tap.
+    static void Tap(Vec2 screen, int pointerId = 0, PointerKind kind = PointerKind::Touch);
+
+  private:
+    static inline double fixedStep = 1.0 / 60.0;
+};
+
+}  // namespace engine
