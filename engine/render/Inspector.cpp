@@ -12,8 +12,9 @@ namespace engine {
 
 namespace {
 
-void DescribeObject(GameObject& object, nlohmann::json& out) {
-    if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
+// Adds the object and its subtree to `out`; returns the screen area the subtree covers.
+std::optional<ScreenRect> DescribeObject(GameObject& object, nlohmann::json& out) {
+    if (!object.ActiveInHierarchy() || object.IsDestroying()) return std::nullopt;
     nlohmann::json entry;
     entry["path"] = object.Path();
     std::optional<ScreenRect> rect;
@@ -36,11 +37,19 @@ void DescribeObject(GameObject& object, nlohmann::json& out) {
         inspectable->Inspect(own);
         fields[key] = std::move(own);
     }
-    if (rect) entry["rect"] = {rect->x, rect->y, rect->width, rect->height};
     if (!fields.empty()) entry["fields"] = std::move(fields);
+    size_t at = out.size();
     out.push_back(std::move(entry));
+    std::optional<ScreenRect> subtree;
     Transform& t = object.transform();
-    for (int i = 0; i < t.ChildCount(); ++i) DescribeObject(t.GetChild(i)->gameObject(), out);
+    for (int i = 0; i < t.ChildCount(); ++i)
+        if (auto r = DescribeObject(t.GetChild(i)->gameObject(), out))
+            subtree = subtree ? subtree->Union(*r) : *r;
+    // An object that draws nothing itself (a tile whose pictures are its children) covers
+    // what its children cover.
+    if (!rect) rect = subtree;
+    if (rect) out[at]["rect"] = {rect->x, rect->y, rect->width, rect->height};
+    return subtree ? rect->Union(*subtree) : rect;
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 //
 // Objects are listed depth first in sibling order, active ones only, from the active scene
 // and then the scene of objects kept across loads. "rect" is in screen pixels (x, y the
-// top-left corner, y down), the union of what the object's components cover on screen;
-// objects that cover nothing have no "rect". "layer" and "order" come from the object's first
+// top-left corner, y down), the union of what the object's components cover on screen, or,
+// for an object whose components cover nothing, of what its children cover; objects that
+// cover nothing at all have no "rect". "layer" and "order" come from the object's first
 // sprite renderer. Components publish their own fields by implementing Inspectable.
 #pragma once
 

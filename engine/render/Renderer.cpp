@@ -4,11 +4,16 @@
 #include <numeric>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RecordingRenderBackend.h"
 #include "engine/render/RenderInternals.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+
+#if defined(TILE_HAVE_INPUT)
+#include "engine/input/Input.h"
+#endif
 
 namespace engine {
 
@@ -106,6 +111,31 @@ void BuildFrame(State& s) {
     f.stats.triangles = int(f.vertices.size() / 4 * 2);
 }
 
+#if defined(TILE_HAVE_INPUT)
+// Taps find world objects the way they are drawn: through the main camera, and the topmost
+// by the sprite renderer on the object (or, for an object whose pictures are its children,
+// the first one below it).
+void InstallInputHooks() {
+    Input::SetScreenToWorld([](Vec2 screen) {
+        Camera* camera = Camera::Main();
+        return camera ? camera->View().ScreenToWorld(screen) : screen;
+    });
+    Input::SetDrawOrder([](const GameObject& object) {
+        const SpriteRenderer* r = object.GetComponent<SpriteRenderer>();
+        if (!r) r = object.GetComponentInChildren<SpriteRenderer>();
+        DrawOrderKey key;
+        key.depth = object.transform().Position().z;
+        if (r) {
+            key.layer = r->SortingLayerIndex();
+            key.order = r->sortingOrder;
+        }
+        return key;
+    });
+}
+#else
+void InstallInputHooks() {}
+#endif
+
 }  // namespace
 
 void Renderer::Install() {
@@ -113,6 +143,7 @@ void Renderer::Install() {
     if (s.installed) return;
     s.installed = true;
     Engine::SetSystem(FramePhase::Render, "render", [] { RenderNow(); });
+    InstallInputHooks();
     Engine::AddResetHook("render", [] {
         State& st = S();
         st.world.Clear();

@@ -139,7 +139,7 @@ void ScriptRunner::AfterFrame(double frameSeconds, ScriptHost& host) {
         waitSeconds = 0;
     }
     if (tapUp) {
-        host.Pointer(PointerPhase::Up, *tapUp);
+        host.Pointer(ScriptPointer::Up, *tapUp);
         tapUp.reset();
         holdFrames = 1;
         return;
@@ -169,16 +169,16 @@ void ScriptRunner::Run(const ScriptCommand& c, ScriptHost& host) {
             if (waitSeconds <= 0) holdFrames = 1;
             break;
         case ScriptOp::Tap:
-            host.Pointer(PointerPhase::Down, c.point);
+            host.Pointer(ScriptPointer::Down, c.point);
             tapUp = c.point;
             holdFrames = 1;
             break;
         case ScriptOp::Down:
         case ScriptOp::Move:
         case ScriptOp::Up:
-            host.Pointer(c.op == ScriptOp::Down   ? PointerPhase::Down
-                         : c.op == ScriptOp::Move ? PointerPhase::Move
-                                                  : PointerPhase::Up,
+            host.Pointer(c.op == ScriptOp::Down   ? ScriptPointer::Down
+                         : c.op == ScriptOp::Move ? ScriptPointer::Move
+                                                  : ScriptPointer::Up,
                          c.point);
             holdFrames = 1;
             break;

@@ -40,14 +40,15 @@ struct ScriptCommand {
 // nothing and a reason in `error`.
 std::optional<ScriptCommand> ParseScriptLine(std::string_view line, std::string* error = nullptr);
 
-enum class PointerPhase { Down, Move, Up };
+// The pointer events a script sends.
+enum class ScriptPointer { Down, Move, Up };
 
 // What a platform offers the runner.
 class ScriptHost {
   public:
     virtual ~ScriptHost() = default;
     // Delivers a pointer event at window pixel `point`, for the next frame.
-    virtual void Pointer(PointerPhase phase, Vec2 point) = 0;
+    virtual void Pointer(ScriptPointer phase, Vec2 point) = 0;
     // Saves the frame just drawn as PNG at `path`; false (after a log line) when it cannot.
     virtual bool Screenshot(const std::string& path) = 0;
     // Writes one line to standard output and flushes it.

@@ -30,6 +30,8 @@ TEST_F(RenderTest, SceneDescriptionListsActiveObjectsWithRectsLayersAndFields) {
     auto* hidden = GameObject::Create("Hidden", &tile->transform());
     hidden->SetActive(false);
     GameObject::Create("Group", &tile->transform());
+    auto* holder = GameObject::Create("Holder");
+    AddSprite("Picture", "Default", 0, {-1, 0, 0}, nullptr, &holder->transform());
     Step();
     nlohmann::json doc = Inspector::DescribeScene();
     EXPECT_EQ(doc["frame"], 1);
@@ -44,6 +46,9 @@ TEST_F(RenderTest, SceneDescriptionListsActiveObjectsWithRectsLayersAndFields) {
     EXPECT_TRUE(FindObject(doc, "Tile/Group"));
     EXPECT_FALSE(FindObject(doc, "Tile/Hidden"));
     EXPECT_FALSE(FindObject(doc, "Tile/Group")->contains("rect"));
+    // A holder that draws nothing covers what its children draw.
+    EXPECT_EQ((*FindObject(doc, "Holder"))["rect"],
+              (nlohmann::json{270 - 96 - 48, 480 - 48, 96, 96}));
     // One line of JSON that parses back.
     std::string text = Inspector::DescribeSceneText();
     EXPECT_EQ(text.find('\n'), std::string::npos);
@@ -101,7 +106,7 @@ TEST(ScriptParseTest, BlankAndCommentLinesAreSkippedSilently) {
 namespace {
 struct FakeHost : ScriptHost {
     std::vector<std::string> journal;
-    void Pointer(PointerPhase phase, Vec2 p) override {
+    void Pointer(ScriptPointer phase, Vec2 p) override {
         const char* names[] = {"down", "move", "up"};
         journal.push_back(Str(names[int(phase)], " ", p.x, " ", p.y));
     }

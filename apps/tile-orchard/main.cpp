@@ -1,0 +1,132 @@
+// The desktop program: opens the game's window (or runs offscreen) and plays a scene,
+// optionally driven by an automation script.
+//
+//   tile-orchard [--data-dir DIR] [--seed N] [--scene NAME] [--size WxH] [--offscreen]
+//                [--fixed-step] [--script FILE|-]
+//
+// Exit codes: 0 done, 1 a script that cannot be opened, 2 bad arguments or an unknown scene,
+// 3 the window or its GL context cannot start (no display, no GL driver).
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Gallery.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
+
+namespace {
+
+struct Arguments {
+    std::string dataDir;
+    std::optional<uint64_t> seed;
+    std::string scene = tileorchard::GALLERY_SCENE;
+    engine::DesktopOptions desktop;
+};
+
+constexpr const char* USAGE =
+    "usage: tile-orchard [--data-dir DIR] [--seed N] [--scene NAME] [--size WxH]\n"
+    "                    [--offscreen] [--fixed-step] [--script FILE|-]\n";
+
+bool ParseNumber(std::string_view text, auto& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSize(std::string_view text, int& w, int& h) {
+    size_t x = text.find('x');
+    return x != std::string_view::npos && ParseNumber(text.substr(0, x), w) &&
+           ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
+}
+
+// The assets folder: the one given, else the source tree's, else "assets" here.
+std::string DefaultDataDir() {
+#ifdef TILE_ASSETS_DIR
+    if (std::filesystem::is_directory(TILE_ASSETS_DIR)) return TILE_ASSETS_DIR;
+#endif
+    return "assets";
+}
+
+std::optional<Arguments> Parse(int argc, char** argv) {
+    Arguments a;
+    a.dataDir = DefaultDataDir();
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string_view(argv[++i]);
+        };
+        std::optional<std::string_view> v;
+        if (arg == "--offscreen") {
+            a.desktop.offscreen = true;
+        } else if (arg == "--fixed-step") {
+            a.desktop.fixedStep = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(USAGE, stdout);
+            std::exit(0);
+        } else if (!(v = value())) {
+            std::fprintf(stderr, "tile-orchard: %s needs a value\n%s", argv[i], USAGE);
+            return std::nullopt;
+        } else if (arg == "--data-dir") {
+            a.dataDir = std::string(*v);
+        } else if (arg == "--seed") {
+            uint64_t seed = 0;
+            if (!ParseNumber(*v, seed)) {
+                std::fprintf(stderr, "tile-orchard: --seed wants a whole number, not '%s'\n",
+                             std::string(*v).c_str());
+                return std::nullopt;
+            }
+            a.seed = seed;
+        } else if (arg == "--scene") {
+            a.scene = std::string(*v);
+        } else if (arg == "--size") {
+            if (!ParseSize(*v, a.desktop.width, a.desktop.height)) {
+                std::fprintf(stderr, "tile-orchard: --size wants WIDTHxHEIGHT, e.g. 540x960\n");
+                return std::nullopt;
+            }
+        } else if (arg == "--script") {
+            a.desktop.scriptPath = std::string(*v);
+        } else {
+            std::fprintf(stderr, "tile-orchard: unknown option '%s'\n%s", argv[i - 1], USAGE);
+            return std::nullopt;
+        }
+    }
+    return a;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::optional<Arguments> args = Parse(argc, argv);
+    if (!args) return 2;
+    engine::Resources::SetRoot(args->dataDir);
+    if (args->seed)
+        engine::Random::Seed(*args->seed);
+    else
+        engine::Random::SeedFromEntropy();
+
+    tileorchard::RegisterGalleryScene();
+    if (engine::SceneManager::BuildIndexOf(args->scene) < 0) {
+        std::fprintf(stderr, "tile-orchard: no scene named '%s'\n", args->scene.c_str());
+        return 2;
+    }
+
+    engine::DesktopPlatform platform;
+    if (!platform.Open(args->desktop)) {
+        std::fprintf(stderr, "tile-orchard: the window cannot start (see the line above)\n");
+        return 3;
+    }
+    // The window sets the screen size first: scenes lay themselves out for it.
+    engine::SceneManager::LoadScene(args->scene);
+    int code = platform.Run();
+    engine::Engine::Reset();  // components finish while the GL context still exists
+    platform.Close();
+    return code;
+}
