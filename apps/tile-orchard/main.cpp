@@ -71,6 +71,10 @@ std::optional<Arguments> Parse(int argc, char** argv) {
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(USAGE, stdout);
             std::exit(0);
+        } else if (arg != "--data-dir" && arg != "--seed" && arg != "--scene" && arg != "--size" &&
+                   arg != "--script") {
+            std::fprintf(stderr, "tile-orchard: unknown option '%s'\n%s", argv[i], USAGE);
+            return std::nullopt;
         } else if (!(v = value())) {
             std::fprintf(stderr, "tile-orchard: %s needs a value\n%s", argv[i], USAGE);
             return std::nullopt;
@@ -91,11 +95,8 @@ std::optional<Arguments> Parse(int argc, char** argv) {
                 std::fprintf(stderr, "tile-orchard: --size wants WIDTHxHEIGHT, e.g. 540x960\n");
                 return std::nullopt;
             }
-        } else if (arg == "--script") {
+        } else {  // --script
             a.desktop.scriptPath = std::string(*v);
-        } else {
-            std::fprintf(stderr, "tile-orchard: unknown option '%s'\n%s", argv[i - 1], USAGE);
-            return std::nullopt;
         }
     }
     return a;

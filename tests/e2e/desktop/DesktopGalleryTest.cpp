@@ -1,0 +1,240 @@
+// The desktop program end to end: the gallery under SDL's offscreen driver, driven through
+// `--script -` the way a test driver does it (send a command, read each inspect answer),
+// with screenshots probed for the colours the gallery promises. Skipped, with the program's
+// own reason, when no window or GL context can start on this machine.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Resources.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string PROGRAM = std::string(TILE_BIN_DIR) + "/tile-orchard";
+constexpr int EXIT_NO_WINDOW = 3;
+
+// The program running with pipes on its standard input and output.
+class Driver {
+  public:
+    Driver(std::vector<std::string> args, const fs::path& stderrFile) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<char*> argv;
+        args.insert(args.begin(), PROGRAM);
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen"};
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).rfind("SDL_VIDEODRIVER=", 0) != 0) env.push_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        started =
+            posix_spawn(&pid, PROGRAM.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        toProgram = fdopen(in[1], "w");
+        fromProgram = fdopen(out[0], "r");
+    }
+    ~Driver() {
+        if (toProgram) fclose(toProgram);
+        if (fromProgram) fclose(fromProgram);
+        if (started && !waited) Wait();
+    }
+
+    bool Started() const { return started; }
+    void Send(const std::string& line) {
+        std::fputs((line + "\n").c_str(), toProgram);
+        std::fflush(toProgram);
+    }
+    // The next line the program prints, or empty when it ended.
+    std::string ReadLine() {
+        std::string line;
+        int c;
+        while ((c = std::fgetc(fromProgram)) != EOF && c != '\n') line.push_back(char(c));
+        return line;
+    }
+    int Wait() {
+        if (toProgram) fclose(toProgram), toProgram = nullptr;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        waited = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+  private:
+    pid_t pid = 0;
+    bool started = false, waited = false;
+    FILE* toProgram = nullptr;
+    FILE* fromProgram = nullptr;
+};
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const nlohmann::json* Object(const nlohmann::json& scene, std::string_view path) {
+    for (const auto& o : scene["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+struct Pixel {
+    int r, g, b;
+};
+Pixel At(const engine::ImageData& image, double x, double y) {
+    const uint8_t* p = &image.rgba[(size_t(y) * image.width + size_t(x)) * 4];
+    return {p[0], p[1], p[2]};
+}
+Pixel Mean(const engine::ImageData& image, const nlohmann::json& rect) {
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = int(rect[1]) + 2; y < int(rect[1]) + int(rect[3]) - 2; ++y)
+        for (int x = int(rect[0]) + 2; x < int(rect[0]) + int(rect[2]) - 2; ++x, ++n) {
+            Pixel p = At(image, x, y);
+            r += p.r, g += p.g, b += p.b;
+        }
+    return {int(r / n), int(g / n), int(b / n)};
+}
+engine::ImageData LoadPng(const fs::path& file) {
+    return engine::DecodeImage(engine::ReadFileBytes(file.string()), file.string());
+}
+
+struct DesktopGalleryTest : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::path(TILE_BIN_DIR) / "e2e-desktop";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+};
+
+TEST_F(DesktopGalleryTest, TapChangesTheButtonInTheDescriptionAndOnScreen) {
+    Driver game({"--offscreen", "--fixed-step", "--seed", "7", "--scene", "Gallery", "--size",
+                 "540x960", "--script", "-"},
+                dir / "stderr.txt");
+    ASSERT_TRUE(game.Started()) << "cannot start " << PROGRAM;
+    game.Send("wait 0.2");
+    game.Send("inspect");
+    std::string first = game.ReadLine();
+    if (first.empty()) {
+        int code = game.Wait();
+        if (code == EXIT_NO_WINDOW)
+            GTEST_SKIP() << "no window or GL here: " << ReadText(dir / "stderr.txt");
+        FAIL() << "the program ended (" << code << "): " << ReadText(dir / "stderr.txt");
+    }
+    nlohmann::json before = nlohmann::json::parse(first);
+    EXPECT_EQ(before["scene"], "Gallery");
+    EXPECT_EQ(before["frame"], 13);  // 12 frames of 1/60 s waited, answered after the next
+    const nlohmann::json* button = Object(before, "Button");
+    ASSERT_TRUE(button && button->contains("rect")) << first;
+    EXPECT_EQ((*button)["fields"]["GalleryButton"]["taps"], 0);
+    const nlohmann::json rect = (*button)["rect"];
+    const double cx = double(rect[0]) + double(rect[2]) / 2,
+                 cy = double(rect[1]) + double(rect[3]) / 2;
+
+    game.Send("screenshot " + (dir / "before.png").string());
+    game.Send("tap " + std::to_string(cx) + " " + std::to_string(cy));
+    game.Send("wait 0.1");
+    game.Send("screenshot " + (dir / "after.png").string());
+    game.Send("inspect");
+    nlohmann::json after = nlohmann::json::parse(game.ReadLine());
+    EXPECT_EQ((*Object(after, "Button"))["fields"]["GalleryButton"]["taps"], 1);
+    EXPECT_EQ((*Object(after, "Caption"))["fields"]["GalleryCaption"]["status"], "Taps: 1");
+    game.Send("quit");
+    EXPECT_EQ(game.Wait(), 0) << ReadText(dir / "stderr.txt");
+
+    engine::ImageData shotBefore = LoadPng(dir / "before.png");
+    engine::ImageData shotAfter = LoadPng(dir / "after.png");
+    ASSERT_EQ(shotBefore.width, 540);
+    ASSERT_EQ(shotBefore.height, 960);
+    ASSERT_EQ(shotAfter.width, 540);
+    // The probe patch is solid orange (1, 0.5, 0).
+    const nlohmann::json probe = (*Object(before, "Probe"))["rect"];
+    Pixel p = At(shotBefore, double(probe[0]) + double(probe[2]) / 2,
+                 double(probe[1]) + double(probe[3]) / 2);
+    EXPECT_NEAR(p.r, 255, 3);
+    EXPECT_NEAR(p.g, 128, 3);
+    EXPECT_NEAR(p.b, 0, 3);
+    // The button's tile turned light blue: its blue now outweighs its red.
+    Pixel b0 = Mean(shotBefore, rect), b1 = Mean(shotAfter, rect);
+    EXPECT_LT(b0.b, b0.r + 10) << "before " << b0.r << "," << b0.g << "," << b0.b;
+    EXPECT_GT(b1.b, b1.r + 20) << "after " << b1.r << "," << b1.g << "," << b1.b;
+}
+
+TEST_F(DesktopGalleryTest, ScriptFileRunsToItsEndAndWritesItsFiles) {
+    {
+        std::ofstream script(dir / "script.txt");
+        script << "# the gallery, two frames in\n"
+               << "wait 0.02\n"
+               << "no-such-command\n"
+               << "inspect " << (dir / "scene.json").string() << "\n"
+               << "screenshot " << (dir / "shot.png").string() << "\n";
+    }
+    Driver game({"--offscreen", "--fixed-step", "--size", "360x640", "--script",
+                 (dir / "script.txt").string()},
+                dir / "stderr.txt");
+    ASSERT_TRUE(game.Started());
+    int code = game.Wait();
+    if (code == EXIT_NO_WINDOW) GTEST_SKIP() << ReadText(dir / "stderr.txt");
+    std::string log = ReadText(dir / "stderr.txt");
+    ASSERT_EQ(code, 0) << log;
+    EXPECT_NE(log.find("Script line 3: unknown command 'no-such-command'"), std::string::npos)
+        << log;
+    nlohmann::json scene = nlohmann::json::parse(ReadText(dir / "scene.json"));
+    EXPECT_EQ(scene["screen"], (nlohmann::json{360, 640}));
+    EXPECT_EQ(LoadPng(dir / "shot.png").width, 360);
+}
+
+struct BadArgumentCase {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+class DesktopArgumentsTest : public DesktopGalleryTest,
+                             public ::testing::WithParamInterface<BadArgumentCase> {};
+
+TEST_P(DesktopArgumentsTest, BadArgumentsAreRefusedBeforeAnyWindowOpens) {
+    Driver game(GetParam().args, dir / "stderr.txt");
+    ASSERT_TRUE(game.Started());
+    EXPECT_EQ(game.Wait(), 2);
+    EXPECT_NE(ReadText(dir / "stderr.txt").find(GetParam().message), std::string::npos)
+        << ReadText(dir / "stderr.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesktopArgumentsTest,
+    ::testing::Values(BadArgumentCase{{"--scene", "Nowhere"}, "no scene named 'Nowhere'"},
+                      BadArgumentCase{{"--size", "wide"}, "--size wants WIDTHxHEIGHT"},
+                      BadArgumentCase{{"--seed", "-3"}, "--seed wants a whole number"},
+                      BadArgumentCase{{"--bogus"}, "unknown option '--bogus'"},
+                      BadArgumentCase{{"--script"}, "--script needs a value"}));
+
+}  // namespace
