@@ -197,3 +197,16 @@ TEST(Resources, JsonErrorNamesThePosition) {
     EXPECT_FALSE(ParseJson("[1, 2", &error).has_value());
     EXPECT_NE(error.find("line 1, column 6"), std::string::npos) << error;
 }
+
+// Decodes a real Ogg Vorbis clip from the shipped sounds (skipped while there is none).
+TEST(Resources, ShippedOggClipDecodes) {
+    std::string previous = Resources::Root();
+    Resources::SetRoot(TILE_ASSETS_DIR);
+    bool present = Resources::Resolve("Audio/blockClear", AUDIO_EXTENSIONS).has_value();
+    AudioData clip = present ? Resources::LoadAudio("Audio/blockClear") : AudioData{};
+    Resources::SetRoot(previous);
+    if (!present) GTEST_SKIP() << "no Audio/blockClear.ogg in the assets";
+    EXPECT_GE(clip.channels, 1);
+    EXPECT_GT(clip.sampleRate, 8000);
+    EXPECT_GT(clip.Duration(), 0.01);
+}
