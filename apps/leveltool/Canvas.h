@@ -1,0 +1,34 @@
+// A small RGBA raster for the level previews and plots: filled rectangles, lines and the
+// stb_easy_font bitmap text, drawn with alpha blending into an engine::ImageData.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/assets/Resources.h"
+
+namespace leveltool {
+
+struct Rgba {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+class Canvas {
+  public:
+    Canvas(int width, int height, Rgba background);
+    // Fills the pixels from (x0, y0) up to, not including, (x1, y1); corners rounded by radius.
+    void FillRect(float x0, float y0, float x1, float y1, Rgba color, float radius = 0);
+    // A line `thickness` pixels wide.
+    void Line(float x0, float y0, float x1, float y1, Rgba color, float thickness = 1);
+    // Text with its top-left corner at (x, y), each font pixel `scale` pixels.
+    void Text(float x, float y, std::string_view text, Rgba color, float scale = 1);
+    // Width in pixels of `text` at `scale`.
+    static float TextWidth(std::string_view text, float scale = 1);
+    const engine::ImageData& Image() const { return image; }
+
+  private:
+    void Blend(int x, int y, Rgba color, float coverage);
+    engine::ImageData image;
+};
+
+}  // namespace leveltool
