@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "RenderFixture.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -105,4 +107,43 @@ TEST_F(RenderTest, MainCameraPrefersTheTaggedOneAndWorldIsEmptyWithoutCamera) {
     other->SetEnabled(false);
     EXPECT_EQ(Camera::Main(), nullptr);
     EXPECT_TRUE(Draw().Items().empty());
+}
+
+namespace {
+struct ClickCounter : Component, PointerClickHandler {
+    int clicks = 0;
+    void OnPointerClick(const PointerEventData&) override { ++clicks; }
+};
+}  // namespace
+
+TEST_F(RenderTest, InputSeesTheWorldThroughTheMainCameraAndTheSortingKeys) {
+    camera->transform().SetPosition({2, 1, -10});
+    Vec2 world = Input::ScreenToWorld({270 + 96, 480});
+    EXPECT_FLOAT_EQ(world.x, 3);
+    EXPECT_FLOAT_EQ(world.y, 1);
+
+    // Two overlapping areas: the tile drawn on the higher layer takes the tap although it is
+    // farther away and older; its pictures are its children.
+    auto makeTile = [&](const char* name, const char* layer, float z) {
+        auto* tile = GameObject::Create(name);
+        tile->transform().SetPosition({2, 1, z});
+        tile->AddComponent<BoxCollider2D>(Vec2{1, 1});
+        AddSprite("bg", layer, 0, {2, 1, z}, nullptr, &tile->transform());
+        return tile->AddComponent<ClickCounter>();
+    };
+    ClickCounter* upper = makeTile("Upper", "Floor2", 10);
+    ClickCounter* lower = makeTile("Lower", "Floor1", 0);
+    Step();
+    Input::InjectPointer({.pointerId = 0,
+                          .kind = PointerKind::Touch,
+                          .phase = PointerPhase::Down,
+                          .screenPosition = {270, 480}});
+    Step();
+    Input::InjectPointer({.pointerId = 0,
+                          .kind = PointerKind::Touch,
+                          .phase = PointerPhase::Up,
+                          .screenPosition = {270, 480}});
+    Step();
+    EXPECT_EQ(upper->clicks, 1);
+    EXPECT_EQ(lower->clicks, 0);
 }
