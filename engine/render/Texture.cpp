@@ -148,7 +148,7 @@ void ExtrudeEdges(Texture& t, PixelRect inner) {
 
 // Finds room for a w x h block (gutter included) in an open page, opening one when needed.
 bool Place(int w, int h, Page*& pageOut, int& x, int& y) {
-    if (w > Atlas::PAGE_SIZE || h > Atlas::PAGE_SIZE) {
+    if (w > Atlas::PAGE_PIXELS || h > Atlas::PAGE_PIXELS) {
         Page& own = NewPage(w, h, true);
         pageOut = &own;
         x = y = 0;
@@ -164,7 +164,7 @@ bool Place(int w, int h, Page*& pageOut, int& x, int& y) {
             return true;
         }
     }
-    Page& fresh = NewPage(Atlas::PAGE_SIZE, Atlas::PAGE_SIZE, false);
+    Page& fresh = NewPage(Atlas::PAGE_PIXELS, Atlas::PAGE_PIXELS, false);
     stbrp_rect r{0, stbrp_coord(w), stbrp_coord(h), 0, 0, 0};
     if (!stbrp_pack_rects(&fresh.context, &r, 1) || !r.was_packed) return false;
     pageOut = &fresh;
@@ -180,7 +180,7 @@ AtlasRegion Atlas::Add(const ImageData& image, std::string_view name) {
     const int g = GUTTER;
     Page* page = nullptr;
     int x = 0, y = 0;
-    bool own = image.width + 2 * g > PAGE_SIZE || image.height + 2 * g > PAGE_SIZE;
+    bool own = image.width + 2 * g > PAGE_PIXELS || image.height + 2 * g > PAGE_PIXELS;
     if (own) {
         Page& p = NewPage(image.width, image.height, true);
         p.texture->WriteImage(0, 0, image);

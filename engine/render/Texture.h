@@ -80,14 +80,14 @@ struct AtlasRegion {
     bool Empty() const { return !texture; }
 };
 
-// The shared atlas: pictures and baked glyphs are packed into pages of PAGE_SIZE pixels as
+// The shared atlas: pictures and baked glyphs are packed into pages of PAGE_PIXELS pixels as
 // they load (skyline packing from stb_rect_pack), so a frame draws from a handful of
 // textures. Each picture gets a one-pixel border copied from its own edge, so linear
 // filtering never reads a neighbour. A picture larger than a page gets a page of its own.
 class Atlas {
   public:
-    static constexpr int PAGE_SIZE = 2048;  // pixels; every WebGL 1 device takes this size
-    static constexpr int GUTTER = 1;        // pixels of copied edge around each picture
+    static constexpr int PAGE_PIXELS = 2048;  // pixels; every WebGL 1 device takes this size
+    static constexpr int GUTTER = 1;          // pixels of copied edge around each picture
 
     // Packs one straight-alpha picture; an empty image gives an empty region.
     static AtlasRegion Add(const ImageData& image, std::string_view name);

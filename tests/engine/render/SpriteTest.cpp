@@ -71,9 +71,9 @@ TEST(AtlasTest, PackingFillsPagesWithoutOverlapAndOversizedPicturesGetTheirOwn) 
         }
     }
     EXPECT_LE(Atlas::Pages().size(), 2u);  // about 1.7 million pixels: one page, maybe two
-    AtlasRegion huge = Atlas::Add(SolidImage(Atlas::PAGE_SIZE + 1, 8, 1, 1, 1), "wide");
-    EXPECT_EQ(huge.texture->Width(), Atlas::PAGE_SIZE + 1);
-    EXPECT_EQ(huge.rect, (PixelRect{0, 0, Atlas::PAGE_SIZE + 1, 8}));
+    AtlasRegion huge = Atlas::Add(SolidImage(Atlas::PAGE_PIXELS + 1, 8, 1, 1, 1), "wide");
+    EXPECT_EQ(huge.texture->Width(), Atlas::PAGE_PIXELS + 1);
+    EXPECT_EQ(huge.rect, (PixelRect{0, 0, Atlas::PAGE_PIXELS + 1, 8}));
 }
 
 TEST(TextureTest, ChangedRowsAreReportedForUpload) {
