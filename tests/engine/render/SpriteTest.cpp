@@ -1,6 +1,7 @@
 #include "RenderFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/SpriteQuads.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -87,3 +88,52 @@ TEST(TextureTest, ChangedRowsAreReportedForUpload) {
     EXPECT_EQ(t.DirtyBegin(), 5);
     EXPECT_EQ(t.DirtyEnd(), 16);
 }
+
+struct SliceCase {
+    const char* what;
+    ScreenRect rect;
+    float borderScale;
+    size_t quads;
+    ScreenRect topLeft;  // the first (top-left) quad
+    ScreenRect centre;   // the middle quad, when there is one
+};
+
+class SlicedSpriteTest : public ::testing::TestWithParam<SliceCase> {};
+
+TEST_P(SlicedSpriteTest, CornersKeepTheirSizeAndTheCentreStretches) {
+    const SliceCase& c = GetParam();
+    SpriteHandle panel =
+        Sprites::Create("test/panel", SolidImage(100, 60, 9, 9, 9),
+                        {.border = {.left = 10, .bottom = 20, .right = 10, .top = 20}});
+    DrawList list;
+    AppendSliced(list, *panel, c.rect, Color::White(), c.borderScale, DrawItem{});
+    ASSERT_EQ(list.Items().size(), 1u) << c.what;
+    EXPECT_EQ(list.Items()[0].quadCount, c.quads) << c.what;
+    EXPECT_EQ(list.Items()[0].bounds, c.rect) << c.what;
+    auto quad = [&](size_t q) {
+        const Vertex* v = &list.Vertices()[q * 4];
+        return ScreenRect{v[0].x, v[0].y, v[2].x - v[0].x, v[2].y - v[0].y};
+    };
+    EXPECT_EQ(quad(0), c.topLeft) << c.what;
+    if (c.quads == 9) EXPECT_EQ(quad(4), c.centre) << c.what;
+    // The top-left corner samples exactly the picture's top-left border.
+    const Vertex* v = &list.Vertices()[0];
+    EXPECT_FLOAT_EQ(v[0].u, panel->U0());
+    EXPECT_FLOAT_EQ(v[2].u, panel->U0() + 10.0f / panel->GetTexture()->Width());
+    EXPECT_FLOAT_EQ(v[2].v, panel->V0() + 20.0f / panel->GetTexture()->Height());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlicedSpriteTest,
+    ::testing::Values(
+        SliceCase{"wide", {0, 0, 300, 100}, 1, 9, {0, 0, 10, 20}, {10, 20, 280, 60}},
+        SliceCase{"scaled borders", {5, 5, 300, 100}, 2, 9, {5, 5, 20, 40}, {25, 45, 260, 20}},
+        // 40 high cannot hold 20 + 20 of border and a centre: the middle row vanishes.
+        SliceCase{"exactly the borders", {0, 0, 100, 40}, 1, 6, {0, 0, 10, 20}, {}},
+        // 20 wide, 20 high: the borders halve and then fill it.
+        SliceCase{"too small", {0, 0, 10, 20}, 1, 4, {0, 0, 5, 10}, {}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
