@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
@@ -61,6 +62,9 @@ nlohmann::json Inspector::DescribeScene() {
     doc["frame"] = Time::FrameCount();
     doc["time"] = Time::GameTime();
     doc["screen"] = {Screen::Width(), Screen::Height()};
+    const RenderStats& stats = Renderer::Stats();
+    doc["render"] = {
+        {"drawCalls", stats.drawCalls}, {"sprites", stats.sprites}, {"triangles", stats.triangles}};
     nlohmann::json objects = nlohmann::json::array();
     for (GameObject* root : active.GetRootGameObjects()) DescribeObject(*root, objects);
     for (GameObject* root : SceneManager::PersistentScene().GetRootGameObjects())

@@ -1,6 +1,7 @@
 // A description of the live scene as JSON, for scripts, test drivers and the web page:
 //
 //   {"scene": "Gallery", "frame": 42, "time": 0.7, "screen": [540, 960],
+//    "render": {"drawCalls": 2, "sprites": 61, "triangles": 240},   (the last frame drawn)
 //    "objects": [{"path": "Board/Tile3", "rect": [x, y, width, height],
 //                 "layer": "Floor1", "order": 405,
 //                 "fields": {"SpriteRenderer": {"sprite": "Sprite/fruits/3", ...}}}, ...]}

@@ -36,6 +36,8 @@ TEST_F(RenderTest, SceneDescriptionListsActiveObjectsWithRectsLayersAndFields) {
     nlohmann::json doc = Inspector::DescribeScene();
     EXPECT_EQ(doc["frame"], 1);
     EXPECT_EQ(doc["screen"], (nlohmann::json{540, 960}));
+    EXPECT_EQ(doc["render"]["sprites"], 2);  // the tile and the holder's picture
+    EXPECT_EQ(doc["render"]["drawCalls"], 1);
     const nlohmann::json* t = FindObject(doc, "Tile");
     ASSERT_TRUE(t) << doc.dump(1);
     EXPECT_EQ((*t)["layer"], "Floor2");
