@@ -1,0 +1,58 @@
+# Which assets the browser downloads before the game starts and which after its first frame.
+#
+# The start package holds what the first screens draw: the board and tile art, the fruit
+# pictures, the game's main font, the menu's art (logo, buttons, panels, icons, coins), the
+# hand guides, the small manifests and the first levels. Everything else (music and sounds,
+# the second picture set, the other font, the reward, chest and wheel art, the later levels,
+# licences) goes to the late package. The split keeps the first download near 1 MB gzip.
+
+# Paths relative to the assets folder, as regular expressions, that belong to the start.
+set(TILE_WEB_START_PATTERNS
+    "^Board/"
+    "^Sprite/fruits/"
+    "^Fonts/Quicksand-Bold\\.ttf$"
+    "^UI/logo\\.png$"
+    "^UI/(buttons|panels|icons|coins)/"
+    "^HandGuide2?\\.png$"
+    "^[^/]*manifest\\.json$"
+    "^Audio/manifest\\.json$")
+# Served as files of their own by the page (manifest icons, favicon); not in the packages.
+set(TILE_WEB_OMITTED_PATTERNS "^Icons/")
+
+# tile_web_split_assets(ASSETS_DIR START_LEVELS START_VAR LATE_VAR)
+# Fills START_VAR and LATE_VAR with absolute file paths; levels 1..START_LEVELS
+# ("NewLevel/Level<n>.tmj") go to the start.
+function(tile_web_split_assets assets start_levels start_var late_var)
+    file(GLOB_RECURSE files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${assets}/*)
+    list(SORT files)
+    set(start)
+    set(late)
+    foreach(file IN LISTS files)
+        file(RELATIVE_PATH rel ${assets} ${file})
+        set(omitted FALSE)
+        foreach(pattern IN LISTS TILE_WEB_OMITTED_PATTERNS)
+            if(rel MATCHES "${pattern}")
+                set(omitted TRUE)
+            endif()
+        endforeach()
+        if(omitted)
+            continue()
+        endif()
+        set(at_start FALSE)
+        foreach(pattern IN LISTS TILE_WEB_START_PATTERNS)
+            if(rel MATCHES "${pattern}")
+                set(at_start TRUE)
+            endif()
+        endforeach()
+        if(rel MATCHES "^NewLevel/Level([0-9]+)\\.tmj$" AND CMAKE_MATCH_1 LESS_EQUAL start_levels)
+            set(at_start TRUE)
+        endif()
+        if(at_start)
+            list(APPEND start ${file})
+        else()
+            list(APPEND late ${file})
+        endif()
+    endforeach()
+    set(${start_var} ${start} PARENT_SCOPE)
+    set(${late_var} ${late} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,31 @@
+# Finishes the staged site: writes build.json (the build's version and each file's size, for
+# the loader's progress bar) and sw.js with that version and the list of files to keep
+# offline. The version is a digest of every staged file, so a new build gets a new cache and
+# the old one is deleted when the new worker takes over:
+# cmake -DSITE=.. -DTEMPLATE=web/sw.js -P StampServiceWorker.cmake
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js build.json)
+list(FILTER files EXCLUDE REGEX "(^|/)\\.|\\.gz$")
+list(SORT files)
+set(digests "")
+set(sizes "")
+set(names "")
+foreach(file IN LISTS files)
+    file(SHA256 ${SITE}/${file} digest)
+    string(APPEND digests "${digest}")
+    file(SIZE ${SITE}/${file} size)
+    list(APPEND sizes "\"${file}\": ${size}")
+    list(APPEND names "\"${file}\"")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING ${version} 0 16 version)
+list(JOIN sizes ",\n    " sizes_text)
+list(JOIN names ",\n  " names_text)
+file(WRITE ${SITE}/build.json "{\n  \"version\": \"${version}\",\n  \"sizes\": {\n    ${sizes_text}\n  }\n}\n")
+file(READ ${TEMPLATE} text)
+string(REPLACE "@BUILD_VERSION@" "${version}" text "${text}")
+string(REPLACE "@BUILD_FILES@" "[\n  \"./\",\n  ${names_text},\n  \"build.json\"\n]" text "${text}")
+file(WRITE ${SITE}/sw.js.new "${text}")
+file(COPY_FILE ${SITE}/sw.js.new ${SITE}/sw.js ONLY_IF_DIFFERENT)
+file(REMOVE ${SITE}/sw.js.new)
+message(STATUS "Site ${SITE}: build ${version}")

@@ -1,0 +1,204 @@
+#include "engine/platform/web/LocalStorageStore.h"
+
+#include <emscripten/emscripten.h>
+
+#include <charconv>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+// --- localStorage through small JavaScript pieces. Every access is guarded: reading the
+// property itself throws where the browser refuses storage. ---------------------------------
+
+// JavaScript inside: clang-format would split its operators.
+// clang-format off
+// Takes a snapshot of the entries whose key starts with `prefix` (the prefix cut off);
+// returns how many, or -1 when localStorage cannot be read.
+EM_JS(int, tile_store_snapshot, (const char* prefix), {
+    var start = UTF8ToString(prefix);
+    var entries = [];
+    try {
+        var storage = window.localStorage;
+        for (var i = 0; i < storage.length; ++i) {
+            var key = storage.key(i);
+            if (key !== null && key.indexOf(start) === 0)
+                entries.push([ key.substring(start.length), storage.getItem(key) || "" ]);
+        }
+    } catch (error) {
+        Module["tileStoreSnapshot"] = [];
+        return -1;
+    }
+    Module["tileStoreSnapshot"] = entries;
+    return entries.length;
+});
+
+// UTF-8 length of part `part` (0 key, 1 value) of snapshot entry `index`.
+EM_JS(int, tile_store_snapshot_length, (int index, int part),
+      { return lengthBytesUTF8(Module["tileStoreSnapshot"][index][part]); });
+
+// Copies that part into `out` (`size` bytes with the terminating zero).
+EM_JS(void, tile_store_snapshot_copy, (int index, int part, char* out, int size),
+      { stringToUTF8(Module["tileStoreSnapshot"][index][part], out, size); });
+
+EM_JS(void, tile_store_snapshot_drop, (), { delete Module["tileStoreSnapshot"]; });
+
+// Stores `value` under `key`; 1 when stored, 0 when the browser refused (quota, no storage).
+EM_JS(int, tile_store_set, (const char* key, const char* value), {
+    try {
+        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+        return 1;
+    } catch (error) {
+        return 0;
+    }
+});
+
+// Removes `key`; 1 when done, 0 when the browser refused.
+EM_JS(int, tile_store_remove, (const char* key), {
+    try {
+        window.localStorage.removeItem(UTF8ToString(key));
+        return 1;
+    } catch (error) {
+        return 0;
+    }
+});
+
+// Asks once that the site's data be kept under storage pressure; the answer only goes to
+// the console, since the store works the same either way.
+EM_JS(void, tile_store_ask_persist, (), {
+    if (typeof navigator === "undefined" || !navigator.storage || !navigator.storage.persist)
+        return;
+    navigator.storage.persisted()
+        .then(function(already) { return already || navigator.storage.persist(); })
+        .then(function(granted) {
+            console.log("storage: persistent " + (granted ? "granted" : "not granted"));
+        })
+        .catch(function(){});
+});
+
+// clang-format on
+
+namespace engine {
+
+namespace {
+
+std::string SnapshotPart(int index, int part) {
+    int length = tile_store_snapshot_length(index, part);
+    std::string text(size_t(length) + 1, '\0');
+    tile_store_snapshot_copy(index, part, text.data(), length + 1);
+    text.resize(size_t(length));
+    return text;
+}
+
+}  // namespace
+
+std::string LocalStorageStore::Encode(const MemoryStore::Value& value) {
+    if (const int* number = std::get_if<int>(&value)) return Str("i:", *number);
+    return "s:" + std::get<std::string>(value);
+}
+
+std::optional<MemoryStore::Value> LocalStorageStore::Decode(std::string_view stored,
+                                                            std::string* error) {
+    auto fail = [&](std::string reason) -> std::optional<MemoryStore::Value> {
+        if (error) *error = std::move(reason);
+        return std::nullopt;
+    };
+    if (stored.size() < 2 || stored[1] != ':') return fail("no kind tag");
+    std::string_view body = stored.substr(2);
+    switch (stored[0]) {
+        case 's':
+            return MemoryStore::Value(std::string(body));
+        case 'i': {
+            int number = 0;
+            auto [end, code] = std::from_chars(body.data(), body.data() + body.size(), number);
+            if (body.empty() || code != std::errc() || end != body.data() + body.size())
+                return fail("not a whole number that fits an int");
+            return MemoryStore::Value(number);
+        }
+        default:
+            return fail(Str("unknown kind tag '", stored[0], "'"));
+    }
+}
+
+std::unique_ptr<LocalStorageStore> LocalStorageStore::Open(std::string prefix) {
+    std::unique_ptr<LocalStorageStore> store(new LocalStorageStore(std::move(prefix)));
+    int count = tile_store_snapshot(store->prefix.c_str());
+    if (count < 0) {
+        LogWarning(
+            "storage: this browser refuses localStorage; progress is kept for this visit only");
+    }
+    int skipped = 0;
+    for (int i = 0; i < count; ++i) {
+        std::string key = SnapshotPart(i, 0);
+        std::string stored = SnapshotPart(i, 1);
+        std::string error;
+        std::optional<MemoryStore::Value> value = Decode(stored, &error);
+        if (!value) {
+            // Left in place for whoever wants to look at it; the game's defaults serve.
+            LogWarning(Str("storage: entry '", store->prefix, key, "' cannot be read (", error,
+                           "); skipped"));
+            ++skipped;
+            continue;
+        }
+        store->cache.Put(key, std::move(*value));
+    }
+    tile_store_snapshot_drop();
+    if (count >= 0)
+        Log(Str("storage: ", store->cache.Size(), " entries read from localStorage",
+                skipped ? Str(", ", skipped, " skipped") : std::string()));
+    tile_store_ask_persist();
+    return store;
+}
+
+int LocalStorageStore::GetInt(std::string_view key, int defaultValue) const {
+    return cache.GetInt(key, defaultValue);
+}
+
+void LocalStorageStore::SetInt(std::string_view key, int value) {
+    cache.SetInt(key, value);
+    Write(key);
+}
+
+std::string LocalStorageStore::GetString(std::string_view key,
+                                         std::string_view defaultValue) const {
+    return cache.GetString(key, defaultValue);
+}
+
+void LocalStorageStore::SetString(std::string_view key, std::string_view value) {
+    cache.SetString(key, value);
+    Write(key);
+}
+
+bool LocalStorageStore::HasKey(std::string_view key) const {
+    return cache.HasKey(key);
+}
+
+void LocalStorageStore::DeleteKey(std::string_view key) {
+    cache.DeleteKey(key);
+    Write(key);
+}
+
+void LocalStorageStore::Write(std::string_view key) {
+    std::string stored = prefix + std::string(key);
+    std::optional<MemoryStore::Value> value = cache.Find(key);
+    bool done = value ? tile_store_set(stored.c_str(), Encode(*value).c_str()) != 0
+                      : tile_store_remove(stored.c_str()) != 0;
+    auto it = unsaved.find(key);
+    if (done) {
+        if (it != unsaved.end()) unsaved.erase(it);
+        return;
+    }
+    // One line per key until it is saved again; the value stays in the cache meanwhile.
+    if (it == unsaved.end()) {
+        LogWarning(Str("storage: localStorage refused '", stored,
+                       "' (full or switched off); kept in memory, retried on Save()"));
+        unsaved.emplace(key);
+    }
+}
+
+bool LocalStorageStore::Save() {
+    std::vector<std::string> pending(unsaved.begin(), unsaved.end());
+    for (const std::string& key : pending) Write(key);
+    return unsaved.empty();
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// The browser's key-value store: the page's localStorage, read whole at start into a memory
+// cache that serves every read; each write goes to localStorage at once, so it is kept when
+// the call returns (localStorage is synchronous and survives reloads and restarts).
+//
+// Each entry is stored under PREFIX + key with a kind tag in front of its value: "i:" and the
+// decimal integer, or "s:" and the text as given. An entry whose tag or number cannot be read
+// (edited by hand, written by something else) gives one line in the developer log and is
+// skipped; it stays in localStorage untouched until the game writes that key again.
+//
+// When localStorage cannot be used (storage switched off, a private window that refuses it, a
+// full quota) the failed write is logged once per key, its value stays in the cache for the
+// rest of the run, and Save() tries the unsaved keys again. The store also asks the browser
+// once to keep the site's data (navigator.storage.persist()), so it is not evicted when the
+// device runs low on space.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/MemoryStore.h"
+
+namespace engine {
+
+class LocalStorageStore final : public KeyValueStore {
+  public:
+    // What every localStorage key of the game starts with, so the site's other data is left alone.
+    static constexpr const char* PREFIX = "tile-orchard/";
+
+    // Reads the entries under `prefix` (see the file comment for damaged ones) and asks once
+    // for persistent storage. Never fails: without localStorage it keeps values in memory.
+    static std::unique_ptr<LocalStorageStore> Open(std::string prefix = PREFIX);
+
+    int GetInt(std::string_view key, int defaultValue) const override;
+    void SetInt(std::string_view key, int value) override;
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    // Writes the keys whose last write failed again; true when none is left unsaved.
+    bool Save() override;
+
+    // Number of keys held.
+    size_t Size() const { return cache.Size(); }
+    // Keys whose last write has not reached localStorage yet.
+    const std::set<std::string, std::less<>>& Unsaved() const { return unsaved; }
+
+    // The stored form of a value: "i:42", "s:text".
+    static std::string Encode(const MemoryStore::Value& value);
+    // The value of a stored form; nothing, with the reason in `error`, when it cannot be read.
+    static std::optional<MemoryStore::Value> Decode(std::string_view stored, std::string* error);
+
+  private:
+    explicit LocalStorageStore(std::string prefix) : prefix(std::move(prefix)) {}
+    // Writes (or removes) `key` in localStorage as the cache holds it now.
+    void Write(std::string_view key);
+
+    std::string prefix;
+    MemoryStore cache;
+    std::set<std::string, std::less<>> unsaved;
+};
+
+}  // namespace engine

@@ -1,0 +1,350 @@
+#include "engine/platform/web/WebPlatform.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/gles2/Gles2RenderBackend.h"
+#include "engine/render/Inspector.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+
+// --- The page side: small JavaScript pieces the C++ calls. ---------------------------------
+
+// JavaScript inside: clang-format would split its operators.
+// clang-format off
+// Length in UTF-8 bytes of the query parameter `name` (-1 when absent).
+EM_JS(int, tile_web_query_length, (const char* name), {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    return value === null ? -1 : lengthBytesUTF8(value);
+});
+
+// Copies the query parameter `name` into `out` (`size` bytes with the terminating zero).
+EM_JS(void, tile_web_query_copy, (const char* name, char* out, int size), {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
+    stringToUTF8(value, out, size);
+});
+
+// Opens `url` in a new tab; 0 when the browser refused. With "noopener" browsers return
+// null even when the tab opened, so only a thrown error counts as a refusal.
+EM_JS(int, tile_web_open_url, (const char* url), {
+    try {
+        window.open(UTF8ToString(url), "_blank", "noopener");
+        return 1;
+    } catch (error) {
+        return 0;
+    }
+});
+
+// Resumes Emscripten's OpenAL audio contexts on the first user gestures. Browsers keep an
+// audio context suspended until the page is touched; the game may create its context before
+// that, or after it, so the listeners stay until a context exists and runs.
+EM_JS(void, tile_web_install_audio_unlock, (), {
+    var events = [ "touchend", "click", "keydown" ];
+    function unlock() {
+        if (typeof AL === "undefined" || !AL.contexts) return;
+        var any = false, allRunning = true;
+        for (var id in AL.contexts) {
+            var context = AL.contexts[id];
+            if (!context || !context.audioCtx) continue;
+            any = true;
+            if (context.audioCtx.state !== "running") {
+                allRunning = false;
+                context.audioCtx.resume();
+            }
+        }
+        if (any && allRunning) {
+            events.forEach(function(name) { document.removeEventListener(name, unlock, true); });
+        }
+    }
+    events.forEach(function(name) { document.addEventListener(name, unlock, true); });
+});
+
+// Publishes the page's entry points on Module.
+EM_JS(void, tile_web_install_module_api, (), {
+    Module["inspect"] = function() {
+        return UTF8ToString(Module["_tile_web_inspect"]());
+    };
+    Module["lateDataLoaded"] = function() {
+        Module["_tile_web_late_data_loaded"]();
+    };
+});
+
+// The one line the page's tests wait for, then the shell's hook for loading the rest.
+EM_JS(void, tile_web_first_frame_drawn, (), {
+    console.log("ready");
+    if (typeof Module["onFirstFrame"] === "function") Module["onFirstFrame"]();
+});
+
+// clang-format on
+
+namespace engine {
+
+namespace {
+
+struct WebState {
+    WebOptions options;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    double cssWidth = 0, cssHeight = 0;  // the canvas in CSS pixels
+    double lastFrameMs = 0;
+    bool firstFrameDrawn = false;
+    bool lateDataLoaded = false;
+    std::vector<std::function<void()>> lateDataListeners;
+    std::unordered_map<long, int> touches;  // browser touch identifier -> pointer id
+    int nextTouchId = 1;
+    bool mouseDown = false;
+    std::string inspectText;  // kept alive for the page between calls
+};
+
+WebState& State() {
+    static WebState state;
+    return state;
+}
+
+// Sizes the canvas's drawing buffer to its CSS size times the device pixel ratio, so a
+// phone's screen gets one drawn pixel per physical pixel.
+void UpdateCanvasSize() {
+    WebState& s = State();
+    const char* canvas = s.options.canvasSelector.c_str();
+    double w = 0, h = 0;
+    emscripten_get_element_css_size(canvas, &w, &h);
+    double ratio = emscripten_get_device_pixel_ratio();
+    if (ratio <= 0) ratio = 1;
+    int pixelsW = std::max(1, int(std::lround(w * ratio)));
+    int pixelsH = std::max(1, int(std::lround(h * ratio)));
+    emscripten_set_canvas_element_size(canvas, pixelsW, pixelsH);
+    s.cssWidth = w;
+    s.cssHeight = h;
+    Screen::SetSize(pixelsW, pixelsH, float(ratio));
+}
+
+// CSS pixels relative to the canvas -> drawable pixels.
+Vec2 ToScreen(double cssX, double cssY) {
+    const WebState& s = State();
+    float sx = s.cssWidth > 0 ? float(Screen::Width() / s.cssWidth) : 1.0f;
+    float sy = s.cssHeight > 0 ? float(Screen::Height() / s.cssHeight) : 1.0f;
+    return {float(cssX) * sx, float(cssY) * sy};
+}
+
+void Inject(int id, PointerKind kind, PointerPhase phase, Vec2 at) {
+    Input::InjectPointer({.pointerId = id, .kind = kind, .phase = phase, .screenPosition = at});
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+    WebState& s = State();
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        Vec2 at = ToScreen(t.targetX, t.targetY);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            int id = s.nextTouchId++;
+            s.touches[t.identifier] = id;
+            Inject(id, PointerKind::Touch, PointerPhase::Down, at);
+            continue;
+        }
+        auto it = s.touches.find(t.identifier);
+        if (it == s.touches.end()) continue;  // a finger that went down before the page saw it
+        if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+            Inject(it->second, PointerKind::Touch, PointerPhase::Move, at);
+        } else {
+            Inject(it->second, PointerKind::Touch,
+                   type == EMSCRIPTEN_EVENT_TOUCHEND ? PointerPhase::Up : PointerPhase::Cancel, at);
+            s.touches.erase(it);
+        }
+    }
+    // Handled: the browser sends no emulated mouse events and does not scroll or zoom.
+    return EM_TRUE;
+}
+
+// Mouse positions use the client coordinates: the page shell places the canvas at the
+// viewport's top-left corner, and the release may happen outside the canvas.
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+    WebState& s = State();
+    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    Vec2 at = ToScreen(e->clientX, e->clientY);
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            s.mouseDown = true;
+            Inject(Input::MOUSE_POINTER_ID, PointerKind::Mouse, PointerPhase::Down, at);
+            return EM_TRUE;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            if (!s.mouseDown) return EM_FALSE;
+            s.mouseDown = false;
+            Inject(Input::MOUSE_POINTER_ID, PointerKind::Mouse, PointerPhase::Up, at);
+            return EM_TRUE;
+        default:
+            Inject(Input::MOUSE_POINTER_ID, PointerKind::Mouse, PointerPhase::Move, at);
+            return EM_FALSE;
+    }
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+    UpdateCanvasSize();
+    return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    Application::NotifyPause(e->hidden != 0);
+    return EM_FALSE;
+}
+
+EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
+    Application::NotifyFocus(type == EMSCRIPTEN_EVENT_FOCUS);
+    return EM_FALSE;
+}
+
+EM_BOOL OnContextLost(int, const void*, void*) {
+    LogWarning("Web: the WebGL context was lost; drawing stops until the page is reloaded");
+    return EM_TRUE;
+}
+
+void RunFrame() {
+    WebState& s = State();
+    if (Application::IsQuitRequested()) {
+        // A page cannot close itself: the game stops and the page stays as it is.
+        Log("Web: the game asked to quit; the frame loop stops");
+        emscripten_cancel_main_loop();
+        return;
+    }
+    double now = emscripten_get_now();
+    double seconds = s.lastFrameMs > 0 ? (now - s.lastFrameMs) / 1000.0 : 1.0 / 60.0;
+    s.lastFrameMs = now;
+    Engine::Frame(seconds);
+    if (!s.firstFrameDrawn) {
+        s.firstFrameDrawn = true;
+        tile_web_first_frame_drawn();
+    }
+}
+
+}  // namespace
+
+bool WebPlatform::Open(const WebOptions& options) {
+    WebState& s = State();
+    s.options = options;
+    const char* canvas = s.options.canvasSelector.c_str();
+
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;  // the game covers the whole canvas
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;          // sprites are drawn with filtered edges
+    attributes.premultipliedAlpha = EM_TRUE;  // the renderer's colours are premultiplied
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_LOW_POWER;
+    s.context = emscripten_webgl_create_context(canvas, &attributes);
+    if (s.context <= 0) {
+        LogError(Str("Web: this browser gives no WebGL 1 context on '", options.canvasSelector,
+                     "' (error ", int(s.context), ")"));
+        return false;
+    }
+    emscripten_webgl_make_context_current(s.context);
+    UpdateCanvasSize();
+
+    auto backend = std::make_unique<Gles2RenderBackend>();
+    if (!backend->Ready()) return false;
+    Renderer::SetBackend(std::move(backend));
+
+    emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchmove_callback(canvas, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchend_callback(canvas, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchcancel_callback(canvas, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_mousedown_callback(canvas, nullptr, EM_FALSE, OnMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouse);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnFocus);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnFocus);
+    emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_FALSE, OnContextLost);
+    tile_web_install_audio_unlock();
+    tile_web_install_module_api();
+
+    Application::SetPlatformName("web");
+    Application::SetOpenUrlHandler([](std::string_view url) {
+        std::string address(url);
+        if (address.empty() || !tile_web_open_url(address.c_str()))
+            LogWarning(Str("Web: the browser did not open '", address, "'"));
+    });
+    if (emscripten_is_webgl_context_lost(s.context)) {
+        LogError("Web: the WebGL context is lost already");
+        return false;
+    }
+    Log(Str("Web: ", Screen::Width(), "x", Screen::Height(), " pixels at ", Screen::PixelRatio(),
+            " pixels per CSS pixel"));
+    // The page may already be in the background (opened in a tab behind the current one).
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
+        visibility.hidden)
+        Application::NotifyPause(true);
+    return true;
+}
+
+void WebPlatform::Run() {
+    // 0 frames per second: the browser's animation frames pace the loop (the display's rate;
+    // none while the page is hidden). Simulating an endless loop keeps main()'s locals alive.
+    emscripten_set_main_loop(RunFrame, 0, EM_TRUE);
+}
+
+std::string WebPlatform::QueryParameter(std::string_view name) {
+    std::string key(name);
+    int length = tile_web_query_length(key.c_str());
+    if (length < 0) return {};
+    std::string value(size_t(length) + 1, '\0');
+    tile_web_query_copy(key.c_str(), value.data(), length + 1);
+    value.resize(size_t(length));
+    return value;
+}
+
+bool WebPlatform::LateDataLoaded() {
+    return State().lateDataLoaded;
+}
+
+void WebPlatform::OnLateDataLoaded(std::function<void()> listener) {
+    if (!listener) return;
+    if (State().lateDataLoaded) {
+        listener();
+        return;
+    }
+    State().lateDataListeners.push_back(std::move(listener));
+}
+
+void WebPlatform::NotifyLateDataLoaded() {
+    WebState& s = State();
+    if (s.lateDataLoaded) return;
+    s.lateDataLoaded = true;
+    Log("Web: the rest of the game's data is loaded");
+    std::vector<std::function<void()>> listeners;
+    listeners.swap(s.lateDataListeners);
+    for (auto& listener : listeners) listener();
+}
+
+}  // namespace engine
+
+// --- Entry points for the page. ------------------------------------------------------------
+
+extern "C" {
+
+// The scene description as JSON text; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* tile_web_inspect() {
+    std::string& text = engine::State().inspectText;
+    text = engine::Inspector::DescribeSceneText();
+    return text.c_str();
+}
+
+// The page's notice that the late data package is in the file system.
+EMSCRIPTEN_KEEPALIVE void tile_web_late_data_loaded() {
+    engine::WebPlatform::NotifyLateDataLoaded();
+}
+
+}  // extern "C"

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the browser version and runs its end-to-end test in headless Chromium.
+# Installs Debian's chromium when it is missing (Playwright cannot download browsers here).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! command -v chromium >/dev/null; then
+    echo "test-web: installing chromium"
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -qq
+    $SUDO apt-get install -y -qq --no-install-recommends chromium
+fi
+scripts/web.sh
+node --test --test-reporter=spec tests/e2e/web/
