@@ -1,0 +1,65 @@
+#include "game/services/MainThreadExecutor.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+// Actions of one run must not leak into the next after Engine::Reset (tests, shutdown).
+const bool MainThreadExecutor::resetHookInstalled =
+    (engine::Engine::AddResetHook("main-thread executor", &MainThreadExecutor::Clear), true);
+
+void MainThreadExecutor::ExecuteInUpdate(std::function<void()> action) {
+    std::lock_guard<std::mutex> guard(queueLock);
+    _eventsQueue.push_back(std::move(action));
+    _eventsQueueEmpty.store(false, std::memory_order_release);
+}
+
+void MainThreadExecutor::InvokeInUpdate(void (*method)()) {
+    ExecuteInUpdate([method] { method(); });
+}
+
+size_t MainThreadExecutor::QueuedCount() {
+    std::lock_guard<std::mutex> guard(queueLock);
+    return _eventsQueue.size();
+}
+
+void MainThreadExecutor::Update() {
+    RunQueued();
+}
+
+void MainThreadExecutor::RunQueued() {
+    if (_eventsQueueEmpty.load(std::memory_order_acquire)) return;
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> guard(queueLock);
+        batch.swap(_eventsQueue);
+        _eventsQueueEmpty.store(true, std::memory_order_release);
+    }
+    for (size_t i = 0; i < batch.size(); ++i) {
+        if (!batch[i]) continue;
+        try {
+            batch[i]();
+        } catch (const std::exception& e) {
+            engine::LogError(engine::Str("MainThreadExecutor: a queued action failed (", e.what(),
+                                         "); ", batch.size() - i - 1,
+                                         " later actions of its batch dropped"));
+            return;
+        } catch (...) {
+            engine::LogError(engine::Str("MainThreadExecutor: a queued action failed; ",
+                                         batch.size() - i - 1,
+                                         " later actions of its batch dropped"));
+            return;
+        }
+    }
+}
+
+void MainThreadExecutor::Clear() {
+    std::lock_guard<std::mutex> guard(queueLock);
+    _eventsQueue.clear();
+    _eventsQueueEmpty.store(true, std::memory_order_release);
+}
+
+}  // namespace game
