@@ -34,3 +34,8 @@ if(TILE_WEB_LTO)
 endif()
 add_compile_options(${TILE_WEB_OPT} -fno-exceptions)
 add_link_options(${TILE_WEB_OPT})
+
+# Emscripten's JavaScript optimiser runs at link time and needs acorn from .tooling/ (npm);
+# the launcher hands it over, so a plain `cmake --build build/web` works too.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env
+    "NODE_PATH=${CMAKE_SOURCE_DIR}/.tooling/node_modules")

@@ -1,0 +1,56 @@
+// A small program around the browser's key-value store, run under Node.js by
+// store.test.mjs with an in-memory stand-in for localStorage. Each run is one visit of the
+// page: argv[1] names what the visit does, and the program prints one JSON line with what
+// it saw. The test runs several visits over the same storage.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/web/LocalStorageStore.h"
+
+using engine::LocalStorageStore;
+
+namespace {
+
+nlohmann::json Read(const LocalStorageStore& store) {
+    return {
+        {"coin", store.GetInt("coin", -1)},      {"name", store.GetString("name", "(none)")},
+        {"kindAsInt", store.GetInt("kind", -1)}, {"kindAsText", store.GetString("kind", "(none)")},
+        {"hasGone", store.HasKey("gone")},       {"size", store.Size()}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string_view visit = argc > 1 ? argv[1] : "";
+    auto store = LocalStorageStore::Open();
+    nlohmann::json out;
+    if (visit == "write") {
+        store->SetInt("coin", 250);
+        store->SetString("name", "Ann \"the\" Gardener \xE2\x9C\xBF");
+        store->SetString("gone", "soon");
+        store->DeleteKey("gone");
+        store->SetString("kind", "text");
+        store->SetInt("kind", 5);  // the last write decides the kind
+        out = Read(*store);
+    } else if (visit == "read") {
+        out = Read(*store);
+    } else if (visit == "full") {
+        // The stand-in refuses writes while globalThis.storageFull is set.
+        EM_ASM(globalThis.storageFull = true);
+        store->SetInt("coin", 999);
+        store->SetInt("coin", 1000);  // a second failure of the same key logs nothing new
+        out["unsavedWhileFull"] = store->Unsaved().size();
+        out["coinWhileFull"] = store->GetInt("coin", -1);
+        out["savedWhileFull"] = store->Save();
+        EM_ASM(globalThis.storageFull = false);
+        out["savedAfter"] = store->Save();
+        out["unsavedAfter"] = store->Unsaved().size();
+    }
+    std::printf("%s\n", out.dump().c_str());
+    return 0;
+}
