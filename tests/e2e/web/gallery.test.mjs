@@ -153,6 +153,28 @@ describe("browser build", () => {
     }
   });
 
+  test("a mouse click works like a tap on a desktop browser", async () => {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    try {
+      const { page, problems } = await openPage(context, "?scene=Gallery");
+      const scene = await describeScene(page);
+      assert.deepEqual(scene.screen, [540, 960]);
+      const at = centre(cssRect(findObject(scene, "Button").rect, 1));
+      await page.mouse.click(at.x, at.y);
+      await waitForScene(page, (s) => findObject(s, "Button").fields.GalleryButton.taps === 1);
+      // A press on the button released elsewhere is no click.
+      await page.mouse.move(at.x, at.y);
+      await page.mouse.down();
+      await page.mouse.move(at.x, at.y + 300, { steps: 5 });
+      await page.mouse.up();
+      await frames(page, 5);
+      assert.equal(findObject(await describeScene(page), "Button").fields.GalleryButton.taps, 1);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test("the scrolling list follows a touch drag", async (t) => {
     const context = await browser.newContext(PHONE);
     try {
