@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the dev build's suite, then the sanitizer build's.
-# Usage: scripts/test.sh [--quick]   (--quick: the dev build only)
+# Sets up, builds and runs every test: the debug build's suite (engine, game, assets, the 1000
+# levels, the desktop program offscreen), the sanitizer build's suite, then the browser build
+# in headless Chromium.
+# Usage: scripts/test.sh [--quick]   (--quick: the debug build's suite only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,4 +19,5 @@ run_preset() {
 run_preset dev
 if [ "${1:-}" != "--quick" ]; then
     run_preset asan
+    scripts/test-web.sh
 fi
