@@ -9,7 +9,7 @@ what="${1:-build}"
 # Packages for building and testing the engine, the game and the tools.
 BUILD_PKGS=(g++ cmake make pkg-config git libgtest-dev libgmock-dev libbenchmark-dev
             libsqlite3-dev nlohmann-json3-dev libstb-dev libopenal-dev
-            libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri)
+            libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core)
 
 pkgs=()
 case "$what" in
