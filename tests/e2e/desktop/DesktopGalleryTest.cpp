@@ -138,7 +138,11 @@ engine::ImageData LoadPng(const fs::path& file) {
 struct DesktopGalleryTest : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::path(TILE_BIN_DIR) / "e2e-desktop";
+        // One folder per test: ctest runs the cases side by side.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir = fs::path(TILE_BIN_DIR) / "e2e-desktop" / name;
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -225,6 +229,7 @@ TEST_F(DesktopGalleryTest, ScriptFileRunsToItsEndAndWritesItsFiles) {
 }
 
 struct BadArgumentCase {
+    const char* name;  // names the case in the test list
     std::vector<std::string> args;
     const char* message;
 };
@@ -242,10 +247,12 @@ TEST_P(DesktopArgumentsTest, BadArgumentsAreRefusedBeforeAnyWindowOpens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DesktopArgumentsTest,
-    ::testing::Values(BadArgumentCase{{"--scene", "Nowhere"}, "no scene named 'Nowhere'"},
-                      BadArgumentCase{{"--size", "wide"}, "--size wants WIDTHxHEIGHT"},
-                      BadArgumentCase{{"--seed", "-3"}, "--seed wants a whole number"},
-                      BadArgumentCase{{"--bogus"}, "unknown option '--bogus'"},
-                      BadArgumentCase{{"--script"}, "--script needs a value"}));
+    ::testing::Values(
+        BadArgumentCase{"UnknownScene", {"--scene", "Nowhere"}, "no scene named 'Nowhere'"},
+        BadArgumentCase{"BadSize", {"--size", "wide"}, "--size wants WIDTHxHEIGHT"},
+        BadArgumentCase{"NegativeSeed", {"--seed", "-3"}, "--seed wants a whole number"},
+        BadArgumentCase{"UnknownOption", {"--bogus"}, "unknown option '--bogus'"},
+        BadArgumentCase{"MissingValue", {"--script"}, "--script needs a value"}),
+    [](const ::testing::TestParamInfo<BadArgumentCase>& info) { return info.param.name; });
 
 }  // namespace
