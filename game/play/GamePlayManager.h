@@ -3,18 +3,46 @@
 // One exists per load of the scene "Play"; it publishes itself in `instance` on creation.
 //
 // This header is the contract the board relies on (the calls below); the screen's popups,
-// booster buttons, ads and analytics arrive later and are marked where they plug in.
+// booster buttons, ads and analytics arrive later and are marked where they plug in
+// ("Plugs in later:" in GamePlayManager.cpp).
+//
+// A level that cannot be read (missing asset, damaged map, unreadable level file): one log
+// line, and level 1 is played instead; "CURR_LEVEL" is not touched, so the player's progress
+// stays as it was and a win of that level 1 unlocks nothing new. When level 1 cannot be read
+// either, the screen stays locked in START with its controls shown and no board, and the log
+// says so: there is nothing to play, and nothing is written.
 #pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "game/board/LevelFile.h"
+
+namespace engine::ui {
+class Text;
+}
 
 namespace game {
 
 class StarGroup;
 
 class GamePlayManager : public engine::Component {
-public:
+  public:
+    // Builds the board object of a level under `parent` (nullptr: a scene root) and returns
+    // it (nullptr when it cannot be built). The scene sets the board builder here.
+    using LevelBoardBuilder =
+        std::function<engine::GameObject*(const LevelData& level, engine::Transform* parent)>;
+    // Answers the world position of the bar's place in the screen layout.
+    using SlotPositionSource = std::function<engine::Vec3()>;
+    // The caption's text; "{0}" is replaced by the level number.
+    static constexpr const char* LEVEL_CAPTION = "Level: {0}";
+    // Seconds after loading when the bar's position is handed over a second time.
+    static constexpr float SLOT_POSITION_RECHECK = 0.02f;
+
     // The live controller (empty while no level screen exists).
     static inline engine::Ref<GamePlayManager> instance;
 
@@ -24,20 +52,43 @@ public:
     bool isTest = false;
     // The author's test runs: the board measures its tallest column.
     bool isPlayTest = false;
+    // Play this Tiled map file instead of the asset "NewLevel/Level<level>" (level designers'
+    // runs); the level number still decides the tutorials and the progress a win unlocks.
+    std::string levelFile;
+    // The level caption "Level: {0}".
+    engine::Ref<engine::ui::Text> txtLevel;
+    // The footer panel behind the booster buttons.
+    engine::Ref<engine::GameObject> bgFooter;
     // The score bar.
     engine::Ref<StarGroup> starGroup;
     // Where the bar stands in the screen layout; its world position is handed to the board.
     engine::Ref<engine::GameObject> slotBGTranform;
+    // Gives slotBGTranform's world position; unset: the object's own world position.
+    SlotPositionSource slotPositionSource;
     // A full-screen blocker that swallows taps while active.
     engine::Ref<engine::GameObject> lockGroup;
     // The board object created from the level asset.
     engine::Ref<engine::GameObject> levelGame;
+    // Creates the board object; set by the scene.
+    LevelBoardBuilder levelBoardBuilder;
     // The first tutorial's overlay.
     engine::Ref<engine::GameObject> tut1Obj;
     // The hand pointer over a button, created on demand.
     engine::Ref<engine::GameObject> handGuild;
     // This attempt has already been revived once.
     bool isRevive = false;
+    // Seconds without a tap, for the automatic hand pointer; it is showing.
+    float timeAutoSuggest_Shuffle = 0.0f;
+    bool isShowAutoSuggest_Shuffle = false;
+
+    // The level a level screen starts with when the scene does not fix it: the chosen one
+    // from the level select (once), else "CURR_LEVEL" (0 when absent), clamped to 1..1000.
+    // Clears Config::isSelectLevel when it takes the chosen level.
+    static int ChooseLevel();
+    // A level number clamped to 1..Config::MAX_LEVEL.
+    static int ClampLevel(int level);
+    // "Level: {0}" with the number.
+    static std::string LevelCaption(int level);
 
     // The board's entrance is over: play starts.
     void SetStartPlayingGame();
@@ -51,9 +102,27 @@ public:
     void HideTut_HandGuide();
     // The first tutorial's overlay.
     void ShowTut1();
+    // Hides the first tutorial's overlay and stores "tut_1" as finished.
     void HideTut1();
     // The undo introduction (level 2); shown when a tile is added while it runs.
     void ShowTut2();
+    // Hands the bar's world position to the board (nothing without a board).
+    void SetSlotPosition();
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    // Reads the level (file or asset); falls back to level 1 as the header says.
+    std::optional<LevelData> ReadLevelData();
+    void LoadLevel();
+    void InitViews();
+    engine::Routine ReplaceSlotPositionLater();
+    engine::Vec3 SlotWorldPosition() const;
+    // Finishing or re-enabling the controls that exist on this screen.
+    void SetFinishedGame();
 };
 
 }  // namespace game

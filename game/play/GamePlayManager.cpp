@@ -1,0 +1,238 @@
+#include "game/play/GamePlayManager.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/storage/Storage.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
+#include "game/board/GameLevelManager.h"
+#include "game/data/Config.h"
+#include "game/play/StarGroup.h"
+#include "game/services/GameHub.h"
+
+namespace game {
+
+namespace {
+
+// Activates a control of the level screen; views that animate in plug in here with ShowView.
+void ShowControl(engine::GameObject* object) {
+    if (object) object->SetActive(true);
+}
+
+void HideControl(engine::GameObject* object) {
+    if (object) object->SetActive(false);
+}
+
+}  // namespace
+
+int GamePlayManager::ClampLevel(int value) {
+    if (value > Config::MAX_LEVEL) return Config::MAX_LEVEL;
+    if (value < 1) return 1;
+    return value;
+}
+
+int GamePlayManager::ChooseLevel() {
+    int chosen = 0;
+    if (Config::isSelectLevel) {
+        chosen = Config::currSelectLevel;
+        Config::isSelectLevel = false;
+    } else {
+        // Read as stored, 0 when absent: a fresh install plays level 1 through the clamp.
+        chosen = static_cast<int>(engine::Storage::Current().GetInt(Config::CURR_LEVEL, 0));
+    }
+    return ClampLevel(chosen);
+}
+
+std::string GamePlayManager::LevelCaption(int value) {
+    std::string caption = LEVEL_CAPTION;
+    caption.replace(caption.find("{0}"), 3, std::to_string(value));
+    return caption;
+}
+
+void GamePlayManager::Awake() {
+    instance = this;
+    // The tutorial checks ask the live level screen which level it plays.
+    engine::Ref<GamePlayManager> self(this);
+    Config::SetPlayLevelSource([self] { return self ? self->level : 0; });
+}
+
+void GamePlayManager::OnDestroy() {
+    if (instance.Is(this)) {
+        instance.Reset();
+        Config::SetPlayLevelSource({});
+    }
+}
+
+void GamePlayManager::Start() {
+    ShowControl(lockGroup.Get());
+    isRevive = false;
+    // Plugs in later: the pause, booster and spin buttons attach their handlers here.
+
+    if (!isTest) level = ChooseLevel();
+    level = ClampLevel(level);
+    if (auto* text = txtLevel.Get()) text->SetText(LevelCaption(level));
+    Config::gameState = GAME_STATE::START;
+
+    LoadLevel();
+    InitViews();
+
+    // Plugs in later: the ad manager's ShowBanner() and the analytics' LogLevelStart(
+    // Config::currLevel).
+}
+
+std::optional<LevelData> GamePlayManager::ReadLevelData() {
+    std::string error;
+    if (!levelFile.empty()) {
+        if (auto data = ReadLevelFile(levelFile, &error)) return data;
+        engine::LogError(engine::Str("GamePlayManager: cannot play the level file ", levelFile,
+                                     " (", error, "); playing level 1 instead"));
+    } else {
+        if (auto data = game::LoadLevel(level, &error)) return data;
+        if (level == 1) {
+            engine::LogError(engine::Str("GamePlayManager: level 1 cannot be read (", error,
+                                         "); the level screen stays locked"));
+            return std::nullopt;
+        }
+        engine::LogError(engine::Str("GamePlayManager: level ", level, " cannot be read (", error,
+                                     "); playing level 1 instead"));
+    }
+    level = 1;
+    if (auto* text = txtLevel.Get()) text->SetText(LevelCaption(level));
+    if (auto data = game::LoadLevel(1, &error)) return data;
+    engine::LogError(engine::Str("GamePlayManager: level 1 cannot be read either (", error,
+                                 "); the level screen stays locked"));
+    return std::nullopt;
+}
+
+void GamePlayManager::LoadLevel() {
+    if (level == 0) level = 1;
+    std::optional<LevelData> data = ReadLevelData();
+    if (!data) return;
+    if (!levelBoardBuilder) {
+        engine::LogError("GamePlayManager: no board builder is set; the level screen stays locked");
+        return;
+    }
+    levelGame = levelBoardBuilder(*data, nullptr);
+    if (!levelGame || !GameLevelManager::instance) {
+        engine::LogError(engine::Str("GamePlayManager: the board of level ", level,
+                                     " could not be built; the level screen stays locked"));
+        return;
+    }
+    SetSlotPosition();
+    if (auto* stars = starGroup.Get())
+        stars->InitStarGroup(GameLevelManager::instance->configLevelGame);
+    StartRoutine(ReplaceSlotPositionLater());
+}
+
+engine::Routine GamePlayManager::ReplaceSlotPositionLater() {
+    co_await engine::WaitForSeconds{SLOT_POSITION_RECHECK};
+    // The screen layout may have moved the bar's place since the first hand-over.
+    SetSlotPosition();
+}
+
+engine::Vec3 GamePlayManager::SlotWorldPosition() const {
+    if (slotPositionSource) return slotPositionSource();
+    if (auto* slot = slotBGTranform.Get()) return slot->transform().Position();
+    return {};
+}
+
+void GamePlayManager::SetSlotPosition() {
+    if (auto* board = GameLevelManager::instance.Get())
+        board->InitSlotPosition(SlotWorldPosition());
+}
+
+void GamePlayManager::InitViews() {
+    engine::GameObject* caption = txtLevel ? &txtLevel->gameObject() : nullptr;
+    engine::GameObject* stars = starGroup ? &starGroup->gameObject() : nullptr;
+    HideControl(caption);
+    HideControl(stars);
+    HideControl(bgFooter.Get());
+    // Plugs in later: the pause, undo, hint, shuffle and spin buttons are hidden here, the
+    // boosters unlocked by level (undo 2, hint 3, shuffle 4) and their counts refreshed.
+
+    engine::Ref<engine::GameObject> captionRef(caption), starsRef(stars), footerRef = bgFooter;
+    engine::Sequence timeline = engine::Tweens::CreateSequence();
+    timeline.SetTarget(&gameObject());
+    timeline
+        .InsertCallback(0.2,
+                        [footerRef] {
+                            if (auto* sound = GameHub::SoundIfAny()) sound->PlaySound_ShowView();
+                            ShowControl(footerRef.Get());
+                            // Plugs in later: the undo button shows here.
+                        })
+        .InsertCallback(0.5,
+                        [captionRef, starsRef] {
+                            ShowControl(captionRef.Get());
+                            ShowControl(starsRef.Get());
+                            // Plugs in later: the hint button shows here.
+                        })
+        .InsertCallback(0.7, [] {
+            // Plugs in later: the pause, spin and shuffle buttons show here.
+        });
+}
+
+void GamePlayManager::SetStartPlayingGame() {
+    Config::gameState = GAME_STATE::PLAYING;
+    if (Config::CheckTutorial_1()) ShowTut1();
+    // Plugs in later: the hint and shuffle introductions (CheckTutorial_3 / _4) and, on level
+    // 5, the first spin of the wheel.
+    HideControl(lockGroup.Get());
+}
+
+void GamePlayManager::SetFinishedGame() {
+    // Plugs in later: the pause, spin, shuffle, undo and hint buttons stop taking taps here.
+}
+
+void GamePlayManager::SetGameWin() {
+    if (Config::gameState == GAME_STATE::WIN) return;
+    // Plugs in later: the analytics' LogLevelWin(level).
+    SetFinishedGame();
+    Config::gameState = GAME_STATE::WIN;
+    engine::Log(engine::Str("GamePlayManager: level ", level, " won with ",
+                            starGroup ? starGroup->currStar : 0, " stars"));
+    // Plugs in later: the win screen, ShowWinPopup(level, starGroup->currStar), which stores
+    // the stars and the chest's progress.
+    Config::SetCurrLevel(level + 1);
+    Config::currSelectLevel = Config::currLevel;
+    // Plugs in later: the rate popup 0.5 s after a win of level 15, 20, 25 ... until rated.
+}
+
+void GamePlayManager::SetGameLose() {
+    if (Config::gameState == GAME_STATE::LOSE) return;
+    // Plugs in later: the analytics' LogLevelLose(Config::currLevel).
+    SetFinishedGame();
+    Config::gameState = GAME_STATE::LOSE;
+    engine::Log(engine::Str("GamePlayManager: level ", level, " lost"));
+    // Plugs in later: the lose screen, ShowLosePopup(level, isRevive).
+}
+
+void GamePlayManager::SetSuggestSuccess() {
+    int count = Config::GetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST);
+    Config::SetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST, count > 0 ? count - 1 : 0);
+    // Plugs in later: the hint button redraws its count and shows objSuggestBG.
+}
+
+void GamePlayManager::HideTut_HandGuide() {
+    if (auto* hand = handGuild.Get()) engine::Destroy(hand);
+    handGuild.Reset();
+    timeAutoSuggest_Shuffle = 0.0f;
+    isShowAutoSuggest_Shuffle = false;
+}
+
+void GamePlayManager::ShowTut1() {
+    ShowControl(tut1Obj.Get());
+    if (auto* board = GameLevelManager::instance.Get()) board->ShowTut1_HandGuild();
+}
+
+void GamePlayManager::HideTut1() {
+    HideControl(tut1Obj.Get());
+    Config::SetTut_1_Finished();
+}
+
+void GamePlayManager::ShowTut2() {
+    // Plugs in later: the undo introduction (overlay, undo button in front, pointer).
+}
+
+}  // namespace game
