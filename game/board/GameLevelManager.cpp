@@ -1,0 +1,460 @@
+#include "game/board/GameLevelManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Random.h"
+#include "engine/tween/Tween.h"
+#include "game/board/BoardLayers.h"
+#include "game/board/ItemTile.h"
+#include "game/board/ItemTileSlot.h"
+#include "game/data/Config.h"
+#include "game/play/GamePlayManager.h"
+#include "game/play/StarGroup.h"
+#include "game/services/GameHub.h"
+
+namespace game {
+
+using engine::Log;
+using engine::Ref;
+using engine::Str;
+
+namespace {
+
+SoundManager* Sound() {
+    return GameHub::SoundIfAny();
+}
+
+GamePlayManager* Play() {
+    return GamePlayManager::instance.Get();
+}
+
+// The tutorial triple: its running numbers and cells on floor TUTORIAL_FLOOR.
+constexpr int TUTORIAL_TRIPLE = 3;
+// Entrance and bar timings, seconds.
+constexpr double FLOOR_SOUND_STEP = 0.2, FLOOR_SOUND_FIRST = 0.18;
+constexpr double PLAY_START_PER_FLOOR = 0.04, PLAY_START_AFTER = 1.05;
+constexpr double SLOT_BG_WAIT = 0.5;
+constexpr float SLOT_BG_RISE_SECONDS = 0.5f, SLOT_BG_START_Y = -5.0f;
+constexpr double SLIDE_AFTER_ADD = 0.01, SLIDE_AFTER_TRIPLE = 0.3;
+constexpr double WIN_WAIT = 0.5, LOSE_WAIT = 1.0;
+// The author's test runs rescale boards taller than this many cells.
+constexpr int PLAY_TEST_MAX_HEIGHT = 8;
+
+}  // namespace
+
+// ---- Creation and first frame ----
+
+void GameLevelManager::Awake() {
+    instance = this;
+    listItemTileDatas.clear();
+    listItemSlots.clear();
+    listCheckUndo_ItemTileSlots.clear();
+    listShuffle_ItemTiles.clear();
+    listSuggest_ItemTiles.clear();
+    dicItemTiles.clear();
+    dicItemTiles_ALL.clear();
+    listItemTile_Tutorials.clear();
+    indexMoveBoardStart = -1;
+}
+
+void GameLevelManager::OnDestroy() {
+    if (instance.Is(this)) instance.Reset();
+}
+
+void GameLevelManager::Start() {
+    if (slotBG) slotBG->SetActive(false);
+    if (Config::CheckTutorial_1()) SlotSpriteLayer(LAYER_TUT_UI);
+    InitListMoveType();
+    ReadDataGridMap();
+    StartRoutine(ShowSlotBG());
+}
+
+void GameLevelManager::SlotSpriteLayer(const char* layerName) {
+    if (!slotBG) return;
+    if (auto* sprite = slotBG->GetComponent<engine::SpriteRenderer>())
+        sprite->sortingLayerName = layerName;
+}
+
+void GameLevelManager::InitSlotPosition(engine::Vec3 pos) {
+    posSlotBG = pos;
+    if (!slotBG) return;
+    if (engine::Transform* holder = slotBG->transform().Parent())
+        holder->SetPosition({0, pos.y, 0});
+}
+
+// ---- Reading the floors ----
+
+void GameLevelManager::ReadDataGridMap() {
+    listItemTileDatas.clear();
+    int n = 0;
+    for (size_t f = 0; f < listGridMaps.size(); ++f) {
+        const BoardGridMap* map = listGridMaps[f].Get();
+        if (!map) continue;
+        const CellBounds& b = map->GetCellBounds();
+        int rowFrom = std::min(b.y0, b.y0 + b.h), rowTo = std::max(b.y0, b.y0 + b.h);
+        int colFrom = std::min(b.x0, b.x0 + b.w), colTo = std::max(b.x0, b.x0 + b.w);
+        for (int y = rowFrom; y < rowTo; ++y)
+            for (int x = colFrom; x < colTo; ++x)
+                if (map->HasTile(x, y))
+                    listItemTileDatas.emplace_back(int(f), ++n, LevelCell{x, y});
+    }
+
+    GamePlayManager* play = Play();
+    if (play && play->isPlayTest) {
+        int tallest = MeasureTallestColumn();
+        Log(Str("heightheightheightheight", tallest));
+        if (tallest > PLAY_TEST_MAX_HEIGHT) {
+            transform().SetLocalScale({1, 1, 1});
+            transform().SetLocalPosition({0, -0.5f, 0});
+            InitSlotPosition({posSlotBG.x, posSlotBG.y, 0});
+        }
+    }
+
+    if (gridMapGroup) gridMapGroup->SetActive(false);
+    GenerateItemData();
+}
+
+int GameLevelManager::MeasureTallestColumn() const {
+    int tallest = 0;
+    for (const auto& ref : listGridMaps) {
+        const BoardGridMap* map = ref.Get();
+        if (!map) continue;
+        const CellBounds& b = map->GetCellBounds();
+        int rowFrom = std::min(b.y0, b.y0 + b.h), rowTo = std::max(b.y0, b.y0 + b.h);
+        int colFrom = std::min(b.x0, b.x0 + b.w), colTo = std::max(b.x0, b.x0 + b.w);
+        for (int x = colFrom; x < colTo; ++x) {
+            int lowest = 100, highest = -100;
+            for (int y = rowFrom; y < rowTo; ++y)
+                if (map->HasTile(x, y)) {
+                    lowest = std::min(lowest, y);
+                    highest = std::max(highest, y);
+                }
+            tallest = std::max(tallest, highest - lowest + 1);
+        }
+    }
+    return tallest;
+}
+
+// ---- The deal ----
+
+void GameLevelManager::GenerateItemData() {
+    const int count = int(listItemTileDatas.size());
+    if (count % 3 != 0) {
+        engine::LogError(Str("Số phần tử phải là x3: ", count));
+        return;
+    }
+    std::vector<const ItemData*> pictures = listItemDataOnMaps;
+    std::erase(pictures, nullptr);
+    const int pictureCount = int(pictures.size());
+    if (pictureCount == 0 && count > 0) {
+        engine::LogError(Str("level has ", count, " placements but no picture to deal"));
+        return;
+    }
+
+    // A uniformly random order of the level's pictures.
+    std::vector<const ItemData*> order;
+    while (!pictures.empty()) {
+        int at = engine::Random::Range(0, int(pictures.size()));
+        order.push_back(pictures[size_t(at)]);
+        pictures.erase(pictures.begin() + at);
+    }
+    // Three of a picture per triple; the order is used from its start, cyclically.
+    std::vector<const ItemData*> pool;
+    for (int i = 0; i < count / 3; ++i)
+        for (int k = 0; k < 3; ++k) pool.push_back(order[size_t(i % pictureCount)]);
+    for (ItemTileData& data : listItemTileDatas) {
+        int at = engine::Random::Range(0, int(pool.size()));
+        data.itemData = pool[size_t(at)];
+        pool.erase(pool.begin() + at);
+    }
+
+    GamePlayManager* play = Play();
+    if (play && play->level == 1 && pictureCount > 0) {
+        const ItemData* picture =
+            listItemDataOnMaps[size_t(engine::Random::Range(0, pictureCount))];
+        if (!picture) picture = order.front();
+        int floor = TUTORIAL_FLOOR;
+        if (floor >= int(listFloors.size())) {
+            floor = std::max(0, int(listFloors.size()) - 1);
+            engine::LogWarning(Str("level 1 has ", listFloors.size(),
+                                   " floors; its tutorial triple goes on floor ", floor));
+        }
+        for (int k = 0; k < TUTORIAL_TRIPLE; ++k) {
+            ItemTileData extra(floor, TUTORIAL_INDEX_ON_MAP + k, TUTORIAL_CELLS[k]);
+            extra.itemData = picture;
+            listItemTileDatas.push_back(extra);
+        }
+        listItemTile_Tutorials.clear();
+    }
+    FloorGenerateItemTileDatas();
+}
+
+void GameLevelManager::FloorGenerateItemTileDatas() {
+    const int count = int(listItemTileDatas.size());
+    const bool tutorial = Config::CheckTutorial_1();
+    for (int i = 0; i < count; ++i) {
+        const ItemTileData& data = listItemTileDatas[size_t(i)];
+        engine::GameObject* holder =
+            data.floorIndex >= 0 && data.floorIndex < int(listFloors.size())
+                ? listFloors[size_t(data.floorIndex)].Get()
+                : nullptr;
+        if (!holder) {
+            engine::LogError(Str("placement ", data.indexOnMap, " names floor ", data.floorIndex,
+                                 ", which the board does not have; skipped"));
+            continue;
+        }
+        engine::GameObject* object = engine::Instantiate(itemTileTemplate, &holder->transform());
+        ItemTile* tile = object ? object->GetComponent<ItemTile>() : nullptr;
+        if (!tile) {
+            engine::LogError(Str("the tile template \"", itemTileTemplate, "\" made no ItemTile"));
+            return;
+        }
+        tile->InitTile(i, data.indexOnMap, data.floorIndex, data.posTile, data.itemData);
+        object->SetName(Str(i));
+        StartRoutine(PlaySound_MoveBoardStart(data.floorIndex));
+        if (tutorial && i >= count - TUTORIAL_TRIPLE) {
+            listItemTile_Tutorials.push_back(tile);
+            tile->SetItemTileTut();
+        }
+    }
+    StartRoutine(SetStartLevelGaME());
+}
+
+// ---- Entrance ----
+
+void GameLevelManager::InitListMoveType() {
+    Config::listStartMoveType.clear();
+    std::vector<START_MOVE_TYPE> sides{START_MOVE_TYPE::TOP, START_MOVE_TYPE::BOTTOM,
+                                       START_MOVE_TYPE::RIGHT, START_MOVE_TYPE::LEFT};
+    std::vector<START_MOVE_TYPE> order;
+    for (int k = 0; k < 4; ++k) {
+        int at = engine::Random::Range(0, int(sides.size()));
+        order.push_back(sides[size_t(at)]);
+        sides.erase(sides.begin() + at);
+    }
+    for (size_t f = 0; f < listFloors.size(); ++f)
+        Config::listStartMoveType.push_back(order[f % order.size()]);
+}
+
+engine::Routine GameLevelManager::PlaySound_MoveBoardStart(int floorIndex) {
+    co_await engine::WaitForSeconds{floorIndex * FLOOR_SOUND_STEP + FLOOR_SOUND_FIRST};
+    if (indexMoveBoardStart < floorIndex) {
+        indexMoveBoardStart = floorIndex;
+        if (SoundManager* sound = Sound()) sound->PlaySound_ShowBoard();
+    }
+}
+
+engine::Routine GameLevelManager::SetStartLevelGaME() {
+    co_await engine::WaitForSeconds{double(listFloors.size()) * PLAY_START_PER_FLOOR +
+                                    PLAY_START_AFTER};
+    if (GamePlayManager* play = Play()) play->SetStartPlayingGame();
+}
+
+engine::Routine GameLevelManager::ShowSlotBG() {
+    if (!slotBG) co_return;
+    engine::Vec3 p = slotBG->transform().LocalPosition();
+    slotBG->transform().SetLocalPosition({p.x, SLOT_BG_START_Y, p.z});
+    co_await engine::WaitForSeconds{SLOT_BG_WAIT};
+    if (!slotBG) co_return;
+    slotBG->SetActive(true);
+    engine::Tweens::LocalMoveY(slotBG->transform(), 0.0f, SLOT_BG_RISE_SECONDS)
+        .SetEase(engine::Ease::OutQuart);
+}
+
+// ---- The bar ----
+
+bool GameLevelManager::IsItemTileMoveToSlot() const {
+    return int(listItemSlots.size()) < ItemTileSlot::SLOT_COUNT;
+}
+
+int GameLevelManager::FindIndexAddItemTileSlot(const ItemTile* itemTile) const {
+    for (int i = int(listItemSlots.size()) - 1; i >= 0; --i) {
+        const ItemTileSlot* slot = listItemSlots[size_t(i)].Get();
+        if (slot && slot->itemTile && itemTile->itemData && slot->itemTile->itemData &&
+            slot->itemTile->itemData->itemType == itemTile->itemData->itemType)
+            return i + 1;
+    }
+    return int(listItemSlots.size());
+}
+
+void GameLevelManager::AddItemSlot(ItemTile* itemTile) {
+    if (itemTile && int(listItemSlots.size()) <= ItemTileSlot::SLOT_COUNT - 1 &&
+        slotParentTranform) {
+        int index = FindIndexAddItemTileSlot(itemTile);
+        engine::GameObject* object =
+            engine::Instantiate(itemTileSlotTemplate, &slotParentTranform->transform());
+        ItemTileSlot* slot = object ? object->GetComponent<ItemTileSlot>() : nullptr;
+        if (!slot) {
+            engine::LogError(
+                Str("the slot template \"", itemTileSlotTemplate, "\" made no ItemTileSlot"));
+        } else {
+            object->transform().SetLocalPosition(ItemTileSlot::PlacePosition(index));
+            itemTile->transform().SetParent(&object->transform(), true);
+            slot->itemTile = itemTile;
+            itemTile->SetMoveToSlot(index);
+            listCheckUndo_ItemTileSlots.push_back(slot);
+            listItemSlots.insert(listItemSlots.begin() + index, Ref<ItemTileSlot>(slot));
+            StartRoutine(SetListItemSlot_ResetPosition_Now());
+        }
+    }
+    if (Config::CheckTutorial_2())
+        if (GamePlayManager* play = Play()) play->ShowTut2();
+}
+
+std::vector<Ref<ItemTileSlot>> GameLevelManager::FindMatch3_ItemTile_Slots(
+    const ItemTile* itemTile) const {
+    std::vector<Ref<ItemTileSlot>> match;
+    if (!itemTile || !itemTile->itemData) return match;
+    for (const auto& ref : listItemSlots) {
+        const ItemTileSlot* slot = ref.Get();
+        if (slot && slot->itemTile && slot->itemTile->itemData &&
+            slot->itemTile->itemData->itemType == itemTile->itemData->itemType) {
+            match.push_back(ref);
+            if (match.size() == 3) break;
+        }
+    }
+    return match;
+}
+
+int GameLevelManager::CountItemTileSlot_Have_ItemData(const ItemData* itemData) const {
+    int n = 0;
+    for (const auto& ref : listItemSlots)
+        if (ref && ref->itemTile && ref->itemTile->itemData == itemData) ++n;
+    return n;
+}
+
+void GameLevelManager::SetMoveItemSlot_Finished(ItemTile* itemTile) {
+    std::vector<Ref<ItemTileSlot>> match = FindMatch3_ItemTile_Slots(itemTile);
+    if (match.size() == 3) {
+        if (countWinVoice % 3 == 0) {
+            countWinVoice = 0;
+            int clip = engine::Random::Range(1, 3);
+            if (SoundManager* sound = Sound()) sound->PlaySound_Voice(clip);
+        }
+        ++countWinVoice;
+        for (const Ref<ItemTileSlot>& slot : match) {
+            std::erase(listItemSlots, slot);
+            std::erase(listCheckUndo_ItemTileSlots, slot);
+            if (slot) slot->SetItemSlot_Match3();
+        }
+        StartRoutine(SetListItemSlot_ResetPosition());
+        StartRoutine(CheckGameWin());
+        if (SoundManager* sound = Sound()) sound->PlaySound_FreeBlock();
+        if (GamePlayManager* play = Play())
+            if (play->starGroup) play->starGroup->AddScore();
+    } else {
+        if (listItemSlots.size() == 6) {
+            int clip = engine::Random::Range(3, 6);
+            if (SoundManager* sound = Sound()) sound->PlaySound_Voice(clip);
+        }
+        StartRoutine(CheckGameOver_IEnumerator());
+    }
+}
+
+void GameLevelManager::ResetSlotPositions() {
+    for (size_t i = 0; i < listItemSlots.size(); ++i)
+        if (ItemTileSlot* slot = listItemSlots[i].Get()) slot->ResetPosSlot(int(i));
+}
+
+engine::Routine GameLevelManager::SetListItemSlot_ResetPosition() {
+    co_await engine::WaitForSeconds{SLIDE_AFTER_TRIPLE};
+    ResetSlotPositions();
+}
+
+engine::Routine GameLevelManager::SetListItemSlot_ResetPosition_Now() {
+    co_await engine::WaitForSeconds{SLIDE_AFTER_ADD};
+    ResetSlotPositions();
+}
+
+bool GameLevelManager::CheckGameFinished() const {
+    for (const auto& floor : listFloors)
+        if (floor && floor->transform().ChildCount() > 0) return false;
+    return true;
+}
+
+bool GameLevelManager::CheckGameOver() const {
+    if (int(listItemSlots.size()) < ItemTileSlot::SLOT_COUNT) return false;
+    for (const auto& ref : listItemSlots)
+        if (ref && ref->itemTile && CountItemTileSlot_Have_ItemData(ref->itemTile->itemData) == 3)
+            return false;
+    return true;
+}
+
+engine::Routine GameLevelManager::CheckGameWin() {
+    bool finished = CheckGameFinished();
+    if (finished)
+        if (SoundManager* sound = Sound()) sound->PlaySound_Clear();
+    co_await engine::WaitForSeconds{WIN_WAIT};
+    if (finished) SetGameWin();
+}
+
+engine::Routine GameLevelManager::CheckGameOver_IEnumerator() {
+    if (!IsItemTileMoveToSlot())
+        if (SoundManager* sound = Sound()) sound->PlaySound_NoMoreMove();
+    co_await engine::WaitForSeconds{LOSE_WAIT};
+    if (CheckGameOver()) SetGameOver();
+}
+
+void GameLevelManager::SetGameWin() {
+    Log("GAME WIN");
+    if (GamePlayManager* play = Play()) play->SetGameWin();
+}
+
+void GameLevelManager::SetGameOver() {
+    Log("GAME OVER");
+    if (GamePlayManager* play = Play()) play->SetGameLose();
+}
+
+// ---- First tutorial ----
+
+void GameLevelManager::ShowTut1_HandGuild() {
+    std::erase_if(listItemTile_Tutorials, [](const Ref<ItemTile>& t) { return !t; });
+    if (listItemTile_Tutorials.empty()) return;
+    if (!handGuild) handGuild = engine::Instantiate(HAND_GUIDE_TEMPLATE, &transform());
+    if (!handGuild) return;
+    engine::Vec3 at = listItemTile_Tutorials.front()->transform().Position();
+    handGuild->transform().SetPosition({at.x, at.y, 0});
+}
+
+void GameLevelManager::SetNextTut1(ItemTile* itemTile) {
+    std::erase_if(listItemTile_Tutorials,
+                  [itemTile](const Ref<ItemTile>& t) { return !t || t.Is(itemTile); });
+    if (!listItemTile_Tutorials.empty()) {
+        ShowTut1_HandGuild();
+        return;
+    }
+    if (handGuild) engine::Destroy(handGuild.Get());
+    handGuild.Reset();
+    if (GamePlayManager* play = Play()) play->HideTut1();
+    SlotSpriteLayer(LAYER_DEFAULT);
+}
+
+// ---- Inspection ----
+
+std::vector<int> GameLevelManager::BarPictures() const {
+    std::vector<int> out;
+    for (const auto& ref : listItemSlots)
+        out.push_back(ref && ref->itemTile && ref->itemTile->itemData
+                          ? ref->itemTile->itemData->Number()
+                          : 0);
+    return out;
+}
+
+int GameLevelManager::CountTilesOnBoard() const {
+    int n = 0;
+    for (const auto& floor : listFloors)
+        if (floor) n += floor->transform().ChildCount();
+    return n;
+}
+
+void GameLevelManager::Inspect(nlohmann::json& fields) const {
+    fields["bar"] = BarPictures();
+    fields["gameState"] = ToString(Config::gameState);
+    fields["tilesOnBoard"] = CountTilesOnBoard();
+    fields["floors"] = listFloors.size();
+    fields["tutorialTiles"] = listItemTile_Tutorials.size();
+}
+
+}  // namespace game

@@ -1,0 +1,169 @@
+// GameLevelManager: the board manager, a component of the level's board object. It reads the
+// floors into placements, deals the pictures so each occurs in whole triples, creates the
+// tiles, runs the board's entrance, and keeps the bar: where a taken tile goes, when three
+// equal pictures vanish, and when the level is won or lost. Everything else reaches the board
+// through `instance`.
+//
+// Timeline from the board's first frame (F floors): floor f slides in from f x 0.04 s for 1 s;
+// one entrance sound per floor with tiles at f x 0.2 + 0.18 s; the bar's background rises
+// from 0.5 s to 1 s; play starts at F x 0.04 + 1.05 s.
+//
+// Decisions the rules leave open:
+//  - A level without any picture to deal (an empty picture list) is refused like a placement
+//    count that is not a multiple of 3: one log line, no tiles, play never starts.
+//  - Level 1's tutorial triple goes on floor 1; a level 1 with a single floor gets it on
+//    floor 0 instead, with a log line (the checker reports such a file).
+//  - The hand pointer over a tutorial tile stands at the tile's world x and y.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Inspector.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/board/BoardGridMap.h"
+#include "game/board/ItemData.h"
+#include "game/board/ItemTileData.h"
+#include "game/board/LevelFile.h"
+#include "game/data/GameTypes.h"
+
+namespace game {
+
+class ItemTile;
+class ItemTileSlot;
+
+class GameLevelManager : public engine::Component, public engine::Inspectable {
+  public:
+    // Names of the templates the board creates its pieces from (registered by the scene).
+    static constexpr const char* ITEM_TILE_TEMPLATE = "ItemTile";
+    static constexpr const char* ITEM_TILE_SLOT_TEMPLATE = "ItemTileSlot";
+    static constexpr const char* HAND_GUIDE_TEMPLATE = "HandGuide";
+    // Cells of the extra triple level 1 adds on floor 1, with their running numbers.
+    static constexpr int TUTORIAL_INDEX_ON_MAP = 100;
+
+    // The current board manager (empty while no board exists).
+    static inline engine::Ref<GameLevelManager> instance;
+
+    // The level settings record.
+    ConfigLevelGame configLevelGame;
+    // The pictures this level may use, in authored order.
+    std::vector<const ItemData*> listItemDataOnMaps;
+    // The template every tile is created from.
+    std::string itemTileTemplate = ITEM_TILE_TEMPLATE;
+    // The object holding the grid maps; hidden once they are read.
+    engine::Ref<engine::GameObject> gridMapGroup;
+    // One grid map per floor, bottom floor first.
+    std::vector<engine::Ref<BoardGridMap>> listGridMaps;
+    // One floor holder per floor, same order; a tile is a child of its floor's holder.
+    std::vector<engine::Ref<engine::GameObject>> listFloors;
+    // The placements, in reading order.
+    std::vector<ItemTileData> listItemTileDatas;
+    // The bar's background sprite object.
+    engine::Ref<engine::GameObject> slotBG;
+    // The bar position handed over by the level controller (world units).
+    engine::Vec3 posSlotBG{};
+    // Highest floor whose entrance sound has played.
+    int indexMoveBoardStart = -1;
+    // The template every bar slot is created from.
+    std::string itemTileSlotTemplate = ITEM_TILE_SLOT_TEMPLATE;
+    // The bar, left to right (index = place).
+    std::vector<engine::Ref<ItemTileSlot>> listItemSlots;
+    // The object the bar's slots are created under.
+    engine::Ref<engine::GameObject> slotParentTranform;
+    // Triples made this level, for the voice clips.
+    int countWinVoice = 0;
+    // The bar's slots in the order their tiles were taken (for undo).
+    std::vector<engine::Ref<ItemTileSlot>> listCheckUndo_ItemTileSlots;
+    // Working lists of the shuffle and the hint.
+    std::vector<engine::Ref<ItemTile>> listShuffle_ItemTiles;
+    std::vector<engine::Ref<ItemTile>> listSuggest_ItemTiles;
+    // The free tiles and all tiles on the board, by picture (the hint's maps).
+    std::map<ITEM_TYPE, std::vector<engine::Ref<ItemTile>>> dicItemTiles, dicItemTiles_ALL;
+    // The tiles of the first tutorial, in creation order.
+    std::vector<engine::Ref<ItemTile>> listItemTile_Tutorials;
+    // The tutorial's hand pointer over a tile, created on demand.
+    engine::Ref<engine::GameObject> handGuild;
+
+    // ---- Layout (Part of the level's start) ----
+
+    // Stores the bar's world position and moves the bar's holder to (0, pos.y, 0).
+    void InitSlotPosition(engine::Vec3 pos);
+    // Reads the floors into placements, then deals and creates the tiles.
+    void ReadDataGridMap();
+    // Deals the pictures in whole triples (and level 1's extra triple), then creates the tiles.
+    void GenerateItemData();
+
+    // ---- Entrance ----
+
+    // Picks the side each floor slides in from (a random order of the four sides, repeated).
+    void InitListMoveType();
+    // One per tile: plays the floor's entrance sound once, f x 0.2 + 0.18 s after the start.
+    engine::Routine PlaySound_MoveBoardStart(int floorIndex);
+    // Starts play F x 0.04 + 1.05 s after the tiles were created.
+    engine::Routine SetStartLevelGaME();
+    // Raises the bar's background from below: hidden 0.5 s, then 0.5 s out-quart.
+    engine::Routine ShowSlotBG();
+
+    // ---- The bar ----
+
+    // Puts a taken tile into the bar beside its equals (nothing with a full bar).
+    void AddItemSlot(ItemTile* itemTile);
+    // The place a tile will be inserted at: after the last equal picture, else the right end.
+    int FindIndexAddItemTileSlot(const ItemTile* itemTile) const;
+    // The tile has landed in the bar: a triple vanishes, or the loss is checked.
+    void SetMoveItemSlot_Finished(ItemTile* itemTile);
+    // Up to three slots, left to right, whose tiles show the tile's picture.
+    std::vector<engine::Ref<ItemTileSlot>> FindMatch3_ItemTile_Slots(
+        const ItemTile* itemTile) const;
+    // Slots in the bar whose tile has this picture asset.
+    int CountItemTileSlot_Have_ItemData(const ItemData* itemData) const;
+    // Whether the bar has a free place (a tap may be taken).
+    bool IsItemTileMoveToSlot() const;
+    // Whether no tile is left on any floor.
+    bool CheckGameFinished() const;
+    // Whether the bar is full and no triple is under way.
+    bool CheckGameOver() const;
+    // Hand the level's end to the level controller.
+    void SetGameWin();
+    void SetGameOver();
+    // Slides every slot to its place after 0.3 s / 0.01 s.
+    engine::Routine SetListItemSlot_ResetPosition();
+    engine::Routine SetListItemSlot_ResetPosition_Now();
+    // Wins 0.5 s after a triple that emptied the board (the clear sound at once).
+    engine::Routine CheckGameWin();
+    // Loses 1 s after a landing that filled the bar, unless a triple is under way.
+    engine::Routine CheckGameOver_IEnumerator();
+
+    // ---- First tutorial ----
+
+    // Points the hand at the first remaining tutorial tile (creating it when absent).
+    void ShowTut1_HandGuild();
+    // A tutorial tile was tapped: the hand moves on; after the third the tutorial ends.
+    void SetNextTut1(ItemTile* itemTile);
+
+    // ---- Inspection ----
+
+    // The bar's pictures, left to right (picture numbers).
+    std::vector<int> BarPictures() const;
+    // Tiles still on the floors.
+    int CountTilesOnBoard() const;
+    const char* InspectName() const override { return "GameLevelManager"; }
+    void Inspect(nlohmann::json& fields) const override;
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    void FloorGenerateItemTileDatas();
+    void SlotSpriteLayer(const char* layerName);
+    // The tallest column over all floors (author's test runs).
+    int MeasureTallestColumn() const;
+    void ResetSlotPositions();
+};
+
+}  // namespace game
