@@ -1,0 +1,60 @@
+#include "game/ui/ScreenFitting.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
+
+namespace game {
+
+float QNCanvasScaler::MatchFor(float aspect) {
+    return aspect > AUTHORED_ASPECT ? 1.0f : 0.0f;
+}
+
+void QNCanvasScaler::Awake() {
+    canvasScaler = gameObject().GetComponent<engine::ui::CanvasScaler>();
+    if (!canvasScaler)
+        engine::LogWarning(engine::Str("QNCanvasScaler: no CanvasScaler on ", gameObject().Path(),
+                                       "; the canvas keeps its scale"));
+}
+
+void QNCanvasScaler::Start() {
+    float aspect = static_cast<float>(engine::Screen::Width()) /
+                   static_cast<float>(engine::Screen::Height() > 0 ? engine::Screen::Height() : 1);
+    if (auto* scaler = canvasScaler.Get()) scaler->matchWidthOrHeight = MatchFor(aspect);
+}
+
+float BackgroundFitAll::ScaleFor(float cameraAspect, float target) {
+    return target < cameraAspect ? cameraAspect / target + 0.05f : 1.0f;
+}
+
+void BackgroundFitAll::Start() {
+    transform().SetLocalScale({1, 1, 1});
+    engine::Camera* camera = cameraBG ? cameraBG.Get() : engine::Camera::Main();
+    if (!camera) {
+        engine::LogWarning(engine::Str("BackgroundFitAll: no camera for ", gameObject().Path(),
+                                       "; the backdrop keeps scale 1"));
+        return;
+    }
+    float s = ScaleFor(camera->Aspect(), targetAspect);
+    transform().SetLocalScale({s, s, s});
+}
+
+float CameraFitWidth::SizeFor(float initial, float target, float cameraAspect) {
+    return cameraAspect > 0 ? initial * (target / cameraAspect) : initial;
+}
+
+void CameraFitWidth::Awake() {
+    // The camera on this object is the main one in the game's scenes; it may not have
+    // registered itself yet while the scene is being woken, so it is asked for first.
+    engine::Camera* camera = gameObject().GetComponent<engine::Camera>();
+    if (!camera) camera = engine::Camera::Main();
+    if (!camera) {
+        engine::LogWarning(engine::Str("CameraFitWidth: no camera for ", gameObject().Path(),
+                                       "; the view is not fitted"));
+        return;
+    }
+    camera->orthographicSize = SizeFor(initialSize, targetAspect, camera->Aspect());
+}
+
+}  // namespace game

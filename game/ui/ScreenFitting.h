@@ -1,0 +1,61 @@
+// Screen fitting: three small components that adapt a scene authored for a portrait 9:16
+// screen (width / height = 0.5625) to the phone it runs on, once, when the scene starts.
+//   QNCanvasScaler    the UI follows the screen's width on narrow screens, its height on
+//                     screens wider than 9:16;
+//   BackgroundFitAll  a backdrop is enlarged on wider screens so no bare edge shows;
+//   CameraFitWidth    the world camera keeps the authored visible width (2 x 11.04 x 0.5625
+//                     = 12.42 world units), so taller screens see more height.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+
+namespace game {
+
+// The aspect (width / height) the game's scenes are authored for.
+inline constexpr float AUTHORED_ASPECT = 0.5625f;
+
+class QNCanvasScaler : public engine::Component {
+  public:
+    // The canvas's scaler on the same object (looked up when the object is created).
+    engine::Ref<engine::ui::CanvasScaler> canvasScaler;
+
+    // The match weight for a screen aspect: 1 (scale by height) when wider than 9:16, else 0.
+    static float MatchFor(float aspect);
+
+  protected:
+    void Awake() override;
+    void Start() override;
+};
+
+class BackgroundFitAll : public engine::Component {
+  public:
+    // The aspect the backdrop was drawn for.
+    float targetAspect = AUTHORED_ASPECT;
+    // The camera that shows the backdrop (unset: the main camera).
+    engine::Ref<engine::Camera> cameraBG;
+
+    // The uniform scale for a camera aspect: aspect / targetAspect + 0.05 when the camera is
+    // wider than targetAspect, else 1.
+    static float ScaleFor(float cameraAspect, float targetAspect);
+
+  protected:
+    void Start() override;
+};
+
+class CameraFitWidth : public engine::Component {
+  public:
+    // The camera's orthographic half-height at targetAspect, world units.
+    float initialSize = 11.04f;
+    // The aspect the board's width was authored for.
+    float targetAspect = AUTHORED_ASPECT;
+
+    // The orthographic size that keeps the visible width for a camera aspect.
+    static float SizeFor(float initialSize, float targetAspect, float cameraAspect);
+
+  protected:
+    void Awake() override;
+};
+
+}  // namespace game

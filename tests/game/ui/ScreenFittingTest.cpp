@@ -1,0 +1,98 @@
+// Screen fitting on the phones and tablets the game meets: the UI's match weight, the
+// backdrop's scale and the camera's size, applied once when the scene starts.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/headless/Headless.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "game/ui/ScreenFitting.h"
+
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    int width, height;
+    float match;          // the canvas's match weight
+    float backdropScale;  // the backdrop's uniform scale
+    float cameraSize;     // the camera's orthographic size
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ScreenFittingTest : public ::testing::TestWithParam<ScreenCase> {
+  protected:
+    void TearDown() override { engine::Headless::Start(); }
+};
+
+TEST_P(ScreenFittingTest, FitsTheScreenOnTheFirstFrame) {
+    const ScreenCase& c = GetParam();
+    engine::Headless::Start({.width = c.width, .height = c.height});
+
+    auto* cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    cameraObject->AddComponent<game::CameraFitWidth>();
+
+    auto* canvasObject = engine::GameObject::Create("Canvas");
+    canvasObject->AddComponent<engine::ui::Canvas>();
+    auto* scaler = canvasObject->AddComponent<engine::ui::CanvasScaler>();
+    scaler->matchWidthOrHeight = 0.5f;  // whatever the scene says, the fitting decides
+    canvasObject->AddComponent<game::QNCanvasScaler>();
+
+    auto* backdrop = engine::GameObject::Create("Backdrop");
+    backdrop->transform().SetLocalScale({2, 2, 2});
+    backdrop->AddComponent<game::BackgroundFitAll>();
+
+    engine::Headless::Step();
+
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, c.match);
+    EXPECT_NEAR(backdrop->transform().LocalScale().x, c.backdropScale, 1e-3);
+    EXPECT_NEAR(backdrop->transform().LocalScale().y, c.backdropScale, 1e-3);
+    EXPECT_NEAR(camera->orthographicSize, c.cameraSize, 1e-2);
+    // The board's authored width stays visible on every screen.
+    EXPECT_NEAR(camera->OrthographicHalfWidth(), 11.04 * 0.5625, 1e-3);
+
+    // Fitted once: a later change of the screen is not followed.
+    engine::Headless::Step(3);
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, c.match);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenFittingTest,
+                         ::testing::Values(ScreenCase{"Phone9x16", 540, 960, 0.0f, 1.0f, 11.04f},
+                                           ScreenCase{"Tablet3x4", 768, 1024, 1.0f,
+                                                      0.75f / 0.5625f + 0.05f, 8.28f},
+                                           ScreenCase{"Phone9x19_5", 540, 1170, 0.0f, 1.0f,
+                                                      11.04f * 0.5625f * 1170 / 540}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScreenFittingFormulas, MatchBackdropAndCameraAtTheEdges) {
+    // Exactly 9:16 is not wider than 9:16.
+    EXPECT_EQ(game::QNCanvasScaler::MatchFor(0.5625f), 0.0f);
+    EXPECT_EQ(game::QNCanvasScaler::MatchFor(0.5626f), 1.0f);
+    EXPECT_EQ(game::BackgroundFitAll::ScaleFor(0.5625f, 0.5625f), 1.0f);
+    EXPECT_NEAR(game::BackgroundFitAll::ScaleFor(0.75f, 0.5625f), 1.3833f, 1e-4);
+    EXPECT_NEAR(game::CameraFitWidth::SizeFor(11.04f, 0.5625f, 0.4615f), 13.455f, 1e-2);
+}
+
+TEST(ScreenFittingMissingParts, LogAndLeaveTheSceneAsItIs) {
+    engine::Headless::Start();
+    engine::LogCapture capture;
+    auto* canvasObject = engine::GameObject::Create("Canvas");
+    canvasObject->AddComponent<game::QNCanvasScaler>();  // no CanvasScaler beside it
+    auto* fit = engine::GameObject::Create("Fit");
+    fit->AddComponent<game::CameraFitWidth>();  // no camera anywhere
+    auto* backdrop = engine::GameObject::Create("Backdrop");
+    backdrop->AddComponent<game::BackgroundFitAll>();
+    engine::Headless::Step();
+    EXPECT_TRUE(capture.Contains("QNCanvasScaler: no CanvasScaler"));
+    EXPECT_TRUE(capture.Contains("CameraFitWidth: no camera"));
+    EXPECT_TRUE(capture.Contains("BackgroundFitAll: no camera"));
+    EXPECT_FLOAT_EQ(backdrop->transform().LocalScale().x, 1.0f);
+    engine::Headless::Start();
+}
+
+}  // namespace
