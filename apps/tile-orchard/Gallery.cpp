@@ -14,6 +14,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Gallery.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 
@@ -28,6 +30,8 @@ constexpr float CAMERA_SIZE = 11.04f;
 constexpr float TARGET_ASPECT = 0.5625f;
 constexpr float TILE = 1.2f;
 constexpr int FRUIT_COUNT = 20;
+// The widget panel's scale: small enough to leave the world's showcase in view.
+constexpr float WIDGET_PANEL_SCALE = 0.4f;
 
 SpriteHandle BoardSprite(const std::string& path) {
     return Sprites::Load(path, {.pixelsPerUnit = BOARD_PIXELS_PER_UNIT});
@@ -174,6 +178,17 @@ void BuildGallery() {
 
     auto* caption = GameObject::Create("Caption")->AddComponent<GalleryCaption>();
     caption->button = button;
+
+    // Every UI widget, on a canvas drawn over the world: its panel shrunk into the top-left
+    // corner, clear of the board, the bar, the button and the probe.
+    GameObject* widgets = ui::BuildWidgetGallery();
+    if (Transform* panel = widgets->transform().Find("Panel")) {
+        auto* rect = panel->gameObject().GetComponent<ui::RectTransform>();
+        rect->SetAnchors({0, 1}, {0, 1});
+        rect->pivot = {0, 1};
+        rect->SetAnchoredPosition({8, -8});
+        panel->SetLocalScale({WIDGET_PANEL_SCALE, WIDGET_PANEL_SCALE, 1});
+    }
 }
 
 }  // namespace
