@@ -1,0 +1,147 @@
+// The bar: where taken tiles go, triples, the voices, the loss and the win.
+#include <gtest/gtest.h>
+
+#include "BoardScenario.h"
+#include "engine/core/Log.h"
+
+namespace boardtest {
+namespace {
+
+using game::Config;
+
+struct BoardBarTest : BoardScenario {
+    // One floor of 21 free tiles: seven pictures, one triple each.
+    void StartSevenTriples() {
+        StartLevel(2, MakeLevel({{{0, 0}, Block(-3, -1, 7, 3)}}, {1, 2, 3, 4, 5, 6, 7}));
+        WaitForPlay();
+    }
+    // Taps a free tile of each picture in `pictures`, in order, each landing before the next.
+    void TakeAndLand(std::initializer_list<int> pictures) {
+        for (int p : pictures) {
+            ItemTile* t = FreeTileOf(p);
+            ASSERT_NE(t, nullptr) << "no free tile of picture " << p;
+            TapAndLand(t);
+        }
+    }
+};
+
+struct InsertCase {
+    std::vector<int> bar;  // pictures taken first, in order
+    int next;
+    std::vector<int> after;
+};
+
+class BoardInsertTest : public BoardBarTest, public ::testing::WithParamInterface<InsertCase> {};
+
+TEST_P(BoardInsertTest, ATakenTileStandsRightAfterTheLastOfItsPicture) {
+    StartSevenTriples();
+    for (int p : GetParam().bar) TakeAndLand({p});
+    TakeAndLand({GetParam().next});
+    engine::Headless::Advance(0.05);
+    EXPECT_EQ(Board()->BarPictures(), GetParam().after);
+    // Every slot stands at its place after the slide (after a triple: 0.3 s, then 0.2 s).
+    engine::Headless::Advance(0.6);
+    for (size_t i = 0; i < Board()->listItemSlots.size(); ++i)
+        EXPECT_NEAR(Board()->listItemSlots[i]->transform().LocalPosition().x, 1.2f * (i - 2.7f),
+                    1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Insertion, BoardInsertTest,
+                         ::testing::Values(InsertCase{{1, 2, 3}, 2, {1, 2, 2, 3}},
+                                           InsertCase{{1, 2}, 3, {1, 2, 3}},
+                                           InsertCase{{1, 1, 2}, 1, {2}},  // triple leaves
+                                           InsertCase{{2, 1, 2, 3}, 1, {2, 2, 1, 1, 3}}));
+
+TEST_F(BoardBarTest, ATripleIsFoundWhenItsFirstTileLandsAndAllThreeVanishTogether) {
+    StartSevenTriples();
+    TakeAndLand({5});
+    std::vector<engine::Ref<ItemTile>> three{FreeTileOf(1, 0), FreeTileOf(1, 1), FreeTileOf(1, 2)};
+    for (auto& t : three) Tap(t.Get());
+    // The first landing finds the triple while the other two still fly.
+    ASSERT_TRUE(engine::Headless::AdvanceUntil(
+        [&] { return three[0]->itemTileState == ITEMTILE_STATE::SLOT; }, 1));
+    EXPECT_EQ(Board()->BarPictures(), std::vector<int>{5});
+    EXPECT_EQ(three[2]->itemTileState, ITEMTILE_STATE::MOVE_TO_SLOT);
+    engine::Headless::Advance(0.35);
+    for (auto& t : three) EXPECT_FALSE(t) << "all three are gone";
+    EXPECT_EQ(Board()->listCheckUndo_ItemTileSlots.size(), 1u);
+    EXPECT_EQ(PlaysOf("Audio/free_block").size(), 1u);
+    EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING) << "the later landings only check the loss";
+}
+
+TEST_F(BoardBarTest, VoicesCheerOnTheFirstAndEveryThirdTripleAfterAndWarnAtSixTiles) {
+    StartSevenTriples();
+    for (int p : {1, 2, 3, 4}) {
+        TakeAndLand({p, p, p});
+        engine::Headless::Advance(0.4);
+    }
+    std::vector<int> cheers = Voices();
+    ASSERT_EQ(cheers.size(), 2u) << "triples 1 and 4";
+    for (int v : cheers) EXPECT_TRUE(v == 1 || v == 2) << v;
+    Recorder().Clear();
+    TakeAndLand({5, 6, 7, 5, 6});
+    EXPECT_TRUE(Voices().empty());
+    TakeAndLand({7});
+    ASSERT_EQ(Voices().size(), 1u) << "the landing that leaves six tiles warns";
+    EXPECT_TRUE(Voices()[0] >= 3 && Voices()[0] <= 5);
+}
+
+TEST_F(BoardBarTest, AFullBarWithoutATripleLosesOneSecondAfterTheSeventhLanding) {
+    StartSevenTriples();
+    engine::LogCapture log;
+    TakeAndLand({1, 2, 3, 4, 5, 6});
+    EXPECT_TRUE(PlaysOf("Audio/no_more_move").empty());
+    // The checks started by the earlier landings read a bar of six and pass.
+    engine::Headless::Advance(1.1);
+    EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
+    TakeAndLand({7});
+    int64_t landed = engine::Time::FrameCount();
+    ASSERT_EQ(PlaysOf("Audio/no_more_move").size(), 1u);
+    EXPECT_EQ(PlaysOf("Audio/no_more_move")[0].frame, landed);
+
+    // A tap on a full bar is refused and the tile stays.
+    ItemTile* refused = FreeTileOf(1);
+    Tap(refused);
+    EXPECT_TRUE(log.Contains("Chua the chuyen xuong slot"));
+    EXPECT_EQ(refused->itemTileState, ITEMTILE_STATE::FLOOR);
+
+    engine::Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::LOSE; }, 2);
+    EXPECT_EQ(Config::gameState, GAME_STATE::LOSE);
+    EXPECT_NEAR(double(engine::Time::FrameCount() - landed) * engine::Headless::FixedStep(), 1.0,
+                0.035);
+    EXPECT_EQ(log.Count("GAME OVER"), 1);
+}
+
+TEST_F(BoardBarTest, ASeventhTileThatCompletesATripleIsNoLoss) {
+    StartSevenTriples();
+    TakeAndLand({1, 1, 2, 2, 3, 3});
+    TakeAndLand({2});
+    engine::Headless::Advance(1.5);
+    EXPECT_TRUE(PlaysOf("Audio/no_more_move").empty());
+    EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
+    EXPECT_EQ(Board()->BarPictures(), (std::vector<int>{1, 1, 3, 3}));
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(Board()->listItemSlots[i]->transform().LocalPosition().x, 1.2f * (i - 2.7f),
+                    1e-4)
+            << "the four close up";
+}
+
+TEST_F(BoardBarTest, TheLastTripleSoundsTheClearAtOnceAndWinsHalfASecondLater) {
+    StartLevel(2, MakeLevel({{{0, 0}, Block(-1, 0, 3, 2)}}, {1, 2}));
+    WaitForPlay();
+    engine::LogCapture log;
+    TakeAndLand({1, 1, 1, 2, 2});
+    EXPECT_TRUE(PlaysOf("Audio/blockClear").empty()) << "the board is not empty yet";
+    TakeAndLand({2});
+    int64_t landed = engine::Time::FrameCount();
+    ASSERT_EQ(PlaysOf("Audio/blockClear").size(), 1u);
+    EXPECT_EQ(PlaysOf("Audio/blockClear")[0].frame, landed);
+    engine::Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::WIN; }, 2);
+    EXPECT_NEAR(double(engine::Time::FrameCount() - landed) * engine::Headless::FixedStep(), 0.5,
+                0.035);
+    EXPECT_EQ(log.Count("GAME WIN"), 1);
+    EXPECT_EQ(Config::GetCurrLevel(), 3) << "the controller unlocks the next level";
+}
+
+}  // namespace
+}  // namespace boardtest
