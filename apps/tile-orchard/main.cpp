@@ -1,8 +1,11 @@
 // The desktop program: opens the game's window (or runs offscreen) and plays a scene,
 // optionally driven by an automation script.
 //
-//   tile-orchard [--data-dir DIR] [--seed N] [--scene NAME] [--size WxH] [--offscreen]
-//                [--fixed-step] [--script FILE|-]
+//   tile-orchard [--data-dir DIR] [--assets DIR] [--seed N] [--scene NAME] [--size WxH]
+//                [--offscreen] [--fixed-step] [--script FILE|-]
+//
+// --data-dir is where the player's progress is kept (default: the user's data folder);
+// --assets is the folder of the game's content (default: the source tree's assets/).
 //
 // Exit codes: 0 done, 1 a script that cannot be opened, 2 bad arguments or an unknown scene,
 // 3 the window or its GL context cannot start (no display, no GL driver).
@@ -21,18 +24,22 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/storage/DataDir.h"
+#include "engine/storage/SqliteStore.h"
+#include "engine/storage/Storage.h"
 
 namespace {
 
 struct Arguments {
-    std::string dataDir;
+    std::string dataDir;  // the progress store's folder; empty = the user's data folder
+    std::string assetsDir;
     std::optional<uint64_t> seed;
     std::string scene = tileorchard::GALLERY_SCENE;
     engine::DesktopOptions desktop;
 };
 
 constexpr const char* USAGE =
-    "usage: tile-orchard [--data-dir DIR] [--seed N] [--scene NAME] [--size WxH]\n"
+    "usage: tile-orchard [--data-dir DIR] [--assets DIR] [--seed N] [--scene NAME] [--size WxH]\n"
     "                    [--offscreen] [--fixed-step] [--script FILE|-]\n";
 
 bool ParseNumber(std::string_view text, auto& out) {
@@ -46,8 +53,8 @@ bool ParseSize(std::string_view text, int& w, int& h) {
            ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
 }
 
-// The assets folder: the one given, else the source tree's, else "assets" here.
-std::string DefaultDataDir() {
+// The assets folder: the source tree's, else "assets" here.
+std::string DefaultAssetsDir() {
 #ifdef TILE_ASSETS_DIR
     if (std::filesystem::is_directory(TILE_ASSETS_DIR)) return TILE_ASSETS_DIR;
 #endif
@@ -56,7 +63,7 @@ std::string DefaultDataDir() {
 
 std::optional<Arguments> Parse(int argc, char** argv) {
     Arguments a;
-    a.dataDir = DefaultDataDir();
+    a.assetsDir = DefaultAssetsDir();
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&]() -> std::optional<std::string_view> {
@@ -71,8 +78,8 @@ std::optional<Arguments> Parse(int argc, char** argv) {
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(USAGE, stdout);
             std::exit(0);
-        } else if (arg != "--data-dir" && arg != "--seed" && arg != "--scene" && arg != "--size" &&
-                   arg != "--script") {
+        } else if (arg != "--data-dir" && arg != "--assets" && arg != "--seed" &&
+                   arg != "--scene" && arg != "--size" && arg != "--script") {
             std::fprintf(stderr, "tile-orchard: unknown option '%s'\n%s", argv[i], USAGE);
             return std::nullopt;
         } else if (!(v = value())) {
@@ -80,6 +87,8 @@ std::optional<Arguments> Parse(int argc, char** argv) {
             return std::nullopt;
         } else if (arg == "--data-dir") {
             a.dataDir = std::string(*v);
+        } else if (arg == "--assets") {
+            a.assetsDir = std::string(*v);
         } else if (arg == "--seed") {
             uint64_t seed = 0;
             if (!ParseNumber(*v, seed)) {
@@ -107,7 +116,10 @@ std::optional<Arguments> Parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     std::optional<Arguments> args = Parse(argc, argv);
     if (!args) return 2;
-    engine::Resources::SetRoot(args->dataDir);
+    engine::Resources::SetRoot(args->assetsDir);
+    // The player's progress: an SQLite file, every write durable at once.
+    engine::Storage::Use(
+        engine::SqliteStore::Open({.folder = engine::ResolveDataDir(args->dataDir)}));
     if (args->seed)
         engine::Random::Seed(*args->seed);
     else

@@ -149,8 +149,8 @@ struct DesktopGalleryTest : ::testing::Test {
 };
 
 TEST_F(DesktopGalleryTest, TapChangesTheButtonInTheDescriptionAndOnScreen) {
-    Driver game({"--offscreen", "--fixed-step", "--seed", "7", "--scene", "Gallery", "--size",
-                 "540x960", "--script", "-"},
+    Driver game({"--data-dir", (dir / "data").string(), "--offscreen", "--fixed-step", "--seed",
+                 "7", "--scene", "Gallery", "--size", "540x960", "--script", "-"},
                 dir / "stderr.txt");
     ASSERT_TRUE(game.Started()) << "cannot start " << PROGRAM;
     game.Send("wait 0.2");
@@ -213,8 +213,8 @@ TEST_F(DesktopGalleryTest, ScriptFileRunsToItsEndAndWritesItsFiles) {
                << "inspect " << (dir / "scene.json").string() << "\n"
                << "screenshot " << (dir / "shot.png").string() << "\n";
     }
-    Driver game({"--offscreen", "--fixed-step", "--size", "360x640", "--script",
-                 (dir / "script.txt").string()},
+    Driver game({"--data-dir", (dir / "data").string(), "--offscreen", "--fixed-step", "--size",
+                 "360x640", "--script", (dir / "script.txt").string()},
                 dir / "stderr.txt");
     ASSERT_TRUE(game.Started());
     int code = game.Wait();
