@@ -12,7 +12,7 @@ set(TILE_WEB_START_PATTERNS
     "^Sprite/fruits/"
     "^Fonts/Quicksand-Bold\\.ttf$"
     "^UI/logo\\.png$"
-    "^UI/(buttons|panels|icons|coins)/"
+    "^UI/(buttons|panels|icons|coins|stars|loading|particles)/"
     "^HandGuide2?\\.png$"
     "^[^/]*manifest\\.json$"
     "^Audio/manifest\\.json$")
