@@ -1,0 +1,48 @@
+// The scene "Play": the level screen. Its objects, back to front:
+//
+//   Main Camera      Camera, CameraFitWidth (initialSize 11.04: the board keeps its width)
+//   Backdrop         the level backdrop on "Default", stretched over the view at build time
+//                    and enlarged on wider screens by BackgroundFitAll
+//   Tut1Overlay      tut1Obj: the first tutorial's dimming sheet on "TutOverlay", hidden
+//   Board            built by the controller from the level (floors, bar, tiles)
+//   Canvas           Canvas, CanvasScaler (1080 x 1920), QNCanvasScaler
+//     Header         the caption "Level: {0}" on its pill and the star bar (StarGroup)
+//     SlotPlace      slotBGTranform: where the bar of seven places stands, 386 canvas units
+//                    above the bottom edge, just above the footer
+//     Footer         bgFooter: the panel the booster buttons will stand on
+//     LockGroup      a clear full-screen image that swallows taps until play starts
+//   GamePlayManager  the controller
+//
+// The board is centred between the star bar and the bar, so taller screens share their extra
+// height above and below it. The canvas draws over the world, so the world's tutorial overlay
+// never dims the header.
+#pragma once
+
+#include <string>
+
+namespace game {
+
+// The level screen's scene name.
+inline constexpr const char* PLAY_SCENE_NAME = "Play";
+// Canvas units from the bottom edge to the bar's centre, and the footer's height.
+inline constexpr float SLOT_PLACE_FROM_BOTTOM = 386.0f;
+inline constexpr float FOOTER_HEIGHT = 250.0f;
+
+// What the next load of "Play" plays, beside the controller's own level choice.
+struct PlaySceneOptions {
+    // A Tiled map file to play instead of the level asset (empty: the asset).
+    std::string levelFile;
+    // With levelFile: the level number it is played as (its tutorials, the progress a win
+    // unlocks); 0 takes the number in the file name ("Level12.tmj": 12), else 1.
+    int levelFileNumber = 0;
+};
+
+// The options the next "Play" load uses; start-up sets them.
+PlaySceneOptions& NextPlayOptions();
+
+// Creates the level screen's objects in the active scene (the scene's build step).
+void BuildPlayScene();
+// Registers "Play" with the scene manager (once; later calls change nothing).
+void RegisterPlayScene();
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "game/scenes/start/GameStart.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/DataDir.h"
+#include "engine/storage/SqliteStore.h"
+#include "engine/storage/Storage.h"
+#include "game/data/Config.h"
+#include "game/scenes/play/PlayScene.h"
+#include "game/services/GameHub.h"
+
+namespace game {
+
+void RegisterGameScenes() {
+    RegisterPlayScene();
+}
+
+bool StartGame(const GameStartOptions& options) {
+    if (engine::SceneManager::BuildIndexOf(PLAY_SCENE_NAME) < 0) {
+        engine::LogError("StartGame: the scene \"Play\" is not registered (RegisterGameScenes)");
+        return false;
+    }
+    if (options.installStore) {
+        std::filesystem::path folder = engine::ResolveDataDir(options.dataDir);
+        // An unusable folder leaves the store in memory; SqliteStore says so in the log.
+        engine::Storage::Use(engine::SqliteStore::Open({.folder = folder}));
+    }
+    if (options.seed)
+        engine::Random::Seed(*options.seed);
+    else
+        engine::Random::SeedFromEntropy();
+
+    // The boot order of the saved state.
+    Config::GetSound();
+    Config::GetMusic();
+    Config::currCoin = Config::GetCoin();
+    Config::GetCurrLevel();
+    Config::GetLevelStar();
+
+    if (!GameHub::One()) CreateGameHub();
+    if (Config::isMusic)
+        if (auto* music = GameHub::MusicIfAny()) music->PlayMusicBG();
+
+    PlaySceneOptions& play = NextPlayOptions();
+    play = {};
+    if (!options.levelFile.empty()) {
+        play.levelFile = options.levelFile;
+        play.levelFileNumber = options.level;
+    } else if (options.level > 0) {
+        Config::isSelectLevel = true;
+        Config::currSelectLevel = options.level;
+    }
+    if (!options.levelFile.empty())
+        engine::Log(engine::Str("StartGame: playing the level file ", options.levelFile));
+    engine::SceneManager::LoadScene(PLAY_SCENE_NAME);
+    return true;
+}
+
+}  // namespace game

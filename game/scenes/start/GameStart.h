@@ -1,0 +1,38 @@
+// The game's start-up, shared by the desktop program and the web page:
+//
+//     game::RegisterGameScenes();           // once, before the first frame
+//     game::StartGame({.dataDir = dir, .level = 12});
+//
+// StartGame installs the progress store, loads the saved settings and progress in the boot
+// order (sound, music, coins, current level, stars per level), builds the service hub with its
+// players, starts the music when it is on, and loads the scene "Play".
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace game {
+
+struct GameStartOptions {
+    // Folder of the progress file "progress.db" (empty: the user's data folder). With
+    // `installStore` false the store already installed (the browser's) is used instead.
+    std::filesystem::path dataDir;
+    bool installStore = true;
+    // Seeds the random generator (deals, entrance sides) for repeatable runs; unset: entropy.
+    std::optional<uint64_t> seed;
+    // Play this level once (1..1000; 0: the stored "CURR_LEVEL"). It does not unlock it.
+    int level = 0;
+    // Play this Tiled map file as the level (level designers); with `level` it is played as
+    // that level number, else as the number in its file name, else as level 1.
+    std::string levelFile;
+};
+
+// Registers the game's scenes with the scene manager (safe to repeat).
+void RegisterGameScenes();
+// Starts the game as described above; returns false (with a log line) when "Play" cannot be
+// loaded because RegisterGameScenes was not called.
+bool StartGame(const GameStartOptions& options);
+
+}  // namespace game

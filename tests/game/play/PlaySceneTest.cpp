@@ -1,0 +1,174 @@
+// The scene "Play" started the way the programs start it: the level screen's layout, a small
+// fixture level played to a win by tapping free tiles through the input path, and a fresh
+// install starting level 1 with its tutorial.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/headless/Headless.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/MemoryStore.h"
+#include "engine/storage/Storage.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/board/GameLevelManager.h"
+#include "game/board/ItemData.h"
+#include "game/board/ItemTile.h"
+#include "game/data/Config.h"
+#include "game/play/GamePlayManager.h"
+#include "game/play/StarGroup.h"
+#include "game/scenes/play/PlayScene.h"
+#include "game/scenes/start/GameStart.h"
+#include "game/services/GameHub.h"
+
+namespace {
+
+using engine::Headless;
+using game::Config;
+using game::GAME_STATE;
+using game::GameLevelManager;
+using game::GamePlayManager;
+using game::ItemTile;
+
+const std::string SMALL_LEVEL =
+    std::string(TILE_SOURCE_DIR) + "/tests/game/play/fixtures/small.tmj";
+
+struct PlaySceneTest : ::testing::Test {
+    void Start(int width, int height, game::GameStartOptions options) {
+        Headless::Start({.width = width, .height = height, .assetsRoot = TILE_ASSETS_DIR});
+        engine::Audio::SetBackend(nullptr);
+        engine::Storage::Use(std::make_unique<engine::MemoryStore>());
+        Config::ResetRunState();
+        engine::Renderer::Install();
+        game::RegisterGameScenes();
+        options.installStore = false;
+        options.seed = 11;
+        ASSERT_TRUE(game::StartGame(options));
+        Headless::Step();
+    }
+    void TearDown() override {
+        Headless::Start();
+        Config::ResetRunState();
+        engine::Storage::Use(nullptr);
+    }
+    static GamePlayManager* Play() { return GamePlayManager::instance.Get(); }
+    static GameLevelManager* Board() { return GameLevelManager::instance.Get(); }
+
+    static std::vector<ItemTile*> FreeTiles() {
+        std::vector<ItemTile*> free;
+        for (auto& floor : Board()->listFloors)
+            for (int i = 0; i < floor->transform().ChildCount(); ++i)
+                if (auto* t = floor->transform().GetChild(i)->gameObject().GetComponent<ItemTile>())
+                    if (t->itemTileState == game::ITEMTILE_STATE::FLOOR && t->GetTouch_Avaiable())
+                        free.push_back(t);
+        return free;
+    }
+    // The free tile whose picture the bar already holds most of.
+    static ItemTile* BestFreeTile() {
+        std::map<int, int> inBar;
+        for (int picture : Board()->BarPictures()) ++inBar[picture];
+        std::vector<ItemTile*> free = FreeTiles();
+        if (free.empty()) return nullptr;
+        return *std::max_element(free.begin(), free.end(), [&](ItemTile* a, ItemTile* b) {
+            return inBar[a->itemData->Number()] < inBar[b->itemData->Number()];
+        });
+    }
+};
+
+TEST_F(PlaySceneTest, PlaysAFixtureLevelToAWinByTapping) {
+    Start(540, 960, {.level = 7, .levelFile = SMALL_LEVEL});
+    ASSERT_NE(Play(), nullptr);
+    EXPECT_EQ(Play()->level, 7);
+    EXPECT_EQ(Play()->txtLevel->text, "Level: 7");
+    ASSERT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
+    EXPECT_FALSE(Play()->lockGroup->ActiveSelf());
+    EXPECT_TRUE(Play()->starGroup->gameObject().ActiveInHierarchy());
+
+    for (int taps = 0; taps < 9 && Config::gameState == GAME_STATE::PLAYING; ++taps) {
+        ItemTile* tile = nullptr;
+        ASSERT_TRUE(Headless::AdvanceUntil([&] { return (tile = BestFreeTile()) != nullptr; }, 3));
+        engine::Vec2 screen =
+            engine::Camera::Main()->WorldToScreenPoint(tile->transform().Position());
+        Headless::Tap(screen);
+        Headless::Advance(0.6);
+    }
+    ASSERT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::WIN; }, 3));
+    EXPECT_EQ(Play()->starGroup->currStar, 3);
+    EXPECT_EQ(Config::currLevel, 8);
+    EXPECT_EQ(engine::Storage::Current().GetInt(Config::CURR_LEVEL, 0), 8);
+}
+
+struct LayoutCase {
+    const char* name;
+    int width, height;
+};
+
+class PlaySceneLayoutTest : public PlaySceneTest,
+                            public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(PlaySceneLayoutTest, HeaderBoardBarAndFooterStackWithoutOverlap) {
+    Start(GetParam().width, GetParam().height, {.level = 7, .levelFile = SMALL_LEVEL});
+    Headless::Advance(2);
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NEAR(camera->OrthographicHalfWidth(), 11.04 * 0.5625, 1e-3);
+    ASSERT_NE(Board(), nullptr);
+    // Screen rows, y down: the star bar above the board, the board above the bar, the bar above
+    // the footer.
+    float starBarBottom = 0, footerTop = 0;
+    {
+        engine::Vec2 c[4];
+        auto* rect = Play()->starGroup->gameObject().GetComponent<engine::ui::RectTransform>();
+        rect->ScreenCorners(c);
+        starBarBottom = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+        Play()->bgFooter->GetComponent<engine::ui::RectTransform>()->ScreenCorners(c);
+        footerTop = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+    }
+    float boardTop = 1e9f, boardBottom = -1e9f;
+    for (auto& floor : Board()->listFloors)
+        for (int i = 0; i < floor->transform().ChildCount(); ++i) {
+            engine::Vec3 p = floor->transform().GetChild(i)->Position();
+            float y = camera->WorldToScreenPoint(p).y;
+            boardTop = std::min(boardTop, y);
+            boardBottom = std::max(boardBottom, y);
+        }
+    float barY = camera->WorldToScreenPoint(Board()->posSlotBG).y;
+    EXPECT_LT(starBarBottom, boardTop);
+    EXPECT_LT(boardBottom, barY);
+    EXPECT_LT(barY, footerTop);
+    EXPECT_LT(footerTop, static_cast<float>(GetParam().height));
+    EXPECT_NEAR(camera->WorldToScreenPoint(Board()->posSlotBG).x, GetParam().width / 2.0f, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlaySceneLayoutTest,
+                         ::testing::Values(LayoutCase{"Phone9x16", 540, 960},
+                                           LayoutCase{"Phone9x19_5", 540, 1170},
+                                           LayoutCase{"Tablet3x4", 768, 1024}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlaySceneTest, AFreshInstallStartsLevelOneWithItsTutorial) {
+    Start(540, 960, {});
+    ASSERT_NE(Play(), nullptr);
+    EXPECT_EQ(Play()->level, 1);
+    ASSERT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
+    EXPECT_TRUE(Play()->tut1Obj->ActiveSelf());
+    EXPECT_EQ(Board()->listItemTile_Tutorials.size(), 3u);
+    EXPECT_EQ(Play()->starGroup->score, 100.0f);
+}
+
+TEST_F(PlaySceneTest, ALevelNumberIsPlayedOnceWithoutUnlockingIt) {
+    Start(540, 960, {.level = 12});
+    ASSERT_NE(Play(), nullptr);
+    EXPECT_EQ(Play()->level, 12);
+    EXPECT_FALSE(Config::isSelectLevel);
+    EXPECT_EQ(engine::Storage::Current().GetInt(Config::CURR_LEVEL, 0), 0);
+}
+
+}  // namespace
