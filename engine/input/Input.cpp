@@ -29,6 +29,9 @@ struct Pointer {
     Ref<GameObject> pressed;      // the object that received the down
     Ref<GameObject> upTarget;     // chosen at the down: receives the up
     Ref<GameObject> clickTarget;  // chosen at the down: receives the click if released on it
+    Ref<GameObject> dragTarget;   // chosen at the down: receives the drag events
+    bool dragging = false;        // the press moved past the threshold with a drag target
+    Vec2 lastDragScreen{};        // where the previous OnDrag left the pointer, pixels
 };
 
 struct Hit {
@@ -44,6 +47,8 @@ struct State {
     std::function<DrawOrderKey(const GameObject&)> drawOrder;
     std::vector<RaycasterDesc> raycasters;  // ascending priority, then order added
     bool multiTouch = true;
+    float dragThreshold = Input::DEFAULT_DRAG_THRESHOLD;  // window points
+    std::function<float()> pixelRatio;                    // pixels per point; empty: 1
     std::optional<int> onlyTouch;  // the finger tracked while multi-touch is off
     bool processing = false;
 };
@@ -168,7 +173,11 @@ PointerEventData MakeData(const Pointer& p, const Hit& hit) {
             .pressWorldPosition = p.pressWorld,
             .pressedTarget = p.pressed,
             .hitTarget = hit.object,
-            .overUI = hit.ui};
+            .overUI = hit.ui,
+            .dragTarget = p.dragTarget,
+            .delta = {},
+            .dragging = p.dragging,
+            .eligibleForClick = p.down && !p.dragging};
 }
 
 void MoveTo(Pointer& p, Vec2 screen) {
@@ -194,6 +203,31 @@ void UpdateHover(Pointer& p, const Hit& hit) {
             Send<PointerEnterHandler>(enterObject, [&](auto& h) { h.OnPointerEnter(data); });
 }
 
+// Turns a move of a pressed pointer into drag events for its press's drag target: the move
+// that carries it past the threshold begins the drag, and every move of a drag is an OnDrag.
+void DragMove(Pointer& p, const Hit& hit) {
+    GameObject* target = p.dragTarget.Get();
+    if (!p.down || !target) return;
+    if (!p.dragging) {
+        // A target that lost its handler before the threshold leaves the press a plain one.
+        if (!HasHandler<PointerDragHandler>(target)) return;
+        Vec2 d = p.screen - p.pressScreen;
+        float threshold = Input::DragThresholdPixels();
+        if (d.x * d.x + d.y * d.y < threshold * threshold) return;
+        p.dragging = true;
+        PointerEventData begin = MakeData(p, hit);
+        begin.delta = d;
+        Send<PointerDragHandler>(target, [&](auto& h) { h.OnBeginDrag(begin); });
+        target = p.dragTarget.Get();  // a begin handler may have destroyed it
+        if (!target) return;
+    }
+    if (p.screen == p.lastDragScreen) return;
+    PointerEventData data = MakeData(p, hit);
+    data.delta = p.screen - p.lastDragScreen;
+    p.lastDragScreen = p.screen;
+    Send<PointerDragHandler>(target, [&](auto& h) { h.OnDrag(data); });
+}
+
 void Press(Pointer& p, Vec2 screen) {
     MoveTo(p, screen);
     Hit hit = Raycast(screen);
@@ -208,11 +242,16 @@ void Press(Pointer& p, Vec2 screen) {
     p.upTarget = hit.object ? FindHandlerObject<PointerUpHandler>(hit.object) : nullptr;
     p.clickTarget = hit.object ? FindHandlerObject<PointerClickHandler>(hit.object) : nullptr;
     p.pressed = downObject ? downObject : hit.object;
+    p.dragTarget = hit.object ? FindHandlerObject<PointerDragHandler>(hit.object) : nullptr;
+    p.dragging = false;
+    p.lastDragScreen = p.screen;
     PointerEventData data = MakeData(p, hit);
+    Send<PointerDragHandler>(p.dragTarget.Get(), [&](auto& h) { h.OnInitializeDrag(data); });
     Send<PointerDownHandler>(downObject, [&](auto& h) { h.OnPointerDown(data); });
 }
 
-// Ends a press: up to the press's up target, then click if released on its click target.
+// Ends a press: its last drag move, up to the press's up target, then click if released on
+// its click target and the press never became a drag, then the end of its drag.
 // Returns false when the pointer is gone afterwards (a touch, or a cancelled mouse).
 bool Release(Pointer& p, Vec2 screen, bool cancel) {
     MoveTo(p, screen);
@@ -220,18 +259,28 @@ bool Release(Pointer& p, Vec2 screen, bool cancel) {
     UpdateHover(p, hit);
     Ref<GameObject> hitRef = hit.object;
     hit.object = hitRef.Get();
+    if (!cancel) {
+        DragMove(p, hit);  // the release may itself carry the press past the threshold
+        hit.object = hitRef.Get();
+    }
     // Found before the up is sent: an up handler may switch its own area off.
     GameObject* clickNow =
         hit.object ? FindHandlerObject<PointerClickHandler>(hit.object) : nullptr;
-    bool clicked = !cancel && clickNow && p.clickTarget.Is(clickNow);
+    bool clicked = !cancel && !p.dragging && clickNow && p.clickTarget.Is(clickNow);
     PointerEventData data = MakeData(p, hit);
     Send<PointerUpHandler>(p.upTarget.Get(), [&](auto& h) { h.OnPointerUp(data); });
     if (clicked)
         Send<PointerClickHandler>(p.clickTarget.Get(), [&](auto& h) { h.OnPointerClick(data); });
+    if (p.dragging) {
+        data.eligibleForClick = false;
+        Send<PointerDragHandler>(p.dragTarget.Get(), [&](auto& h) { h.OnEndDrag(data); });
+    }
     p.down = false;
+    p.dragging = false;
     p.pressed.Reset();
     p.upTarget.Reset();
     p.clickTarget.Reset();
+    p.dragTarget.Reset();
     if (p.kind == PointerKind::Touch || cancel) {
         UpdateHover(p, {});  // a lifted finger leaves what it touched
         return false;
@@ -280,7 +329,13 @@ void Handle(State& s, const PointerInput& e) {
             if (!p) p = create();
             p->seenThisFrame = true;
             MoveTo(*p, e.screenPosition);
-            UpdateHover(*p, Raycast(e.screenPosition));
+            {
+                Hit hit = Raycast(e.screenPosition);
+                Ref<GameObject> hitRef = hit.object;
+                UpdateHover(*p, hit);
+                hit.object = hitRef.Get();  // a hover handler may have destroyed it
+                DragMove(*p, hit);
+            }
             break;
         case PointerPhase::Up:
         case PointerPhase::Cancel:
@@ -345,6 +400,42 @@ bool Input::IsPointerDown(int pointerId) {
     auto& pointers = S().pointers;
     auto it = pointers.find(pointerId);
     return it != pointers.end() && it->second.down;
+}
+
+std::optional<Vec2> Input::PointerScreenPosition(int pointerId) {
+    auto& pointers = S().pointers;
+    auto it = pointers.find(pointerId);
+    if (it == pointers.end()) return std::nullopt;
+    return it->second.screen;
+}
+
+bool Input::IsPointerDragging(int pointerId) {
+    auto& pointers = S().pointers;
+    auto it = pointers.find(pointerId);
+    return it != pointers.end() && it->second.dragging;
+}
+
+void Input::SetDragThreshold(float points) {
+    if (!(points >= 0)) {
+        LogWarning(Str("Input: drag threshold ", points, " is not a distance; 0 is used"));
+        points = 0;
+    }
+    S().dragThreshold = points;
+}
+
+float Input::DragThreshold() {
+    return S().dragThreshold;
+}
+
+void Input::SetPixelRatioSource(std::function<float()> pixelsPerPoint) {
+    S().pixelRatio = std::move(pixelsPerPoint);
+}
+
+float Input::DragThresholdPixels() {
+    State& s = S();
+    float ratio = s.pixelRatio ? s.pixelRatio() : 1.0f;
+    if (!(ratio > 0)) ratio = 1;  // a source that knows no screen yet
+    return s.dragThreshold * ratio;
 }
 
 Vec2 Input::ScreenToWorld(Vec2 screenPosition) {

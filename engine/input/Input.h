@@ -1,6 +1,6 @@
 // Input: the pointer event system. Platform backends (desktop, web, the headless test
 // driver) inject raw pointer events; the Input phase of each frame turns them into
-// down / up / click / enter / exit notices for the components under the pointer.
+// down / up / click / enter / exit and drag notices for the components under the pointer.
 //
 // Delivery rules:
 //  - Targets are found by raycasters queried in priority order (UI first, then the 2D
@@ -13,9 +13,21 @@
 //    is called, in component order.
 //  - Down goes to the target under the pointer. Up goes to the object chosen for up when
 //    the press went down, wherever the pointer is released. Click follows the up when the
-//    release is over the same click target as the press; the click target is found before
-//    the up is sent, so an up handler that switches its area off still gets its click.
+//    press did not become a drag (below) and the release is over the same click target as
+//    the press; the click target is found before the up is sent, so an up handler that
+//    switches its area off still gets its click.
 //    The release position counts as a last move: enter / exit for it come before the up.
+//  - Drags. At the press a drag target is found on its own, by the same walk up from the hit
+//    object to the nearest object with a PointerDragHandler, whatever takes the down and the
+//    up: a list scrolls when the press lands on a cell that handles down itself. The drag
+//    target hears OnInitializeDrag before the down goes out. The move that takes the pointer
+//    DragThresholdPixels() or farther from the press position begins the drag (OnBeginDrag,
+//    then OnDrag for that same move); each later move is an OnDrag. The release position is
+//    a last move (it may begin the drag by itself). A press that became a drag gives no
+//    click; its up is still sent, with `dragging` set, and OnEndDrag follows the up. A cancel
+//    ends the drag without a last move. A press without a drag target never becomes a drag,
+//    however far it moves. A drag target that loses its handler before the threshold leaves
+//    the press a plain one.
 //  - Enter / exit follow the object under the pointer as it moves; moving between two
 //    objects under one handler tells that handler nothing. A touch enters on down and
 //    exits on up; a mouse keeps hovering after its button is released. Targets are looked
@@ -26,11 +38,18 @@
 //  - Handlers may destroy or switch off objects; handler lists are taken before calling
 //    and each handler is checked again just before its turn.
 //
-// Hooks survive Engine::Reset (the modules that install them live as long as the
-// program); pointer state and queued events do not.
+// Hooks and settings (the drag threshold) survive Engine::Reset (the modules that install
+// them live as long as the program); pointer state and queued events do not.
+//
+// The drag threshold is set in window points and scaled by the pixels per point of the
+// screen, so a drag needs the same finger travel on a high-density screen. This module does
+// not know the screen: the pixel ratio comes through SetPixelRatioSource, which the UI canvas
+// installs (from the render module's Screen) when the first canvas is made; without a source
+// the ratio is 1.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -73,6 +92,8 @@ class Input {
     static constexpr int WORLD_RAYCAST_PRIORITY = 100;
     // Pass to IsPointerOverUI to ask about any pointer.
     static constexpr int ANY_POINTER = -1000;
+    // Window points a press must travel before it is a drag, unless set otherwise.
+    static constexpr float DEFAULT_DRAG_THRESHOLD = 10;
 
     // Queues a raw event for the next Input phase. Safe from any thread.
     static void InjectPointer(const PointerInput& event);
@@ -88,6 +109,11 @@ class Input {
     static bool IsPointerOverUI(int pointerId = ANY_POINTER);
     // Whether that pointer is pressed now.
     static bool IsPointerDown(int pointerId);
+    // Where that pointer is now (as of the event being delivered), pixels; empty when the
+    // pointer is not present (a finger not down, a mouse outside the window).
+    static std::optional<Vec2> PointerScreenPosition(int pointerId);
+    // Whether that pointer's press has become a drag.
+    static bool IsPointerDragging(int pointerId);
     // Screen pixels to world units through the installed mapping.
     static Vec2 ScreenToWorld(Vec2 screenPosition);
 
@@ -101,6 +127,14 @@ class Input {
     static void RemoveRaycaster(const std::string& name);
     // With false, only the first finger down is tracked until it lifts (default true).
     static void SetMultiTouchEnabled(bool enabled);
+    // The travel, window points, that turns a press into a drag; below 0 is taken as 0.
+    static void SetDragThreshold(float points);
+    // The drag threshold in window points.
+    static float DragThreshold();
+    // Installs the screen's pixels per window point for the drag threshold; nullptr: 1.
+    static void SetPixelRatioSource(std::function<float()> pixelsPerPoint);
+    // The drag threshold in pixels now: DragThreshold() times the pixel ratio.
+    static float DragThresholdPixels();
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DragTracker.h"
 
 namespace engine::ui {
 
@@ -30,8 +29,8 @@ void Button::ApplyTint() {
         g->SetTint(IsInteractable() ? normalColor : disabledColor);
 }
 
-void Button::OnPointerClick(const PointerEventData& data) {
-    if (!IsInteractable() || DragTracker::PressBecameDrag(data.pointerId)) return;
+void Button::OnPointerClick(const PointerEventData&) {
+    if (!IsInteractable()) return;
     ++clicks;
     onClick.Invoke();
 }

@@ -2,7 +2,8 @@
 // onClick while the button is interactable; when it is not (or a CanvasGroup above has
 // interactable off) the button shows a dimmed look and ignores the pointer. A not-interactable
 // button still covers what lies under it: a greyed button over the board lets no tap through.
-// A press that became a scroll drag is no click.
+// A press that became a drag (of a scroll area or slider around it) gives no click: the input
+// module does not send it.
 #pragma once
 
 #include "engine/core/Event.h"

@@ -8,7 +8,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/DragTracker.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -26,7 +25,8 @@ uint64_t NextCreation() {
     return ++next;
 }
 
-// Hooks the canvases into the renderer's canvas pass and the input module's raycasters.
+// Hooks the canvases into the renderer's canvas pass and the input module's raycasters, and
+// gives the input module the screen's pixel ratio for its drag threshold.
 // Installed again by every new canvas: tests clear the renderer's sources between cases.
 void InstallHooks() {
     Renderer::SetCanvasSource("ui", [](DrawList& list) { Canvas::DrawAll(list); });
@@ -34,11 +34,9 @@ void InstallHooks() {
         Input::AddRaycaster({.name = "ui",
                              .priority = Input::UI_RAYCAST_PRIORITY,
                              .isUI = true,
-                             .raycast = [](Vec2 screen) {
-                                 DragTracker::Observe(screen);
-                                 return Canvas::RaycastAll(screen);
-                             }});
-        Engine::AddResetHook("ui", [] { DragTracker::Reset(); });
+                             .raycast = [](Vec2 screen) { return Canvas::RaycastAll(screen); }});
+        // Drags need the same finger travel on every screen density.
+        Input::SetPixelRatioSource([] { return Screen::PixelRatio(); });
         return true;
     }();
     (void)once;

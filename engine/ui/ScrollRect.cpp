@@ -135,24 +135,38 @@ void ScrollRect::SetNormalizedPosition(Vec2 n) {
 
 void ScrollRect::ScrollToTop() {
     StopMovement();
-    drag.Release();
+    dragging = false;
     SetNormalizedPosition({NormalizedPosition().x, 1});
     if (content) prevPosition = content->AnchoredPosition();
 }
 
-void ScrollRect::OnPointerDown(const PointerEventData& data) {
-    if (!GroupsAllowInteraction(gameObject())) return;
-    drag.Press(data.pointerId, data.screenPosition);
+void ScrollRect::OnInitializeDrag(const PointerEventData&) {
+    if (!dragging && GroupsAllowInteraction(gameObject())) StopMovement();
+}
+
+void ScrollRect::OnBeginDrag(const PointerEventData& data) {
+    if (dragging || !content || !GroupsAllowInteraction(gameObject())) return;
+    dragging = true;
+    dragPointerId = data.pointerId;
     velocity = {};
+    // The drag starts from where the threshold was passed, so the content does not jump.
+    dragStartContent = content->AnchoredPosition();
+    dragStartPointer = Viewport()->ScreenToLocal(data.screenPosition);
 }
 
-void ScrollRect::OnPointerUp(const PointerEventData& data) {
-    if (!drag.pressed || data.pointerId != drag.pointerId) return;
-    if (drag.dragging) OnDrag(data.screenPosition);
-    drag.Release();
+void ScrollRect::OnDrag(const PointerEventData& data) {
+    if (dragging && data.pointerId == dragPointerId) DragTo(data.screenPosition);
 }
 
-void ScrollRect::OnDrag(Vec2 screen) {
+void ScrollRect::OnEndDrag(const PointerEventData& data) {
+    if (dragging && data.pointerId == dragPointerId) dragging = false;
+}
+
+void ScrollRect::OnDisable() {
+    dragging = false;
+}
+
+void ScrollRect::DragTo(Vec2 screen) {
     RectTransform* c = content.Get();
     if (!c) return;
     RectTransform* v = Viewport();
@@ -168,18 +182,6 @@ void ScrollRect::OnDrag(Vec2 screen) {
     SetContentPosition(position);
 }
 
-void ScrollRect::Update() {
-    bool began = false;
-    bool moved = drag.Follow(began);
-    if (began && content) {
-        // The drag starts from where the threshold was passed, so the content does not jump.
-        dragStartContent = content->AnchoredPosition();
-        dragStartPointer = Viewport()->ScreenToLocal(drag.lastScreen);
-        return;
-    }
-    if (moved && drag.dragging) OnDrag(drag.lastScreen);
-}
-
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.Get();
     if (!c) return;
@@ -188,7 +190,7 @@ void ScrollRect::LateUpdate() {
     if (!hasPrev) prevPosition = position, hasPrev = true;
     if (dt <= 0) return;
     Vec2 offset = CalculateOffset({});
-    if (!drag.dragging && (offset != Vec2{} || velocity != Vec2{})) {
+    if (!dragging && (offset != Vec2{} || velocity != Vec2{})) {
         Rect view = ViewBounds();
         (void)view;
         for (int axis = 0; axis < 2; ++axis) {
@@ -217,7 +219,7 @@ void ScrollRect::LateUpdate() {
         SetContentPosition(position);
         position = c->AnchoredPosition();
     }
-    if (drag.dragging && inertia) {
+    if (dragging && inertia) {
         Vec2 newVelocity = (position - prevPosition) * (1 / dt);
         float k = std::min(1.0f, dt * 10);
         velocity = velocity + (newVelocity - velocity) * k;
@@ -229,7 +231,7 @@ void ScrollRect::Inspect(nlohmann::json& fields) const {
     auto* self = const_cast<ScrollRect*>(this);
     Vec2 n = self->NormalizedPosition();
     fields["normalizedPosition"] = {n.x, n.y};
-    fields["dragging"] = drag.dragging;
+    fields["dragging"] = dragging;
 }
 
 }  // namespace engine::ui

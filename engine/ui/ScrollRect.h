@@ -1,8 +1,11 @@
 // ScrollRect: a scrolling area. Its content (a child of the viewport, usually larger than it)
-// follows the pointer while dragged, keeps gliding after release (inertia, slowing by
+// follows the pointer while dragged (the input module's drag events: a press anywhere on the
+// area, also on a cell that handles its own taps, becomes a drag past the drag threshold, and
+// then gives no click), keeps gliding after release (inertia, slowing by
 // decelerationRate per second), and, with elastic movement, may be pulled past its edges with a
 // growing resistance and springs back once released. Time is the unscaled clock, so lists
-// scroll in a paused game.
+// scroll in a paused game. A touch on the area stops its glide. One pointer drags at a time;
+// other fingers are ignored until it lifts.
 //
 // Positions are the content's anchoredPosition, in the viewport's units (the content must be a
 // direct child of the viewport, unrotated). normalizedPosition is 0..1 per axis: (0, 0) shows
@@ -12,17 +15,13 @@
 #include "engine/core/Event.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/render/Inspector.h"
-#include "engine/ui/DragTracker.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
 enum class MovementType { Unrestricted, Elastic, Clamped };
 
-class ScrollRect : public Component,
-                   public PointerDownHandler,
-                   public PointerUpHandler,
-                   public Inspectable {
+class ScrollRect : public Component, public PointerDragHandler, public Inspectable {
   public:
     Ref<RectTransform> content;   // what scrolls
     Ref<RectTransform> viewport;  // the visible window; this object's rectangle when empty
@@ -36,12 +35,14 @@ class ScrollRect : public Component,
 
     Vec2 NormalizedPosition();
     void SetNormalizedPosition(Vec2 position);
-    // Shows the top of the content and stops any movement.
+    // Shows the top of the content and stops any movement; the rest of a drag going on is
+    // ignored.
     void ScrollToTop();
     // Canvas units per second.
     Vec2 Velocity() const { return velocity; }
     void StopMovement() { velocity = {}; }
-    bool IsDragging() const { return drag.dragging; }
+    // Whether a pointer is dragging the content now.
+    bool IsDragging() const { return dragging; }
 
     // How far the content must move (viewport units) to be back inside its bounds, were it
     // moved by `delta` first; zero when it is inside (or movement is unrestricted).
@@ -50,8 +51,10 @@ class ScrollRect : public Component,
     Rect ContentBounds();
     Rect ViewBounds();
 
-    void OnPointerDown(const PointerEventData& data) override;
-    void OnPointerUp(const PointerEventData& data) override;
+    void OnInitializeDrag(const PointerEventData& data) override;
+    void OnBeginDrag(const PointerEventData& data) override;
+    void OnDrag(const PointerEventData& data) override;
+    void OnEndDrag(const PointerEventData& data) override;
     const char* InspectName() const override { return "ScrollRect"; }
     void Inspect(nlohmann::json& fields) const override;
 
@@ -63,15 +66,16 @@ class ScrollRect : public Component,
                             float deltaTime);
 
   protected:
-    void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
   private:
     RectTransform* Viewport();
     void SetContentPosition(Vec2 position);
-    void OnDrag(Vec2 screen);
+    void DragTo(Vec2 screen);
 
-    PointerDrag drag;
+    bool dragging = false;
+    int dragPointerId = 0;
     Vec2 velocity{};
     Vec2 dragStartContent{};
     Vec2 dragStartPointer{};

@@ -38,23 +38,27 @@ void Slider::SetFromScreen(Vec2 screen) {
     SetValue(t);
 }
 
+bool Slider::AcceptsPointer() const {
+    return interactable && GroupsAllowInteraction(gameObject());
+}
+
 void Slider::OnPointerDown(const PointerEventData& data) {
-    if (!interactable || !GroupsAllowInteraction(gameObject())) return;
-    drag.Press(data.pointerId, data.screenPosition);
-    SetFromScreen(data.screenPosition);
+    if (AcceptsPointer()) SetFromScreen(data.screenPosition);
 }
 
-void Slider::OnPointerUp(const PointerEventData& data) {
-    if (drag.pressed && data.pointerId == drag.pointerId) {
+void Slider::OnBeginDrag(const PointerEventData& data) {
+    if (dragging || !AcceptsPointer()) return;
+    dragging = true;
+    dragPointerId = data.pointerId;
+}
+
+void Slider::OnDrag(const PointerEventData& data) {
+    if (dragging && data.pointerId == dragPointerId && AcceptsPointer())
         SetFromScreen(data.screenPosition);
-        drag.Release();
-    }
 }
 
-void Slider::Update() {
-    bool began = false;
-    // The press set the value; once the pointer moves past the drag threshold it follows.
-    if (drag.Follow(began) || began) SetFromScreen(drag.lastScreen);
+void Slider::OnEndDrag(const PointerEventData& data) {
+    if (data.pointerId == dragPointerId) dragging = false;
 }
 
 void Slider::Inspect(nlohmann::json& fields) const {

@@ -190,8 +190,11 @@ TEST_F(UiGrid, OnlyTheCellsInViewAreAliveWhileScrollingThroughAThousandModels) {
 TEST_F(UiGrid, DraggingOverCellsScrollsWithoutClickingThem) {
     Drag({270, 700}, {270, 300}, 10);
     EXPECT_GT(Y(), 100);
-    for (const auto& cell : grid->Cells())
-        if (cell.object) EXPECT_EQ(cell.object->GetComponent<Button>()->ClickCount(), 0);
+    for (const auto& cell : grid->Cells()) {
+        if (cell.object) {
+            EXPECT_EQ(cell.object->GetComponent<Button>()->ClickCount(), 0);
+        }
+    }
     Step(600);
     ExpectViewCovered();
     // A plain tap on a cell clicks it.
