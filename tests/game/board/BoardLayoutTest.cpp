@@ -85,8 +85,9 @@ TEST_P(BoardDealTest, EveryPictureComesInWholeTriplesFromTheStartOfTheRandomOrde
         EXPECT_EQ(sizes, c.tilesPerPicture) << "seed " << seed;
         chosenSets.insert(chosen);
     }
-    if (c.placements / 3 < c.pictures)
+    if (c.placements / 3 < c.pictures) {
         EXPECT_GT(chosenSets.size(), 1u) << "which pictures are used changes from play to play";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Deals, BoardDealTest,
