@@ -18,7 +18,9 @@ function(tile_test name)
         TILE_ASSETS_DIR="${TILE_ASSETS_DIR}"
         TILE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         TILE_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    # Case names stay as the tests give them (indexes or named cases): printed parameter values
+    # may hold addresses that change from run to run.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()
 
 # tile_bench(NAME SOURCES... [DEPENDS libs...])
