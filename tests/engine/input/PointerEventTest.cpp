@@ -1,8 +1,10 @@
-// Pointer events: which object hears down, up, click, enter and exit, for touches and the
-// mouse, with overlapping areas, hierarchy, raycasters and handlers that change things.
+// Pointer events: which object hears down, up, click, enter, exit and drags, for touches and
+// the mouse, with overlapping areas, hierarchy, raycasters and handlers that change things.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,27 @@ class ClickOnly : public Component, public PointerClickHandler {
     Journal& journal;
 };
 
+// Writes "<object>.<Event>" for every drag event it receives and keeps their data.
+class DragLog : public Component, public PointerDragHandler {
+  public:
+    explicit DragLog(Journal& journal) : journal(journal) {}
+    void OnInitializeDrag(const PointerEventData& d) override { Note("InitDrag", d); }
+    void OnBeginDrag(const PointerEventData& d) override { Note("BeginDrag", d); }
+    void OnDrag(const PointerEventData& d) override { Note("Drag", d); }
+    void OnEndDrag(const PointerEventData& d) override { Note("EndDrag", d); }
+
+    Journal& journal;
+    std::vector<PointerEventData> heard;
+    std::function<void(const std::string&)> react;  // runs after each event is noted
+
+  private:
+    void Note(const std::string& event, const PointerEventData& d) {
+        journal.push_back(gameObject().Name() + "." + event);
+        heard.push_back(d);
+        if (react) react(event);
+    }
+};
+
 constexpr int FINGER = 3;
 
 struct Pointers : ::testing::Test {
@@ -63,6 +86,8 @@ struct Pointers : ::testing::Test {
         Input::SetDrawOrder(nullptr);
         Input::RemoveRaycaster("ui");
         Input::SetMultiTouchEnabled(true);
+        Input::SetDragThreshold(Input::DEFAULT_DRAG_THRESHOLD);
+        Input::SetPixelRatioSource(nullptr);
         Engine::Reset();
     }
 
@@ -406,6 +431,248 @@ TEST_F(Pointers, ASecondDownWithoutAnUpCancelsTheFirstPress) {
     EXPECT_TRUE(log.Contains("went down again without a release"));
     EXPECT_EQ(Take(), (Journal{"A.Enter", "A.Down", "A.Up", "A.Exit", "A.Enter", "A.Down", "A.Up",
                                "A.Click", "A.Exit"}));
+}
+
+// A scrolling list as the input module sees it: "List" drags and has no area of its own; its
+// child "Cell", a 60 by 60 area at the origin, handles down, up, click, enter and exit itself
+// (an animated button); "Beside" is a plain area off to the right.
+struct Drags : Pointers {
+    DragLog* list = nullptr;
+    PointerLog* cell = nullptr;
+
+    void SetUp() override {
+        Pointers::SetUp();
+        Build();
+    }
+    void Build() {
+        auto* listObject = GameObject::Create("List");
+        list = listObject->AddComponent<DragLog>(j);
+        auto* cellObject = GameObject::Create("Cell", &listObject->transform());
+        cellObject->AddComponent<BoxCollider2D>(Vec2{60, 60});
+        cell = cellObject->AddComponent<PointerLog>(j);
+        Target("Beside", {100, 0});
+    }
+};
+
+TEST_F(Drags, DragOnACellThatTakesItsOwnDownGoesToTheNearestDragHandler) {
+    PointerEventData up;
+    cell->react = [&](const std::string& e) {
+        if (e == "Up") up = cell->last;
+    };
+    Do(PointerPhase::Down, {0, 0});
+    Do(PointerPhase::Move, {0, 5});   // under the threshold
+    Do(PointerPhase::Move, {0, 12});  // past it: begins, and the same move drags
+    Do(PointerPhase::Move, {0, 15});
+    Do(PointerPhase::Up, {0, 15});  // where the last move left it: no further drag
+    // The cell still has its down and its up, but no click.
+    EXPECT_EQ(Take(), (Journal{"Cell.Enter", "List.InitDrag", "Cell.Down", "List.BeginDrag",
+                               "List.Drag", "List.Drag", "Cell.Up", "List.EndDrag", "Cell.Exit"}));
+
+    ASSERT_EQ(list->heard.size(), 5u);
+    const PointerEventData& begin = list->heard[1];
+    EXPECT_EQ(begin.delta, (Vec2{0, 12}));
+    EXPECT_EQ(begin.screenPosition, (Vec2{0, 12}));
+    EXPECT_EQ(begin.pressPosition, (Vec2{0, 0}));
+    EXPECT_TRUE(begin.dragging);
+    EXPECT_FALSE(begin.eligibleForClick);
+    // The deltas of the drags add up to the travel from the press.
+    EXPECT_EQ(list->heard[2].delta, (Vec2{0, 12}));
+    EXPECT_EQ(list->heard[3].delta, (Vec2{0, 3}));
+    EXPECT_EQ(list->heard[4].delta, (Vec2{}));
+    // The up tells the cell its press became a drag, and who took it.
+    EXPECT_TRUE(up.dragging);
+    EXPECT_FALSE(up.eligibleForClick);
+    EXPECT_TRUE(up.dragTarget.Is(&list->gameObject()));
+    EXPECT_TRUE(up.pressedTarget.Is(&cell->gameObject()));
+    // Before the drag began the down was eligible for a click.
+    EXPECT_TRUE(list->heard[0].eligibleForClick);
+    EXPECT_FALSE(list->heard[0].dragging);
+}
+
+TEST_F(Drags, DragTargetIsChosenApartFromTheDownAndUpTargets) {
+    // A panel above the list takes the ups; the cell keeps only down and click.
+    Engine::Reset();
+    Take();
+    auto* panel = GameObject::Create("Panel");
+    struct UpOnly : Component, PointerUpHandler {
+        explicit UpOnly(Journal& j) : j(j) {}
+        void OnPointerUp(const PointerEventData& d) override {
+            j.push_back("Panel.Up" + std::string(d.dragging ? " dragging" : ""));
+        }
+        Journal& j;
+    };
+    panel->AddComponent<UpOnly>(j);
+    auto* listObject = GameObject::Create("List", &panel->transform());
+    listObject->AddComponent<DragLog>(j);
+    auto* cellObject = GameObject::Create("Cell", &listObject->transform());
+    cellObject->AddComponent<BoxCollider2D>(Vec2{60, 60});
+    struct DownAndClick : Component, PointerDownHandler, PointerClickHandler {
+        explicit DownAndClick(Journal& j) : j(j) {}
+        void OnPointerDown(const PointerEventData&) override { j.push_back("Cell.Down"); }
+        void OnPointerClick(const PointerEventData&) override { j.push_back("Cell.Click"); }
+        Journal& j;
+    };
+    cellObject->AddComponent<DownAndClick>(j);
+
+    Do(PointerPhase::Down, {0, 0});
+    Do(PointerPhase::Up, {0, 4});
+    EXPECT_EQ(Take(), (Journal{"List.InitDrag", "Cell.Down", "Panel.Up", "Cell.Click"}));
+    Do(PointerPhase::Down, {0, 0});
+    Do(PointerPhase::Move, {0, 20});
+    Do(PointerPhase::Up, {0, 20});
+    EXPECT_EQ(Take(), (Journal{"List.InitDrag", "Cell.Down", "List.BeginDrag", "List.Drag",
+                               "Panel.Up dragging", "List.EndDrag"}));
+    // A press on an area with no drag handler above it never drags, however far it goes.
+    Target("Alone", {200, 0});
+    Do(PointerPhase::Down, {200, 0});
+    Do(PointerPhase::Move, {200, 0.9f});
+    Do(PointerPhase::Move, {260, 60});
+    Do(PointerPhase::Move, {200, 0});
+    EXPECT_FALSE(Input::IsPointerDragging(FINGER));
+    Do(PointerPhase::Up, {200, 0});
+    Journal alone = Take();
+    EXPECT_EQ(alone.back(), "Alone.Exit");
+    EXPECT_EQ(alone[alone.size() - 2], "Alone.Click");
+}
+
+struct ThresholdCase {
+    const char* name;
+    float points;  // the threshold set
+    float ratio;   // the screen's pixels per point
+    Vec2 travel;   // pixels from the press
+    bool drags;
+};
+
+TEST_F(Drags, ThePressDragsOnceItTravelsTheThresholdScaledByThePixelRatio) {
+    const ThresholdCase cases[] = {
+        {"just short", 10, 1, {9.9f, 0}, false},
+        {"exactly the threshold", 10, 1, {10, 0}, true},
+        {"diagonal 6-8-10", 10, 1, {-6, 8}, true},
+        {"diagonal just short", 10, 1, {6, 7.9f}, false},
+        {"double density: 19 px is under 10 points", 10, 2, {0, 19}, false},
+        {"double density: 20 px", 10, 2, {0, -20}, true},
+        {"a smaller threshold", 4, 1, {0, 5}, true},
+        {"no source: ratio 1", 10, 0, {12, 0}, true},
+        {"a source that knows no screen yet counts 1", 10, -1, {12, 0}, true},
+    };
+    for (const auto& c : cases) {
+        Engine::Reset();
+        Take();
+        Build();
+        Input::SetDragThreshold(c.points);
+        float ratio = c.ratio;
+        if (ratio == 0)
+            Input::SetPixelRatioSource(nullptr);
+        else
+            Input::SetPixelRatioSource([ratio] { return ratio < 0 ? 0.0f : ratio; });
+        Do(PointerPhase::Down, {0, 0});
+        Do(PointerPhase::Move, c.travel);
+        EXPECT_EQ(Input::IsPointerDragging(FINGER), c.drags) << c.name;
+        Do(PointerPhase::Up, c.travel);
+        Journal got = Take();
+        auto has = [&](const char* e) { return std::find(got.begin(), got.end(), e) != got.end(); };
+        EXPECT_EQ(has("List.BeginDrag"), c.drags) << c.name;
+        EXPECT_EQ(has("Cell.Click"), !c.drags) << c.name;
+        EXPECT_TRUE(has("Cell.Up")) << c.name;
+    }
+    Input::SetPixelRatioSource([] { return 3.0f; });
+    Input::SetDragThreshold(10);
+    EXPECT_EQ(Input::DragThresholdPixels(), 30);
+    LogCapture log;
+    Input::SetDragThreshold(-5);
+    EXPECT_TRUE(log.Contains("drag threshold"));
+    EXPECT_EQ(Input::DragThreshold(), 0);
+}
+
+TEST_F(Drags, TheReleaseIsALastMoveAndACancelEndsTheDragWhereItIs) {
+    // Down and up far apart with no move between: the release begins and drags by itself.
+    Do(PointerPhase::Down, {0, 0});
+    Do(PointerPhase::Up, {0, 25});
+    EXPECT_EQ(Take(), (Journal{"Cell.Enter", "List.InitDrag", "Cell.Down", "List.BeginDrag",
+                               "List.Drag", "Cell.Up", "List.EndDrag", "Cell.Exit"}));
+    // The system takes the touch away mid-drag: no drag to the cancel position, no click.
+    list->heard.clear();
+    Do(PointerPhase::Down, {0, 0});
+    Do(PointerPhase::Move, {0, 15});
+    Do(PointerPhase::Cancel, {0, 25});
+    EXPECT_EQ(Take(), (Journal{"Cell.Enter", "List.InitDrag", "Cell.Down", "List.BeginDrag",
+                               "List.Drag", "Cell.Up", "List.EndDrag", "Cell.Exit"}));
+    EXPECT_EQ(list->heard.back().screenPosition, (Vec2{0, 25}));
+    EXPECT_EQ(list->heard[2].screenPosition, (Vec2{0, 15}));
+    EXPECT_FALSE(Input::IsPointerDragging(FINGER));
+    // The mouse drags the same way and keeps hovering afterwards.
+    auto mouse = [](PointerPhase phase, Vec2 at) {
+        Do(phase, at, Input::MOUSE_POINTER_ID, PointerKind::Mouse);
+    };
+    mouse(PointerPhase::Move, {0, 0});
+    mouse(PointerPhase::Down, {0, 0});
+    mouse(PointerPhase::Move, {15, 0});
+    mouse(PointerPhase::Up, {15, 0});
+    EXPECT_EQ(Take(), (Journal{"Cell.Enter", "List.InitDrag", "Cell.Down", "List.BeginDrag",
+                               "List.Drag", "Cell.Up", "List.EndDrag"}));
+}
+
+TEST_F(Drags, ADragHandlerSwitchedOffOrDestroyedIsSafe) {
+    // Off before the threshold: the press stays a plain tap and clicks.
+    Do(PointerPhase::Down, {0, 0});
+    list->SetEnabled(false);
+    Do(PointerPhase::Move, {0, 15});
+    Do(PointerPhase::Up, {0, 15});
+    EXPECT_EQ(Take(), (Journal{"Cell.Enter", "List.InitDrag", "Cell.Down", "Cell.Up", "Cell.Click",
+                               "Cell.Exit"}));
+    // Off in the middle of a drag: it hears no more, and the press is still no click.
+    list->SetEnabled(true);
+    Do(PointerPhase::Down, {0, 0});
+    Do(PointerPhase::Move, {0, 15});
+    list->SetEnabled(false);
+    Do(PointerPhase::Move, {0, 20});
+    Do(PointerPhase::Up, {0, 20});
+    EXPECT_EQ(Take(), (Journal{"Cell.Enter", "List.InitDrag", "Cell.Down", "List.BeginDrag",
+                               "List.Drag", "Cell.Up", "Cell.Exit"}));
+    // Destroyed by its own begin: nothing more reaches it or the cell inside it.
+    list->SetEnabled(true);
+    list->react = [&](const std::string& e) {
+        if (e == "BeginDrag") Destroy(&list->gameObject());
+    };
+    Do(PointerPhase::Down, {0, 0});
+    Do(PointerPhase::Move, {0, 15});
+    Do(PointerPhase::Move, {0, 20});
+    Do(PointerPhase::Up, {0, 20});
+    Journal got = Take();
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ(got[3], "List.BeginDrag");
+    for (size_t i = 4; i < got.size(); ++i) {
+        EXPECT_NE(got[i].rfind("List.", 0), 0u) << got[i];
+        EXPECT_NE(got[i], "Cell.Click");
+    }
+}
+
+TEST_F(Drags, EachFingerDragsOnItsOwnAndItsPositionCanBeAsked) {
+    auto* otherObject = GameObject::Create("Other");
+    otherObject->transform().SetLocalPosition({0, 200, 0});
+    otherObject->AddComponent<BoxCollider2D>(Vec2{60, 60});
+    auto* other = otherObject->AddComponent<DragLog>(j);
+    EXPECT_FALSE(Input::PointerScreenPosition(1).has_value());
+    Do(PointerPhase::Down, {0, 0}, 1);
+    Do(PointerPhase::Down, {0, 200}, 2);
+    Send(PointerPhase::Move, {0, 15}, 1);
+    Send(PointerPhase::Move, {20, 200}, 2);
+    Frame();
+    EXPECT_EQ(Input::PointerScreenPosition(1), (std::optional<Vec2>{{0, 15}}));
+    EXPECT_EQ(Input::PointerScreenPosition(2), (std::optional<Vec2>{{20, 200}}));
+    EXPECT_TRUE(Input::IsPointerDragging(1));
+    EXPECT_TRUE(Input::IsPointerDragging(2));
+    Do(PointerPhase::Up, {0, 15}, 1);
+    EXPECT_FALSE(Input::PointerScreenPosition(1).has_value()) << "a lifted finger is gone";
+    Do(PointerPhase::Up, {20, 200}, 2);
+    ASSERT_FALSE(list->heard.empty());
+    ASSERT_FALSE(other->heard.empty());
+    for (const auto& d : list->heard) EXPECT_EQ(d.pointerId, 1);
+    for (const auto& d : other->heard) EXPECT_EQ(d.pointerId, 2);
+    EXPECT_EQ(other->heard.back().screenPosition, (Vec2{20, 200}));
+    // A hovering mouse has a position without a press.
+    Do(PointerPhase::Move, {7, 8}, Input::MOUSE_POINTER_ID, PointerKind::Mouse);
+    EXPECT_EQ(Input::PointerScreenPosition(Input::MOUSE_POINTER_ID), (std::optional<Vec2>{{7, 8}}));
 }
 
 }  // namespace
