@@ -1,10 +1,12 @@
-// Scroll areas (drag, inertia, elastic edges, clamping, scroll to top) and the recycled grid.
+// Scroll areas (drag, inertia, elastic edges, clamping, scroll to top, lists of cells that take
+// their own presses, the drag threshold on dense screens) and the recycled grid.
 #include <map>
 #include <string>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RecycledGrid.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -223,6 +225,123 @@ TEST_F(UiGrid, ChangingTheCountResizesAndRebinds) {
     bound.clear();
     grid->Refresh();
     EXPECT_EQ(bound.size(), 8u);
+}
+
+// A cell that answers down, up and click itself, as the game's animated buttons do.
+class PressCell : public Component,
+                  public PointerDownHandler,
+                  public PointerUpHandler,
+                  public PointerClickHandler {
+  public:
+    int downs = 0, ups = 0, upsAfterDrag = 0, clicks = 0;
+    void OnPointerDown(const PointerEventData&) override { ++downs; }
+    void OnPointerUp(const PointerEventData& d) override {
+        ++ups;
+        if (d.dragging) ++upsAfterDrag;
+    }
+    void OnPointerClick(const PointerEventData&) override { ++clicks; }
+};
+
+// The list filled with 27 rows of press-taking cells, 800 x 100 units with 10 between.
+struct UiPressCells : UiScrolling {
+    std::vector<PressCell*> cells;
+    void SetUp() override {
+        UiScrolling::SetUp();
+        for (int i = 0; i < 27; ++i) {
+            RectTransform* r = MakeRect("Cell", &content->transform(), {800, 100}, {0.5f, 1},
+                                        {0.5f, 0.5f}, {0, -(10 + 110 * i + 50.0f)});
+            r->gameObject().AddComponent<Image>();
+            cells.push_back(r->gameObject().AddComponent<PressCell>());
+        }
+        Step();
+    }
+    int Sum(int PressCell::*field) {
+        int n = 0;
+        for (PressCell* c : cells) n += c->*field;
+        return n;
+    }
+};
+
+TEST_F(UiPressCells, DraggingOnACellThatTakesItsOwnPressScrollsTheList) {
+    // 40 pixels a frame: the first step passes the threshold, the other nine move the content.
+    Drag({270, 700}, {270, 300}, 10, false);
+    EXPECT_NEAR(Y(), 720, 0.5f);
+    Pointer(PointerPhase::Up, {270, 300});
+    Step();
+    // The cell under the press had its down and its up, and no click.
+    EXPECT_EQ(Sum(&PressCell::downs), 1);
+    EXPECT_EQ(Sum(&PressCell::ups), 1);
+    EXPECT_EQ(Sum(&PressCell::upsAfterDrag), 1);
+    EXPECT_EQ(Sum(&PressCell::clicks), 0);
+    EXPECT_GT(scroll->Velocity().y, 0);  // the release leaves it gliding
+
+    // A touch on a cell stops the glide where it is.
+    Vec2 onCell = cells[12]->gameObject().GetComponent<RectTransform>()->ScreenBounds().Center();
+    Pointer(PointerPhase::Down, onCell);
+    Step();
+    float held = Y();
+    Step(10);
+    EXPECT_EQ(Y(), held);
+    EXPECT_EQ(scroll->Velocity(), (Vec2{}));
+    Pointer(PointerPhase::Up, onCell);
+    Step();
+
+    // A tap that barely moves clicks the cell and leaves the list where it is.
+    int clicksBefore = cells[12]->clicks;
+    Pointer(PointerPhase::Down, onCell);
+    Step();
+    Pointer(PointerPhase::Move, onCell + Vec2{2, 4});
+    Step();
+    Pointer(PointerPhase::Up, onCell + Vec2{2, 4});
+    Step();
+    EXPECT_EQ(cells[12]->clicks, clicksBefore + 1);
+    EXPECT_EQ(Y(), held);
+
+    // Locked by a CanvasGroup, the list does not move (nor do its cells click after a drag).
+    canvas->gameObject().AddComponent<CanvasGroup>()->interactable = false;
+    Drag({270, 700}, {270, 300}, 10);
+    EXPECT_EQ(Y(), held);
+    EXPECT_FALSE(scroll->IsDragging());
+}
+
+TEST_F(UiPressCells, TheThresholdCountsScreenPointsOnADenseScreen) {
+    Screen::SetSize(540, 960, 2);  // 10 points are 20 pixels
+    Drag({270, 600}, {270, 585}, 3, false);
+    EXPECT_FALSE(scroll->IsDragging());
+    EXPECT_EQ(Y(), 0);
+    Pointer(PointerPhase::Move, {270, 578});  // 22 pixels from the press
+    Step();
+    EXPECT_TRUE(scroll->IsDragging());
+    Pointer(PointerPhase::Move, {270, 568});
+    Step();
+    EXPECT_NEAR(Y(), 20, 0.01f);
+    Pointer(PointerPhase::Up, {270, 568});
+    Step();
+    EXPECT_EQ(Sum(&PressCell::clicks), 0);
+    EXPECT_EQ(Sum(&PressCell::upsAfterDrag), 1);
+}
+
+TEST_F(UiPressCells, ASliderInTheListTakesTheDragsThatStartOnIt) {
+    // 400 units wide (200 pixels, x 170..370) across the first cell's row.
+    Image* back = MakeImage("Slider", &cells[0]->transform(), {400, 60});
+    auto* slider = back->gameObject().AddComponent<Slider>();
+    Step();
+    Vec2 centre = back->rectTransform().ScreenBounds().Center();
+    Pointer(PointerPhase::Down, centre);
+    Step();
+    EXPECT_NEAR(slider->Value(), 0.5f, 1e-4f);
+    // A wobble under the threshold keeps the value of the press.
+    Pointer(PointerPhase::Move, centre + Vec2{5, 3});
+    Step();
+    EXPECT_NEAR(slider->Value(), 0.5f, 1e-4f);
+    // Sideways and up: the slider follows, the list stays.
+    Pointer(PointerPhase::Move, centre + Vec2{50, -150});
+    Step();
+    Pointer(PointerPhase::Up, centre + Vec2{50, -150});
+    Step();
+    EXPECT_NEAR(slider->Value(), 0.75f, 1e-4f);
+    EXPECT_EQ(Y(), 0);
+    EXPECT_FALSE(scroll->IsDragging());
 }
 
 }  // namespace
