@@ -225,7 +225,7 @@ void BuildPlayScene() {
 
 void RegisterPlayScene() {
     if (engine::SceneManager::BuildIndexOf(PLAY_SCENE_NAME) >= 0) return;
-    engine::SceneManager::Register({.name = PLAY_SCENE_NAME, .build = BuildPlayScene});
+    engine::SceneManager::Register(engine::SceneDesc{PLAY_SCENE_NAME, BuildPlayScene, {}});
 }
 
 }  // namespace game

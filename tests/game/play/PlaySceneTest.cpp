@@ -41,7 +41,10 @@ const std::string SMALL_LEVEL =
     std::string(TILE_SOURCE_DIR) + "/tests/game/play/fixtures/small.tmj";
 
 struct PlaySceneTest : ::testing::Test {
-    void Start(int width, int height, game::GameStartOptions options) {
+    void Start(int width, int height, int level = 0, const std::string& levelFile = "") {
+        game::GameStartOptions options;
+        options.level = level;
+        options.levelFile = levelFile;
         Headless::Start({.width = width, .height = height, .assetsRoot = TILE_ASSETS_DIR});
         engine::Audio::SetBackend(nullptr);
         engine::Storage::Use(std::make_unique<engine::MemoryStore>());
@@ -83,7 +86,7 @@ struct PlaySceneTest : ::testing::Test {
 };
 
 TEST_F(PlaySceneTest, PlaysAFixtureLevelToAWinByTapping) {
-    Start(540, 960, {.level = 7, .levelFile = SMALL_LEVEL});
+    Start(540, 960, 7, SMALL_LEVEL);
     ASSERT_NE(Play(), nullptr);
     EXPECT_EQ(Play()->level, 7);
     EXPECT_EQ(Play()->txtLevel->text, "Level: 7");
@@ -114,7 +117,7 @@ class PlaySceneLayoutTest : public PlaySceneTest,
                             public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(PlaySceneLayoutTest, HeaderBoardBarAndFooterStackWithoutOverlap) {
-    Start(GetParam().width, GetParam().height, {.level = 7, .levelFile = SMALL_LEVEL});
+    Start(GetParam().width, GetParam().height, 7, SMALL_LEVEL);
     Headless::Advance(2);
     engine::Camera* camera = engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
@@ -154,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlaySceneLayoutTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaySceneTest, AFreshInstallStartsLevelOneWithItsTutorial) {
-    Start(540, 960, {});
+    Start(540, 960);
     ASSERT_NE(Play(), nullptr);
     EXPECT_EQ(Play()->level, 1);
     ASSERT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
@@ -164,7 +167,7 @@ TEST_F(PlaySceneTest, AFreshInstallStartsLevelOneWithItsTutorial) {
 }
 
 TEST_F(PlaySceneTest, ALevelNumberIsPlayedOnceWithoutUnlockingIt) {
-    Start(540, 960, {.level = 12});
+    Start(540, 960, 12);
     ASSERT_NE(Play(), nullptr);
     EXPECT_EQ(Play()->level, 12);
     EXPECT_FALSE(Config::isSelectLevel);

@@ -30,7 +30,10 @@ class ScreenFittingTest : public ::testing::TestWithParam<ScreenCase> {
 
 TEST_P(ScreenFittingTest, FitsTheScreenOnTheFirstFrame) {
     const ScreenCase& c = GetParam();
-    engine::Headless::Start({.width = c.width, .height = c.height});
+    engine::HeadlessDesc screen;
+    screen.width = c.width;
+    screen.height = c.height;
+    engine::Headless::Start(screen);
 
     auto* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
