@@ -14,10 +14,16 @@
 //  - Level 1's tutorial triple goes on floor 1; a level 1 with a single floor gets it on
 //    floor 0 instead, with a log line (the checker reports such a file).
 //  - The hand pointer over a tutorial tile stands at the tile's world x and y.
+//  - Hint: at its turn a chosen tile is taken only if it is still in FLOOR and the bar has a
+//    free place; otherwise it is skipped with a log line (game/boosters/Suggest.cpp). So the
+//    player's own tap on a chosen tile, or an undo flying it back, never puts it in twice.
+//  - Undo of a tile whose shuffle is still animating completes that shuffle first, so the image
+//    always matches the picture; a shuffle ending on a tile that is no longer on the floor
+//    leaves its drawing layer alone.
 #pragma once
 
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -34,6 +40,24 @@ namespace game {
 
 class ItemTile;
 class ItemTileSlot;
+
+// Picture -> tiles, visited in the order the pictures were first added (the hint's maps).
+class PictureTileMap {
+  public:
+    using Entry = std::pair<ITEM_TYPE, std::vector<engine::Ref<ItemTile>>>;
+
+    // Appends `tile` to the list of `picture`, adding the picture last when it is new.
+    void Add(ITEM_TYPE picture, ItemTile* tile);
+    // The tiles of `picture` (empty when absent).
+    const std::vector<engine::Ref<ItemTile>>& Of(ITEM_TYPE picture) const;
+    // The pictures with their tiles, in the order first added.
+    const std::vector<Entry>& Entries() const { return entries; }
+    bool empty() const { return entries.empty(); }
+    void clear() { entries.clear(); }
+
+  private:
+    std::vector<Entry> entries;
+};
 
 class GameLevelManager : public engine::Component, public engine::Inspectable {
   public:
@@ -80,8 +104,9 @@ class GameLevelManager : public engine::Component, public engine::Inspectable {
     // Working lists of the shuffle and the hint.
     std::vector<engine::Ref<ItemTile>> listShuffle_ItemTiles;
     std::vector<engine::Ref<ItemTile>> listSuggest_ItemTiles;
-    // The free tiles and all tiles on the board, by picture (the hint's maps).
-    std::map<ITEM_TYPE, std::vector<engine::Ref<ItemTile>>> dicItemTiles, dicItemTiles_ALL;
+    // The free tiles and all tiles on the board, by picture (the hint's maps); each keeps its
+    // pictures in the order they were first added.
+    PictureTileMap dicItemTiles, dicItemTiles_ALL;
     // The tiles of the first tutorial, in creation order.
     std::vector<engine::Ref<ItemTile>> listItemTile_Tutorials;
     // The tutorial's hand pointer over a tile, created on demand.
@@ -137,6 +162,27 @@ class GameLevelManager : public engine::Component, public engine::Inspectable {
     // Loses 1 s after a landing that filled the bar, unless a triple is under way.
     engine::Routine CheckGameOver_IEnumerator();
 
+    // ---- Boosters: undo, revive, shuffle, hint (code in game/boosters/) ----
+
+    // Whether a tile taken earlier is still in the bar to be undone.
+    bool CheckUndoAvaiable() const;
+    // Flies the most recently taken tile still in the bar back to its cell (0.2 s); the
+    // others slide together 0.01 s later. Nothing when the bar is empty.
+    void SetUndo();
+    // Puts every tile of the bar back on its cell at once, newest first.
+    void SetUndoAll();
+    // Starts the revive: every bar tile back after 0.1 s, the board shuffled 0.1 s later.
+    void Revive();
+    engine::Routine Revive_IEnumerator();
+    // Deals the pictures of the tiles on the board anew among those tiles (animated 0.3 s).
+    void SetShuffle();
+    // Searches a hint; when one is found, spends it and takes its tiles one by one.
+    void SetSuggest();
+    // Whether a hint would find tiles now (nothing is taken or spent).
+    bool CheckSuggestAvaiable();
+    // The hint's choice for the current board scan and bar (0 to 3 tiles, in taking order).
+    std::vector<engine::Ref<ItemTile>> AI_Suggest();
+
     // ---- First tutorial ----
 
     // Points the hand at the first remaining tutorial tile (creating it when absent).
@@ -159,6 +205,15 @@ class GameLevelManager : public engine::Component, public engine::Inspectable {
     void OnDestroy() override;
 
   private:
+    // Boosters: the board scan into listSuggest_ItemTiles, its split into the hint's maps, and
+    // the timed taking of the chosen tiles (0.02 s, then one every 0.1 s).
+    void FillListSuggest_ItemTiles();
+    void Split_ListSuggest_ItemTiles();
+    engine::Routine SetSuggest_IEnumerator(std::vector<engine::Ref<ItemTile>> list);
+    // Takes the last slot off the undo list and the bar and hands back its tile, re-parented
+    // to its floor holder (nullptr when the slot had lost its tile).
+    ItemTile* DetachLastUndoSlot();
+
     void FloorGenerateItemTileDatas();
     void SlotSpriteLayer(const char* layerName);
     // The tallest column over all floors (author's test runs).

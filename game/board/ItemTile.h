@@ -123,7 +123,7 @@ class ItemTile : public engine::Component,
     bool isCheckTouchCount = false;
     // The pointer went down on this tile and has not been released.
     bool isMouseDown = false;
-    // The fly-in and vanish animations (undo and shuffle add theirs with their boosters).
+    // The fly-in, vanish, undo and shuffle animations.
     engine::Sequence moveToSlot_Sequence, match_Sequence, moveUndo_Sequence, moveShuffle_Sequence;
     // The tile belongs to the first tutorial.
     bool isTileTutorial = false;
@@ -160,6 +160,22 @@ class ItemTile : public engine::Component,
     // Marks the tile as one of the first tutorial's.
     void SetItemTileTut();
 
+    // ---- Boosters (code in game/boosters/) ----
+
+    // Undo: stops the fly-in (its landing never runs) and flies home in 0.2 s; the tile is
+    // already a child of its floor holder. Lands in FLOOR, free until covers are counted.
+    void SetItemTile_Undo();
+    // Undo without animation (the revive): home at once, in FLOOR.
+    void SetItemTile_Undo_Now();
+    // Shuffle: takes `newItemData` at once; the image changes at 0.1 s, while the tile is
+    // shrunk to nothing, and it is back to size at 0.3 s.
+    void SetItemTile_Shuffle(const ItemData* newItemData);
+    // Sets the picture sprite from the current itemData.
+    void SetItemTile_Shuffle_ChangeItemData();
+    // Hint: sends the tile to the bar, covered or not, without the tap's checks and sound.
+    // A tile no longer in FLOOR, or a full bar, is refused with a log line.
+    void SetItemTileSuggest();
+
     // Switches the overlap area on (the cover count restarts) or off (its overlaps end).
     void SetCheckCollision_Avaiable(bool available);
     // The drawing layer the base sprite is on now.
@@ -194,6 +210,11 @@ class ItemTile : public engine::Component,
     // Back to the resting layer and size after a hover.
     void EndHover();
     engine::Routine TouchEnableAfterDelay();
+    // Undo's common end: free, on its floor's layer and order, overlap area on.
+    void SetItemTile_Undo_Finished();
+    // Stops what animates the tile and its visual part, without completing (a shuffle under
+    // way is completed, so the image matches the picture).
+    void StopAnimationsForUndo();
 };
 
 }  // namespace game

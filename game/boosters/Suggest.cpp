@@ -1,0 +1,145 @@
+// The hint: the board manager scans the tiles on the board, asks the pure search
+// (HintSearch.h) which ones to take, and takes them one after another: the first 0.02 s after
+// the request, then one every 0.1 s, each flying into the bar as a tap's would (0.3 s), without
+// the tap's click, game-state, tutorial or cover checks, so a covered tile is pulled from under
+// the tiles that cover it.
+//
+// Between the search and a chosen tile's turn (up to 0.22 s) the board can change: the player
+// may tap a chosen tile, a chosen tile may be flying back by an undo (it is on the board, so it
+// is in the scan, but not in FLOOR), or the player's taps may fill the bar. At its turn a chosen
+// tile is therefore taken only when it still exists, is in FLOOR and the bar has a free place;
+// otherwise it is skipped with a log line and the others keep their times. A tile thus never goes
+// into the bar twice, is never taken while it is flying, and is never left half taken by a full
+// bar. The hint was spent when it was found; a skipped tile is not made up for.
+#include "engine/core/Log.h"
+#include "game/board/GameLevelManager.h"
+#include "game/board/ItemTile.h"
+#include "game/board/ItemTileSlot.h"
+#include "game/boosters/HintSearch.h"
+#include "game/play/GamePlayManager.h"
+
+namespace game {
+
+using engine::Ref;
+using engine::Str;
+
+namespace {
+// The first tile takes off this long after the request, the next ones this far apart (seconds).
+constexpr double SUGGEST_FIRST_WAIT = 0.02, SUGGEST_STEP = 0.1;
+}  // namespace
+
+// ---- PictureTileMap ----
+
+void PictureTileMap::Add(ITEM_TYPE picture, ItemTile* tile) {
+    for (auto& [p, tiles] : entries)
+        if (p == picture) {
+            tiles.push_back(tile);
+            return;
+        }
+    entries.push_back({picture, {Ref<ItemTile>(tile)}});
+}
+
+const std::vector<Ref<ItemTile>>& PictureTileMap::Of(ITEM_TYPE picture) const {
+    static const std::vector<Ref<ItemTile>> none;
+    for (const auto& [p, tiles] : entries)
+        if (p == picture) return tiles;
+    return none;
+}
+
+// ---- GameLevelManager ----
+
+void GameLevelManager::FillListSuggest_ItemTiles() {
+    // Floors bottom first, each floor's tiles in child order (reading order; a tile returned by
+    // undo is last on its floor). Tiles in the bar are children of their slots: never scanned.
+    listSuggest_ItemTiles.clear();
+    for (const auto& floor : listFloors) {
+        if (!floor) continue;
+        engine::Transform& holder = floor->transform();
+        for (int i = 0; i < holder.ChildCount(); ++i)
+            if (auto* tile = holder.GetChild(i)->gameObject().GetComponent<ItemTile>())
+                listSuggest_ItemTiles.push_back(tile);
+    }
+}
+
+void GameLevelManager::Split_ListSuggest_ItemTiles() {
+    // The maps the search works on, walked backwards (the top floor's last tile first): the
+    // free tiles by picture, and all tiles by picture.
+    dicItemTiles.clear();
+    dicItemTiles_ALL.clear();
+    for (auto it = listSuggest_ItemTiles.rbegin(); it != listSuggest_ItemTiles.rend(); ++it) {
+        ItemTile* tile = it->Get();
+        if (!tile || !tile->itemData) continue;
+        if (tile->GetTouch_Avaiable()) dicItemTiles.Add(tile->itemData->itemType, tile);
+        dicItemTiles_ALL.Add(tile->itemData->itemType, tile);
+    }
+}
+
+std::vector<Ref<ItemTile>> GameLevelManager::AI_Suggest() {
+    // The search runs on plain data; `scanTiles` maps its indexes back to the tiles.
+    std::vector<HintTile> scan;
+    std::vector<ItemTile*> scanTiles;
+    for (const auto& ref : listSuggest_ItemTiles) {
+        ItemTile* tile = ref.Get();
+        if (!tile || !tile->itemData) continue;
+        scan.push_back({tile->itemData->Number(), tile->GetTouch_Avaiable()});
+        scanTiles.push_back(tile);
+    }
+    std::vector<int> bar;
+    for (const auto& slot : listItemSlots)
+        bar.push_back(slot && slot->itemTile && slot->itemTile->itemData
+                          ? slot->itemTile->itemData->Number()
+                          : 0);
+
+    HintResult found = SearchHint(scan, bar);
+    if (found.searchedOneForSix) engine::Log("Tim 1 item mo cho xuong");
+    std::vector<Ref<ItemTile>> result;
+    for (int i : found.tiles) result.push_back(scanTiles[size_t(i)]);
+    return result;
+}
+
+bool GameLevelManager::CheckSuggestAvaiable() {
+    FillListSuggest_ItemTiles();
+    Split_ListSuggest_ItemTiles();
+    return !AI_Suggest().empty();
+}
+
+void GameLevelManager::SetSuggest() {
+    FillListSuggest_ItemTiles();
+    Split_ListSuggest_ItemTiles();
+    std::vector<Ref<ItemTile>> result = AI_Suggest();
+    // No hint: nothing is spent and the player sees no reaction.
+    if (result.empty()) return;
+    if (GamePlayManager* play = GamePlayManager::instance.Get()) play->SetSuggestSuccess();
+    StartRoutine(SetSuggest_IEnumerator(std::move(result)));
+}
+
+engine::Routine GameLevelManager::SetSuggest_IEnumerator(std::vector<Ref<ItemTile>> list) {
+    co_await engine::WaitForSeconds{SUGGEST_FIRST_WAIT};
+    for (const Ref<ItemTile>& tile : list) {
+        if (tile) tile->SetItemTileSuggest();
+        co_await engine::WaitForSeconds{SUGGEST_STEP};
+    }
+}
+
+// ---- ItemTile ----
+
+void ItemTile::SetItemTileSuggest() {
+    if (itemTileState != ITEMTILE_STATE::FLOOR) {
+        engine::Log(Str("hint: tile ", indexShowTile, " is no longer on the floor (",
+                        ToString(itemTileState), "); skipped"));
+        return;
+    }
+    GameLevelManager* board = GameLevelManager::instance.Get();
+    if (!board || !board->IsItemTileMoveToSlot()) {
+        engine::Log(Str("hint: the bar is full; tile ", indexShowTile, " stays on the board"));
+        return;
+    }
+    SetCheckCollision_Avaiable(false);
+    SetLayer_Move();
+    SetTouch_Avaiable(false);
+    SetShadow_Avaiable(false);
+    itemTileState = ITEMTILE_STATE::MOVE_TO_SLOT;
+    board->AddItemSlot(this);
+}
+
+}  // namespace game
