@@ -1,8 +1,13 @@
 // The desktop program: opens the game's window (or runs offscreen) and plays a scene,
 // optionally driven by an automation script.
 //
-//   tile-orchard [--data-dir DIR] [--assets DIR] [--seed N] [--scene NAME] [--size WxH]
-//                [--offscreen] [--fixed-step] [--script FILE|-]
+//   tile-orchard [--data-dir DIR] [--assets DIR] [--seed N] [--scene NAME] [--level N]
+//                [--level-file PATH] [--size WxH] [--offscreen] [--fixed-step]
+//                [--script FILE|-]
+//
+// Without --scene the game starts on the level screen ("Play") with the stored level, or with
+// level N (--level), or with a Tiled map played as the level (--level-file, for designers).
+// --scene Gallery shows the engine's showcase instead.
 //
 // --data-dir is where the player's progress is kept (default: the user's data folder);
 // --assets is the folder of the game's content (default: the source tree's assets/).
@@ -19,14 +24,17 @@
 
 #include "Gallery.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/platform/openal/OpenAlAudioBackend.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/storage/Storage.h"
+#include "game/scenes/start/GameStart.h"
 
 namespace {
 
@@ -34,13 +42,16 @@ struct Arguments {
     std::string dataDir;  // the progress store's folder; empty = the user's data folder
     std::string assetsDir;
     std::optional<uint64_t> seed;
-    std::string scene = tileorchard::GALLERY_SCENE;
+    std::string scene = "Play";
+    int level = 0;          // 0: the stored level
+    std::string levelFile;  // a Tiled map to play as the level
     engine::DesktopOptions desktop;
 };
 
 constexpr const char* USAGE =
-    "usage: tile-orchard [--data-dir DIR] [--assets DIR] [--seed N] [--scene NAME] [--size WxH]\n"
-    "                    [--offscreen] [--fixed-step] [--script FILE|-]\n";
+    "usage: tile-orchard [--data-dir DIR] [--assets DIR] [--seed N] [--scene NAME] [--level N]\n"
+    "                    [--level-file PATH] [--size WxH] [--offscreen] [--fixed-step]\n"
+    "                    [--script FILE|-]\n";
 
 bool ParseNumber(std::string_view text, auto& out) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -78,8 +89,9 @@ std::optional<Arguments> Parse(int argc, char** argv) {
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(USAGE, stdout);
             std::exit(0);
-        } else if (arg != "--data-dir" && arg != "--assets" && arg != "--seed" &&
-                   arg != "--scene" && arg != "--size" && arg != "--script") {
+        } else if (arg != "--data-dir" && arg != "--assets" && arg != "--level" &&
+                   arg != "--level-file" && arg != "--seed" && arg != "--scene" &&
+                   arg != "--size" && arg != "--script") {
             std::fprintf(stderr, "tile-orchard: unknown option '%s'\n%s", argv[i], USAGE);
             return std::nullopt;
         } else if (!(v = value())) {
@@ -89,6 +101,14 @@ std::optional<Arguments> Parse(int argc, char** argv) {
             a.dataDir = std::string(*v);
         } else if (arg == "--assets") {
             a.assetsDir = std::string(*v);
+        } else if (arg == "--level") {
+            if (!ParseNumber(*v, a.level) || a.level < 1) {
+                std::fprintf(stderr, "tile-orchard: --level wants a level number, not '%s'\n",
+                             std::string(*v).c_str());
+                return std::nullopt;
+            }
+        } else if (arg == "--level-file") {
+            a.levelFile = std::string(*v);
         } else if (arg == "--seed") {
             uint64_t seed = 0;
             if (!ParseNumber(*v, seed)) {
@@ -117,15 +137,13 @@ int main(int argc, char** argv) {
     std::optional<Arguments> args = Parse(argc, argv);
     if (!args) return 2;
     engine::Resources::SetRoot(args->assetsDir);
-    // The player's progress: an SQLite file, every write durable at once.
-    engine::Storage::Use(
-        engine::SqliteStore::Open({.folder = engine::ResolveDataDir(args->dataDir)}));
     if (args->seed)
         engine::Random::Seed(*args->seed);
     else
         engine::Random::SeedFromEntropy();
 
     tileorchard::RegisterGalleryScene();
+    game::RegisterGameScenes();
     if (engine::SceneManager::BuildIndexOf(args->scene) < 0) {
         std::fprintf(stderr, "tile-orchard: no scene named '%s'\n", args->scene.c_str());
         return 2;
@@ -136,10 +154,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tile-orchard: the window cannot start (see the line above)\n");
         return 3;
     }
+    // Sound through OpenAL; with no audio device the game runs silent after one log line.
+    engine::OpenAlAudioBackend::Install();
     // The window sets the screen size first: scenes lay themselves out for it.
-    engine::SceneManager::LoadScene(args->scene);
+    if (args->scene == "Play") {
+        // The game: the progress store, the saved state, the hub, then the level screen.
+        game::StartGame({.dataDir = args->dataDir,
+                         .seed = args->seed,
+                         .level = args->level,
+                         .levelFile = args->levelFile});
+    } else {
+        // The player's progress: an SQLite file, every write durable at once.
+        engine::Storage::Use(
+            engine::SqliteStore::Open({.folder = engine::ResolveDataDir(args->dataDir)}));
+        engine::SceneManager::LoadScene(args->scene);
+    }
     int code = platform.Run();
-    engine::Engine::Reset();  // components finish while the GL context still exists
+    engine::Engine::Reset();             // components finish while the GL context still exists
+    engine::Audio::SetBackend(nullptr);  // closes the audio device
     platform.Close();
     return code;
 }
