@@ -246,8 +246,9 @@ void Press(Pointer& p, Vec2 screen) {
     p.dragging = false;
     p.lastDragScreen = p.screen;
     PointerEventData data = MakeData(p, hit);
+    Ref<GameObject> downRef = downObject;  // the drag target's handler may destroy it
     Send<PointerDragHandler>(p.dragTarget.Get(), [&](auto& h) { h.OnInitializeDrag(data); });
-    Send<PointerDownHandler>(downObject, [&](auto& h) { h.OnPointerDown(data); });
+    Send<PointerDownHandler>(downRef.Get(), [&](auto& h) { h.OnPointerDown(data); });
 }
 
 // Ends a press: its last drag move, up to the press's up target, then click if released on
