@@ -131,6 +131,8 @@ void InstallInputHooks() {
         }
         return key;
     });
+    // The drag threshold is given in points: dense screens scale it to their pixels.
+    Input::SetPixelRatioSource([] { return Screen::PixelRatio(); });
 }
 #else
 void InstallInputHooks() {}
