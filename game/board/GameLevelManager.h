@@ -180,7 +180,8 @@ class GameLevelManager : public engine::Component, public engine::Inspectable {
     void SetSuggest();
     // Whether a hint would find tiles now (nothing is taken or spent).
     bool CheckSuggestAvaiable();
-    // The hint's choice for the current board scan and bar (0 to 3 tiles, in taking order).
+    // The hint's choice (0 to 3 tiles, in taking order) for the board scan last made by
+    // SetSuggest or CheckSuggestAvaiable (listSuggest_ItemTiles) and the bar as it is now.
     std::vector<engine::Ref<ItemTile>> AI_Suggest();
 
     // ---- First tutorial ----
