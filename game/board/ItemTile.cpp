@@ -264,12 +264,16 @@ void ItemTile::SetTouchItemTile() {
     if (GamePlayManager* play = GamePlayManager::instance.Get()) play->HideTut_HandGuide();
     if (SoundManager* sound = Sound()) sound->PlaySound_BlockClick();
 
+    SendToSlot(*board);
+}
+
+void ItemTile::SendToSlot(GameLevelManager& board) {
     SetCheckCollision_Avaiable(false);
     SetLayer_Move();
     SetTouch_Avaiable(false);
     SetShadow_Avaiable(false);
     itemTileState = ITEMTILE_STATE::MOVE_TO_SLOT;
-    board->AddItemSlot(this);
+    board.AddItemSlot(this);
 }
 
 void ItemTile::OnPointerDown(const engine::PointerEventData&) {

@@ -38,6 +38,7 @@
 
 namespace game {
 
+class GameLevelManager;
 class ItemTile;
 
 class ItemTileCheckCollision : public engine::Component,
@@ -209,6 +210,9 @@ class ItemTile : public engine::Component,
     bool IsOnHoverLayer() const;
     // Back to the resting layer and size after a hover.
     void EndHover();
+    // Taking the tile off the floor (a tap or a hint): overlap area off, on the moving layer,
+    // untouchable and unshaded, on its way into the bar.
+    void SendToSlot(GameLevelManager& board);
     engine::Routine TouchEnableAfterDelay();
     // Undo's common end: free, on its floor's layer and order, overlap area on.
     void SetItemTile_Undo_Finished();

@@ -134,12 +134,8 @@ void ItemTile::SetItemTileSuggest() {
         engine::Log(Str("hint: the bar is full; tile ", indexShowTile, " stays on the board"));
         return;
     }
-    SetCheckCollision_Avaiable(false);
-    SetLayer_Move();
-    SetTouch_Avaiable(false);
-    SetShadow_Avaiable(false);
-    itemTileState = ITEMTILE_STATE::MOVE_TO_SLOT;
-    board->AddItemSlot(this);
+    // Unlike a tap: no click sound, and no check of the game state, tutorials or cover.
+    SendToSlot(*board);
 }
 
 }  // namespace game
