@@ -8,20 +8,5 @@ set -euo pipefail
 # fixed settings; vorbis-tools: ogginfo for inspection; espeak-ng: the spoken voice clips.
 PKGS=(python3 python3-numpy python3-scipy sox libsox-fmt-all vorbis-tools espeak-ng)
 
-missing=()
-for p in "${PKGS[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
-done
-
-if ((${#missing[@]})); then
-    echo "audio setup: installing ${missing[*]}"
-    SUDO=""
-    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-    export DEBIAN_FRONTEND=noninteractive
-    $SUDO apt-get update -qq
-    $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-else
-    echo "audio setup: all packages present"
-fi
+source "$(dirname "$0")/../../scripts/lib/packages.sh"
+install_missing "audio setup" "${PKGS[@]}"
