@@ -42,16 +42,16 @@ def clean():
 
 def copy_fonts():
     with open(os.path.join(SRC, 'fonts.json')) as f:
-        spec = json.load(f)
+        sources = json.load(f)
     out = os.path.join(ASSETS, 'Fonts')
     os.makedirs(out, exist_ok=True)
     fonts = []
-    for font in spec['fonts']:
+    for font in sources['fonts']:
         shutil.copyfile(font['source'], os.path.join(out, font['file']))
         fonts.append({'path': 'Fonts/' + font['file'], 'name': font['name'],
                       'use': font['use'], 'package': font['package'],
                       'licence': 'Fonts/' + font['licence_file']})
-    for lic in spec['licences']:
+    for lic in sources['licences']:
         shutil.copyfile(lic['source'], os.path.join(out, lic['file']))
     return fonts
 

@@ -95,12 +95,12 @@ def render_all(only):
         yield {"field": name, "file": f"{name}.ogg", "kind": "effect", "role": role}, x
 
     with open(os.path.join(SRC, "voices.json")) as f:
-        spec = json.load(f)
-    for i, line in enumerate(spec["voice"], start=1):
+        recipe = json.load(f)
+    for i, line in enumerate(recipe["voice"], start=1):
         name = f"voice/{i}"
         if only and name not in only:
             continue
-        x = voices.voice_clip(line, spec["defaults"], np.random.default_rng(seed_for(name)))
+        x = voices.voice_clip(line, recipe["defaults"], np.random.default_rng(seed_for(name)))
         yield {"field": "voice", "index": i, "file": f"{line['file']}.ogg", "kind": "voice",
                "role": "voice", "text": line["text"]}, x
 

@@ -71,15 +71,15 @@ def twinkle(rng):
     return s.lowpass(out, 8000.0)
 
 
-def voice_clip(spec, defaults, rng):
+def voice_clip(recipe, defaults, rng):
     """One bar voice from its entry in voices.json."""
-    x = speak(spec["text"], spec.get("voice", defaults["voice"]),
-              spec.get("pitch", defaults["pitch"]), spec.get("speed", defaults["speed"]))
+    x = speak(recipe["text"], recipe.get("voice", defaults["voice"]),
+              recipe.get("pitch", defaults["pitch"]), recipe.get("speed", defaults["speed"]))
     x = trim(x)
     spoken = len(x)
     x = soften(x, rng)
     x /= np.max(np.abs(x))
-    if spec.get("twinkle"):
+    if recipe.get("twinkle"):
         # The twinkle starts as the word's last syllable fades.
         out = np.zeros(len(x) + s.samples(0.5))
         s.place(out, x, 0)
@@ -101,16 +101,16 @@ def applause(rng, dur, claps):
     return s.lowpass(out, 6000.0)
 
 
-def horeo(spec, rng):
+def horeo(recipe, rng):
     """A small crowd cheering: several voices calling out, with clapping under them."""
-    dur = spec["seconds"]
+    dur = recipe["seconds"]
     crowd = np.zeros(s.samples(dur))
-    for caller in spec["callers"]:
+    for caller in recipe["callers"]:
         x = trim(speak(caller["text"], caller["voice"], caller["pitch"], caller["speed"]))
         x = s.lowpass(s.highpass(x, 120.0), 5000.0, order=3) / max(np.max(np.abs(x)), 1e-9)
         s.place(crowd, caller["gain"] * x, s.samples(caller["at"]))
     crowd = chorus(chorus(crowd), base=0.023, depth=0.0015, rate=0.21, gain=0.3, phase=2.1)
-    mix = crowd + spec["applause_gain"] * applause(rng, dur, spec["claps"])
+    mix = crowd + recipe["applause_gain"] * applause(rng, dur, recipe["claps"])
     mix *= s.env_ar(len(mix), 0.01, 0.6)
     ir = s.reverb_ir(rng, 1.0, 0.8, brightness=4000.0)
     return s.add_reverb(mix, ir, 0.18)
