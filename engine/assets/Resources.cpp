@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/core/Log.h"
 
@@ -12,6 +13,17 @@ namespace {
 std::string& RootFolder() {
     static std::string root = "assets";
     return root;
+}
+
+std::function<bool(std::string_view)>& PendingCheck() {
+    static std::function<bool(std::string_view)> check;
+    return check;
+}
+
+// Paths already reported as still downloading, so repeated requests stay quiet.
+std::set<std::string, std::less<>>& ReportedPending() {
+    static std::set<std::string, std::less<>> reported;
+    return reported;
 }
 
 bool HasExtension(std::string_view path, std::span<const std::string_view> extensions) {
@@ -36,6 +48,11 @@ std::optional<std::vector<uint8_t>> ReadAsset(std::string_view kind, std::string
                                               std::span<const std::string_view> extensions,
                                               std::string* found) {
     std::optional<std::string> file = Resources::Resolve(path, extensions);
+    if (!file && Resources::IsPending(path)) {
+        if (ReportedPending().emplace(path).second)
+            Log(Str(kind, " ", path, ": still downloading; empty until it arrives"));
+        return std::nullopt;
+    }
     if (!file) {
         LogError(Str(kind, " ", path, ": not found under ", RootFolder(), " (tried ",
                      ExtensionList(extensions), ")"));
@@ -80,6 +97,16 @@ void Resources::SetRoot(std::string root) {
 
 const std::string& Resources::Root() {
     return RootFolder();
+}
+
+void Resources::SetPendingCheck(std::function<bool(std::string_view path)> check) {
+    PendingCheck() = std::move(check);
+    ReportedPending().clear();
+}
+
+bool Resources::IsPending(std::string_view path) {
+    const auto& check = PendingCheck();
+    return check && check(path);
 }
 
 std::optional<std::string> Resources::Resolve(std::string_view path,
@@ -128,6 +155,11 @@ std::vector<uint8_t> Resources::LoadBytes(std::string_view path) {
     std::string full = FullPath(path);
     bool ok = false;
     std::vector<uint8_t> bytes = ReadFileBytes(full, &ok);
+    if (!ok && IsPending(path)) {
+        if (ReportedPending().emplace(path).second)
+            Log(Str("file ", path, ": still downloading; empty until it arrives"));
+        return bytes;
+    }
     if (!ok) LogError(Str("file ", path, ": not found or unreadable under ", RootFolder()));
     return bytes;
 }

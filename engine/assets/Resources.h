@@ -5,9 +5,15 @@
 // data; a missing or unreadable asset writes one developer-log line naming the path and the
 // fault and returns an empty result. In the browser the assets sit in Emscripten's preloaded
 // virtual file system, so plain file reading serves every platform.
+//
+// Some assets may still be on their way (the browser fetches part of the data after the first
+// frame). The platform names them through a pending check; a load of a pending path returns
+// an empty result with one info line per path and no error, and Resolve() finds nothing for it
+// until the file is there.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,6 +64,13 @@ class Resources {
     static void SetRoot(std::string root);
     // The folder asset paths are relative to.
     static const std::string& Root();
+
+    // Tells which asset paths are still downloading: `check` gets the path as a caller gave
+    // it (with or without extension) and answers true for a file that will arrive later. An
+    // empty function (the default) means nothing is pending.
+    static void SetPendingCheck(std::function<bool(std::string_view path)> check);
+    // Whether `path` names an asset that is still downloading (see SetPendingCheck).
+    static bool IsPending(std::string_view path);
 
     // The file an asset path names: `path` as it stands when it already has one of
     // `extensions`, else the first `path` + extension that exists; empty when none exists.

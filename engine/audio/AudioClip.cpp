@@ -21,7 +21,9 @@ AudioClip::AudioClip(std::string name, std::string path)
     : name(std::move(name)), pendingPath(std::move(path)), id(nextClipId++) {}
 
 const AudioData& AudioClip::Data() const {
-    if (!pendingPath.empty()) {
+    // A file still downloading stays to decode: the clip is silent until it arrives, and the
+    // first use after that decodes it.
+    if (!pendingPath.empty() && !Resources::IsPending(pendingPath)) {
         // The loader writes the log line for a file that will not decode.
         data = Resources::LoadAudio(pendingPath);
         pendingPath.clear();
@@ -38,7 +40,7 @@ AudioClipPtr AudioClip::Load(std::string_view path) {
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     AudioClipPtr clip;
-    if (Resources::Resolve(path, AUDIO_EXTENSIONS))
+    if (Resources::Resolve(path, AUDIO_EXTENSIONS) || Resources::IsPending(path))
         clip = std::make_shared<const AudioClip>(key, key);
     else
         clip = Create(key, Resources::LoadAudio(path));  // logs the missing file

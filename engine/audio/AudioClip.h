@@ -26,7 +26,9 @@ class AudioClip {
     // A file that exists is decoded (Ogg Vorbis or WAV) the first time its sound is needed,
     // so a list of music tracks costs only the one that plays. A missing file gives one log
     // line now and an empty clip that plays nothing; a file that will not decode gives one
-    // line when first needed and plays nothing. Asking again logs nothing more. Never null.
+    // line when first needed and plays nothing. Asking again logs nothing more. A file still
+    // downloading (Resources::IsPending) gives a clip that is silent and empty until the file
+    // is there, then decodes on its next use. Never null.
     static AudioClipPtr Load(std::string_view path);
     // Forgets every cached clip (clips still held elsewhere stay valid).
     static void ClearCache();
@@ -45,7 +47,7 @@ class AudioClip {
     double Length() const { return Data().Duration(); }
     // Interleaved signed 16-bit samples, FrameCount() * Channels() values.
     const std::vector<int16_t>& Samples() const { return Data().samples; }
-    // True when there is nothing to play (missing or broken asset, no samples).
+    // True when there is nothing to play (missing, broken or still downloading asset).
     bool Empty() const { return Data().Empty(); }
     // Whether the sound has been decoded (clips from Load wait for their first use).
     bool Decoded() const { return pendingPath.empty(); }

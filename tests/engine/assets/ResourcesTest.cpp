@@ -185,6 +185,45 @@ TEST_F(ScratchRoot, FaultsLogOneLineAndGiveEmptyResults) {
     }
 }
 
+TEST_F(ScratchRoot, PendingAssetsGiveEmptyResultsWithOneInfoLineUntilTheyArrive) {
+    // Files of a package still downloading, named as callers ask for them (no extension).
+    Resources::SetPendingCheck([](std::string_view path) {
+        return path == "Audio/late" || path == "NewLevel/Level30" || path == "Data/late.bin";
+    });
+    struct Case {
+        const char* what;
+        std::function<bool()> emptyResult;
+    };
+    const Case cases[] = {
+        {"sound", [] { return Resources::LoadAudio("Audio/late").Empty(); }},
+        {"json", [] { return Resources::LoadJson("NewLevel/Level30").is_null(); }},
+        {"bytes", [] { return Resources::LoadBytes("Data/late.bin").empty(); }},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_TRUE(c.emptyResult()) << c.what;
+        EXPECT_TRUE(c.emptyResult()) << c.what << ", asked again";
+        EXPECT_EQ(log.Entries().size(), 1u)
+            << c.what << ": " << testing::PrintToString(log.Lines());
+        for (const auto& entry : log.Entries()) EXPECT_EQ(entry.level, LogLevel::Info) << c.what;
+        EXPECT_TRUE(log.Contains("still downloading")) << c.what;
+    }
+    {
+        // Paths outside the pending set are still missing files, reported as errors.
+        LogCapture log;
+        EXPECT_TRUE(Resources::LoadAudio("Audio/none").Empty());
+        EXPECT_TRUE(log.Contains("sound Audio/none: not found"));
+    }
+
+    // The file arrives and the platform clears the check: it loads like any other.
+    Write("NewLevel/Level30.tmj", std::string("{\"width\": 3}"));
+    Resources::SetPendingCheck(nullptr);
+    LogCapture log;
+    EXPECT_FALSE(Resources::IsPending("Audio/late"));
+    EXPECT_EQ(Resources::LoadJson("NewLevel/Level30")["width"], 3);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST(Resources, TruncatedWavKeepsTheWholeFramesItHas) {
     std::vector<uint8_t> wav = Wav(1, 1, 8000, 16, {1, 0, 2, 0, 3, 0});
     wav.resize(wav.size() - 1);  // cut inside the third sample

@@ -115,6 +115,28 @@ TEST_F(ClipFiles, UndecodableClipLogsOnceWhenFirstPlayedAndPlaysNothing) {
     EXPECT_TRUE(Recorder().Events().empty());
 }
 
+TEST_F(ClipFiles, PendingClipStaysSilentThenPlaysOnceItsFileArrives) {
+    bool pending = true;
+    Resources::SetPendingCheck(
+        [&](std::string_view path) { return pending && path == "Audio/late"; });
+    LogCapture log;
+    AudioClipPtr clip = AudioClip::Load("Audio/late");
+    player->PlayOneShot(clip);
+    EXPECT_TRUE(clip->Empty());
+    EXPECT_FALSE(clip->Decoded()) << "an empty result while downloading is not kept";
+    EXPECT_TRUE(Recorder().Events().empty());
+    for (const auto& entry : log.Entries()) EXPECT_NE(entry.level, LogLevel::Error) << entry.text;
+
+    // The package is in: the same clip, held by the player's owner, now decodes and plays.
+    Write("Audio/late.wav", Wav(1, 8000, 400));
+    pending = false;
+    EXPECT_EQ(AudioClip::Load("Audio/late"), clip);
+    player->PlayOneShot(clip);
+    EXPECT_EQ(clip->FrameCount(), 400u);
+    EXPECT_EQ(Recorder().PlayedClips(), std::vector<std::string>{"Audio/late"});
+    Resources::SetPendingCheck(nullptr);
+}
+
 TEST_F(ClipFiles, ClearingTheCacheKeepsHeldClipsValid) {
     Write("Audio/gold.wav", Wav(1, 8000, 800));
     AudioClipPtr held = AudioClip::Load("Audio/gold");

@@ -88,6 +88,32 @@ TEST_F(MusicManagerTest, EveryTrackOfTheListCanBeChosen) {
     EXPECT_EQ(chosen, (std::set<int>{0, 1}));
 }
 
+TEST_F(MusicManagerTest, MusicOnWhileTracksDownloadStartsWhenTheyArriveAndOnlyOnce) {
+    // The tracks are on their way (the browser's late package): listed, but silent.
+    engine::Resources::SetPendingCheck(
+        [](std::string_view path) { return path == "Audio/Music/1" || path == "Audio/Music/2"; });
+    MusicManager& music = *BuildHub().Music();
+    EXPECT_EQ(music.listBgMusic.size(), 2u) << "downloading tracks count as there";
+    music.PlayMusicBG();
+    EXPECT_TRUE(Recorder().Plays().empty());
+    EXPECT_FALSE(music._audioSource->IsPlaying());
+
+    engine::Resources::SetPendingCheck(nullptr);
+    music.PlayMusicIfIdle();
+    ASSERT_EQ(Recorder().Plays().size(), 1u);
+    EXPECT_EQ(Recorder().Plays()[0].clip, music._audioSource->clip->Name());
+    EXPECT_TRUE(music._audioSource->IsPlaying());
+    engine::Headless::Advance(1);
+    music.PlayMusicIfIdle();
+    EXPECT_EQ(Recorder().Plays().size(), 1u) << "a sounding track is not restarted";
+
+    // With music switched off nothing starts.
+    music.StopMusicBG();
+    Config::SetMusic(false);
+    music.PlayMusicIfIdle();
+    EXPECT_EQ(Recorder().Plays().size(), 1u);
+}
+
 TEST_F(MusicManagerTest, StoppingTheMusicLeavesSoundEffectsSounding) {
     game::GameHub& hub = BuildHub();
     hub.Music()->PlayMusicBG();

@@ -21,7 +21,10 @@ std::vector<engine::AudioClipPtr> LoadNumberedClips(std::string_view folder) {
     std::vector<engine::AudioClipPtr> clips;
     for (int n = 1;; ++n) {
         std::string path = engine::Str(folder, n);
-        if (!engine::Resources::Resolve(path, engine::AUDIO_EXTENSIONS)) break;
+        // A file still downloading counts: its clip plays once the file is in.
+        if (!engine::Resources::Resolve(path, engine::AUDIO_EXTENSIONS) &&
+            !engine::Resources::IsPending(path))
+            break;
         clips.push_back(engine::AudioClip::Load(path));
     }
     if (clips.empty())

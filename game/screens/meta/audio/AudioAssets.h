@@ -17,7 +17,8 @@ engine::Ref<engine::AudioSource> FindOwnAudioSource(engine::Component& owner,
                                                     std::string_view ownerKind);
 
 // The clips "<folder>1", "<folder>2", ... in order, up to the first number with no audio file
-// under the asset root (folder ends with '/'). Logs a warning when there is not even a first.
+// under the asset root (folder ends with '/'); a file still downloading counts as there. Logs a
+// warning when there is not even a first.
 std::vector<engine::AudioClipPtr> LoadNumberedClips(std::string_view folder);
 
 }  // namespace game

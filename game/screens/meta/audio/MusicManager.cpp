@@ -35,6 +35,14 @@ void MusicManager::PlayMusicBG() {
     source->Play();
 }
 
+void MusicManager::PlayMusicIfIdle() {
+    if (!Config::isMusic) return;
+    auto* source = _audioSource.Get();
+    if (!source || source->IsPlaying()) return;
+    if (listBgMusic.empty()) LoadTracks();
+    PlayMusicBG();
+}
+
 void MusicManager::StopMusicBG() {
     if (auto* source = _audioSource.Get()) source->Stop();
 }

@@ -35,6 +35,10 @@ class MusicManager : public engine::Component {
     // Starts the background music when the music switch is on: chooses the track on the first
     // call (logging "random play <index>"), then plays it looping from its beginning.
     void PlayMusicBG();
+    // Starts the music as PlayMusicBG does unless the track is sounding already: for when the
+    // tracks' files arrive after start-up (the browser's late download), so music that was on
+    // but silent begins. Tracks not found at start are looked for again.
+    void PlayMusicIfIdle();
     // Stops the track.
     void StopMusicBG();
 
