@@ -2,11 +2,18 @@
 // virtual file system under /assets and then this program, which opens the WebGL canvas,
 // installs the localStorage store and OpenAL audio, and plays a scene.
 //
-// The page address chooses what runs: ?scene=NAME (default the gallery) and ?seed=N (a fixed
-// random seed; without it the seed comes from the device's entropy), the same as the desktop
-// program's --scene and --seed. An unknown scene or a bad seed is logged and the default used.
+// The page address chooses what runs, as the desktop program's options do:
+//   ?scene=NAME  "Play" (the default: the level screen) or "Gallery" (the engine showcase)
+//   ?level=N     the level to play, 1..1000 (default: the stored current level)
+//   ?seed=N      a fixed random seed for the deal (default: the device's entropy)
+// An unknown scene, a bad level or a bad seed is logged and the default used.
+//
+// A level whose file comes with the late data package (above the start package's levels) is
+// started when that package is in: the canvas stays blank meanwhile, and nothing is read
+// before its file exists. Music that is on begins once its tracks have arrived.
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Gallery.h"
@@ -18,55 +25,92 @@
 #include "engine/platform/web/LocalStorageStore.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/storage/Storage.h"
+#include "game/board/LevelFile.h"
+#include "game/data/Config.h"
+#include "game/scenes/play/PlayScene.h"
+#include "game/scenes/start/GameStart.h"
+#include "game/services/GameHub.h"
 
 namespace {
 
 // Where the data packages put the assets in the virtual file system.
 constexpr const char* ASSETS_ROOT = "/assets";
+// The late package's file list, shipped in the start package (see CMakeLists.txt).
+constexpr const char* LATE_FILE_LIST = "/packages/late-data.list";
 
-void SeedRandom() {
-    std::string text = engine::WebPlatform::QueryParameter("seed");
-    if (!text.empty()) {
-        uint64_t seed = 0;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-        if (error == std::errc() && end == text.data() + text.size()) {
-            engine::Random::Seed(seed);
-            return;
-        }
-        engine::LogWarning(
-            engine::Str("Web: ?seed= wants a whole number, not '", text, "'; using a random seed"));
-    }
-    engine::Random::SeedFromEntropy();
+// The whole number in the query parameter `name`, or nothing (with a warning naming `what`
+// when the parameter is there but not a number in [low, high]).
+std::optional<uint64_t> NumberParameter(const char* name, uint64_t low, uint64_t high,
+                                        const char* fallback) {
+    std::string text = engine::WebPlatform::QueryParameter(name);
+    if (text.empty()) return std::nullopt;
+    uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size() && value >= low && value <= high)
+        return value;
+    engine::LogWarning(engine::Str("Web: ?", name, "= wants a whole number from ", low, " to ",
+                                   high, ", not '", text, "'; ", fallback));
+    return std::nullopt;
 }
 
 std::string ChosenScene() {
     std::string scene = engine::WebPlatform::QueryParameter("scene");
-    if (scene.empty()) return tileorchard::GALLERY_SCENE;
+    if (scene.empty()) return game::PLAY_SCENE_NAME;
     if (engine::SceneManager::BuildIndexOf(scene) < 0) {
         engine::LogWarning(
-            engine::Str("Web: no scene named '", scene, "'; showing ", tileorchard::GALLERY_SCENE));
-        return tileorchard::GALLERY_SCENE;
+            engine::Str("Web: no scene named '", scene, "'; showing ", game::PLAY_SCENE_NAME));
+        return game::PLAY_SCENE_NAME;
     }
     return scene;
+}
+
+// Starts the level screen once the chosen level's file is in the file system.
+void StartPlay(const game::GameStartOptions& options) {
+    // The level that will be read: the asked one, else the stored one (read again by StartGame).
+    int level = options.level > 0 ? options.level : game::Config::GetCurrLevel();
+    std::string levelPath = engine::Str(game::LEVEL_ASSET_PREFIX, level);
+    if (!engine::Resources::IsPending(levelPath)) {
+        game::StartGame(options);
+        return;
+    }
+    engine::Log(engine::Str("Web: level ", level, " arrives with the late data; starting then"));
+    engine::WebPlatform::OnLateDataLoaded([options] { game::StartGame(options); });
 }
 
 }  // namespace
 
 int main() {
     engine::Resources::SetRoot(ASSETS_ROOT);
-    SeedRandom();
+    engine::WebPlatform::WatchLateAssets(LATE_FILE_LIST);
+    std::optional<uint64_t> seed = NumberParameter("seed", 0, UINT64_MAX, "using a random seed");
+    if (seed)
+        engine::Random::Seed(*seed);
+    else
+        engine::Random::SeedFromEntropy();
     engine::Storage::Use(engine::LocalStorageStore::Open());
     // Without audio the game runs silent after one log line.
     engine::OpenAlAudioBackend::Install();
 
     tileorchard::RegisterGalleryScene();
+    game::RegisterGameScenes();
     std::string scene = ChosenScene();
     if (!engine::WebPlatform::Open()) {
         engine::LogError("Web: the game cannot draw in this browser (see the line above)");
         return 1;
     }
+    // Sounds and music in the late package play from its arrival on; music that is on and
+    // silent for want of its track starts then.
+    engine::WebPlatform::OnLateDataLoaded([] {
+        if (auto* music = game::GameHub::MusicIfAny()) music->PlayMusicIfIdle();
+    });
     // The canvas sets the screen size first: scenes lay themselves out for it.
-    engine::SceneManager::LoadScene(scene);
+    if (scene == game::PLAY_SCENE_NAME) {
+        std::optional<uint64_t> level =
+            NumberParameter("level", 1, game::Config::MAX_LEVEL, "playing the stored level");
+        StartPlay({.installStore = false, .seed = seed, .level = level ? int(*level) : 0});
+    } else {
+        engine::SceneManager::LoadScene(scene);
+    }
     engine::WebPlatform::Run();
     return 0;
 }

@@ -25,14 +25,16 @@ set(nlohmann_json_DIR ${_shims}/nlohmann_json CACHE PATH "nlohmann_json for the 
 add_compile_options("SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/LibcMacros.h")
 
 # Size first: a phone downloads all of it. -Oz everywhere, link-time optimisation across
-# the engine's libraries, and no exception support (the engine reports failures by value;
-# a throw would abort). RTTI stays: the engine uses dynamic_cast.
+# the engine's libraries, and no exception catching (the engine reports failures by value; a
+# throw aborts). Emscripten's default for that (DISABLE_EXCEPTION_CATCHING) compiles try/catch
+# blocks as plain blocks, so code that guards a call with one for the desktop builds here too,
+# at no size cost next to -fno-exceptions. RTTI stays: the engine uses dynamic_cast.
 option(TILE_WEB_LTO "Link-time optimisation for the browser build" ON)
 set(TILE_WEB_OPT -Oz)
 if(TILE_WEB_LTO)
     list(APPEND TILE_WEB_OPT -flto)
 endif()
-add_compile_options(${TILE_WEB_OPT} -fno-exceptions)
+add_compile_options(${TILE_WEB_OPT})
 add_link_options(${TILE_WEB_OPT})
 
 # Emscripten's JavaScript optimiser runs at link time and needs acorn from .tooling/ (npm);

@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -323,10 +325,46 @@ void WebPlatform::NotifyLateDataLoaded() {
     WebState& s = State();
     if (s.lateDataLoaded) return;
     s.lateDataLoaded = true;
+    // Every late file is in the file system now: nothing is pending any more.
+    Resources::SetPendingCheck(nullptr);
     Log("Web: the rest of the game's data is loaded");
     std::vector<std::function<void()>> listeners;
     listeners.swap(s.lateDataListeners);
     for (auto& listener : listeners) listener();
+}
+
+size_t WebPlatform::WatchLateAssets(const std::string& listFile) {
+    bool ok = false;
+    std::vector<uint8_t> bytes = ReadFileBytes(listFile, &ok);
+    if (!ok) {
+        LogWarning(Str("Web: no list of late files at ", listFile,
+                       "; files not yet downloaded will count as missing"));
+        return 0;
+    }
+    // The paths as given and without their extension: callers name most assets without one.
+    auto names = std::make_shared<std::unordered_set<std::string>>();
+    size_t count = 0;
+    std::string text(bytes.begin(), bytes.end());
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        ++count;
+        size_t dot = line.find_last_of('.');
+        size_t slash = line.find_last_of('/');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+            names->insert(line.substr(0, dot));
+        names->insert(std::move(line));
+    }
+    if (State().lateDataLoaded) return count;
+    Resources::SetPendingCheck(
+        [names](std::string_view path) { return names->count(std::string(path)) > 0; });
+    Log(Str("Web: ", count, " files arrive with the late data"));
+    return count;
 }
 
 }  // namespace engine

@@ -10,7 +10,8 @@
 //   Module.onFirstFrame   called once after that line, when the page defined it (the shell
 //                         starts fetching the data the first screen does not need)
 //   Module.lateDataLoaded() the page calls it when that data is in the file system; the game
-//                         asks WebPlatform::LateDataLoaded() before it reads such files
+//                         asks WebPlatform::LateDataLoaded() before it reads such files, or
+//                         lets engine/assets treat them as pending (WatchLateAssets)
 #pragma once
 
 #include <functional>
@@ -41,6 +42,11 @@ class WebPlatform {
     static void OnLateDataLoaded(std::function<void()> listener);
     // Called from the page when the late data package is in the file system.
     static void NotifyLateDataLoaded();
+    // Reads the late package's file list at `listFile` (one asset path a line, relative to the
+    // assets root, with extension) and, until that package is in, tells engine/assets those
+    // files are pending (Resources::SetPendingCheck), asked for with or without extension. A
+    // missing list logs a warning and leaves nothing pending. Returns the number of paths.
+    static size_t WatchLateAssets(const std::string& listFile);
 };
 
 }  // namespace engine

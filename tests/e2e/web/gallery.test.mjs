@@ -217,7 +217,8 @@ describe("browser build", () => {
     const context = await browser.newContext(PHONE);
     try {
       const { page, problems, lines } = await openPage(context, "?scene=NoSuchScene&seed=abc");
-      assert.equal((await describeScene(page)).scene, "Gallery");
+      // The default scene is the level screen.
+      assert.equal((await describeScene(page)).scene, "Play");
       assert.ok(lines.some((l) => l.startsWith("warning:") && l.includes("no scene named 'NoSuchScene'")));
       assert.ok(lines.some((l) => l.startsWith("warning:") && l.includes("?seed= wants a whole number")));
       assert.deepEqual(problems, []);
@@ -229,7 +230,7 @@ describe("browser build", () => {
   test("stored entries are read at start and a damaged one is skipped", async () => {
     const context = await browser.newContext(PHONE);
     try {
-      const { page, problems, lines } = await openPage(context, "");
+      const { page, problems, lines } = await openPage(context, "?scene=Gallery");
       await page.evaluate(() => {
         localStorage.setItem("tile-orchard/coin", "i:250");
         localStorage.setItem("tile-orchard/name", "s:Ann \"the\" Gardener ✿");
