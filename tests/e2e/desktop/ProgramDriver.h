@@ -1,0 +1,107 @@
+// Runs the desktop program (TILE_BIN_DIR/tile-orchard) with pipes on its standard input and
+// output, the way a test driver does through `--script -`: send a command, read each answer.
+// SDL's offscreen video driver is forced, so no display is needed.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string PROGRAM = std::string(TILE_BIN_DIR) + "/tile-orchard";
+constexpr int EXIT_NO_WINDOW = 3;
+
+// The program running with pipes on its standard input and output.
+class Driver {
+  public:
+    Driver(std::vector<std::string> args, const fs::path& stderrFile) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<char*> argv;
+        args.insert(args.begin(), PROGRAM);
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        // The GL driver that SDL loads and unloads keeps allocations LeakSanitizer cannot
+        // name; the program's own memory is leak-checked by the unit tests.
+        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen"};
+        for (char** e = environ; *e; ++e) {
+            std::string_view entry(*e);
+            if (entry.starts_with("SDL_VIDEODRIVER=")) continue;
+            if (entry.starts_with("ASAN_OPTIONS="))
+                env.push_back(std::string(entry) + ":detect_leaks=0");
+            else
+                env.push_back(*e);
+        }
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        started =
+            posix_spawn(&pid, PROGRAM.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        toProgram = fdopen(in[1], "w");
+        fromProgram = fdopen(out[0], "r");
+    }
+    ~Driver() {
+        if (toProgram) fclose(toProgram);
+        if (fromProgram) fclose(fromProgram);
+        if (started && !waited) Wait();
+    }
+
+    bool Started() const { return started; }
+    void Send(const std::string& line) {
+        std::fputs((line + "\n").c_str(), toProgram);
+        std::fflush(toProgram);
+    }
+    // The next line the program prints, or empty when it ended.
+    std::string ReadLine() {
+        std::string line;
+        int c;
+        while ((c = std::fgetc(fromProgram)) != EOF && c != '\n') line.push_back(char(c));
+        return line;
+    }
+    int Wait() {
+        if (toProgram) fclose(toProgram), toProgram = nullptr;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        waited = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+  private:
+    pid_t pid = 0;
+    bool started = false, waited = false;
+    FILE* toProgram = nullptr;
+    FILE* fromProgram = nullptr;
+};
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
