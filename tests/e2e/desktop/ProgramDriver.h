@@ -45,14 +45,19 @@ class Driver {
         // The GL driver that SDL loads and unloads keeps allocations LeakSanitizer cannot
         // name; the program's own memory is leak-checked by the unit tests.
         std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen"};
+        bool asanOptions = false;
         for (char** e = environ; *e; ++e) {
             std::string_view entry(*e);
             if (entry.starts_with("SDL_VIDEODRIVER=")) continue;
-            if (entry.starts_with("ASAN_OPTIONS="))
+            if (entry.starts_with("ASAN_OPTIONS=")) {
+                asanOptions = true;
                 env.push_back(std::string(entry) + ":detect_leaks=0");
-            else
+            } else {
                 env.push_back(*e);
+            }
         }
+        // Also when the test itself runs without options (a sanitizer build run by hand).
+        if (!asanOptions) env.push_back("ASAN_OPTIONS=detect_leaks=0");
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
