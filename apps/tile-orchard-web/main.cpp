@@ -107,7 +107,7 @@ int main() {
     if (scene == game::PLAY_SCENE_NAME) {
         std::optional<uint64_t> level =
             NumberParameter("level", 1, game::Config::MAX_LEVEL, "playing the stored level");
-        StartPlay({.installStore = false, .seed = seed, .level = level ? int(*level) : 0});
+        StartPlay({.seed = seed, .level = level ? int(*level) : 0});
     } else {
         engine::SceneManager::LoadScene(scene);
     }

@@ -157,16 +157,13 @@ int main(int argc, char** argv) {
     // Sound through OpenAL; with no audio device the game runs silent after one log line.
     engine::OpenAlAudioBackend::Install();
     // The window sets the screen size first: scenes lay themselves out for it.
+    // The player's progress: an SQLite file, every write durable at once.
+    engine::Storage::Use(
+        engine::SqliteStore::Open({.folder = engine::ResolveDataDir(args->dataDir)}));
     if (args->scene == "Play") {
-        // The game: the progress store, the saved state, the hub, then the level screen.
-        game::StartGame({.dataDir = args->dataDir,
-                         .seed = args->seed,
-                         .level = args->level,
-                         .levelFile = args->levelFile});
+        // The game: the saved state, the hub, then the level screen.
+        game::StartGame({.seed = args->seed, .level = args->level, .levelFile = args->levelFile});
     } else {
-        // The player's progress: an SQLite file, every write durable at once.
-        engine::Storage::Use(
-            engine::SqliteStore::Open({.folder = engine::ResolveDataDir(args->dataDir)}));
         engine::SceneManager::LoadScene(args->scene);
     }
     int code = platform.Run();

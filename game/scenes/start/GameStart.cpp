@@ -3,9 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/storage/DataDir.h"
-#include "engine/storage/SqliteStore.h"
-#include "engine/storage/Storage.h"
 #include "game/data/Config.h"
 #include "game/scenes/play/PlayScene.h"
 #include "game/services/GameHub.h"
@@ -20,11 +17,6 @@ bool StartGame(const GameStartOptions& options) {
     if (engine::SceneManager::BuildIndexOf(PLAY_SCENE_NAME) < 0) {
         engine::LogError("StartGame: the scene \"Play\" is not registered (RegisterGameScenes)");
         return false;
-    }
-    if (options.installStore) {
-        std::filesystem::path folder = engine::ResolveDataDir(options.dataDir);
-        // An unusable folder leaves the store in memory; SqliteStore says so in the log.
-        engine::Storage::Use(engine::SqliteStore::Open({.folder = folder}));
     }
     if (options.seed)
         engine::Random::Seed(*options.seed);

@@ -1,25 +1,22 @@
 // The game's start-up, shared by the desktop program and the web page:
 //
 //     game::RegisterGameScenes();           // once, before the first frame
-//     game::StartGame({.dataDir = dir, .level = 12});
+//     engine::Storage::Use(...);            // the platform's progress store
+//     game::StartGame({.level = 12});
 //
-// StartGame installs the progress store, loads the saved settings and progress in the boot
+// The program installs the platform's progress store first (SQLite on the desktop,
+// localStorage in the browser). StartGame loads the saved settings and progress in the boot
 // order (sound, music, coins, current level, stars per level), builds the service hub with its
 // players, starts the music when it is on, and loads the scene "Play".
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace game {
 
 struct GameStartOptions {
-    // Folder of the progress file "progress.db" (empty: the user's data folder). With
-    // `installStore` false the store already installed (the browser's) is used instead.
-    std::filesystem::path dataDir;
-    bool installStore = true;
     // Seeds the random generator (deals, entrance sides) for repeatable runs; unset: entropy.
     std::optional<uint64_t> seed;
     // Play this level once (1..1000; 0: the stored "CURR_LEVEL"). It does not unlock it.

@@ -51,7 +51,6 @@ struct PlaySceneTest : ::testing::Test {
         Config::ResetRunState();
         engine::Renderer::Install();
         game::RegisterGameScenes();
-        options.installStore = false;
         options.seed = 11;
         ASSERT_TRUE(game::StartGame(options));
         Headless::Step();
