@@ -6,87 +6,25 @@
 // TILE_WEB_SITE names the staged site (default build/web/site); CHROMIUM the browser binary.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { createRequire } from "node:module";
-import { fileURLToPath } from "node:url";
-import { dirname, resolve } from "node:path";
-import { existsSync } from "node:fs";
 
-import { serve } from "./static-server.mjs";
+import { PHONE, describeScene, frames, goAndWaitReady, openPage as open, startBrowser, stopBrowser } from "./harness.mjs";
 
-const REPO = resolve(dirname(fileURLToPath(import.meta.url)), "../../..");
-const require = createRequire(resolve(REPO, ".tooling/package.json"));
-const { chromium } = require("playwright-core");
-
-const SITE = process.env.TILE_WEB_SITE || resolve(REPO, "build/web/site");
-const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
-const ARGS = [
-  "--enable-unsafe-swiftshader",
-  "--use-gl=swiftshader",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-sync",
-  "--no-first-run",
-];
-// A phone-like screen: 405 x 720 CSS pixels at two device pixels each.
-const PHONE = { viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
-const READY_TIMEOUT_MS = 60000;
-
-let server;
+let session;
 let browser;
 
 before(async () => {
-  assert.ok(existsSync(resolve(SITE, "index.html")), `no staged site at ${SITE}: run scripts/web.sh`);
-  server = await serve(SITE);
-  browser = await chromium.launch({ executablePath: CHROMIUM, args: ARGS });
+  session = await startBrowser();
+  browser = session.browser;
 });
 
 after(async () => {
-  await browser?.close();
-  await server?.close();
+  await stopBrowser(session);
 });
 
-// Opens the page and waits for its "ready" line. Collects page errors, console errors and
-// every console line, so each test can check that nothing went wrong.
-async function openPage(context, query) {
-  const page = await context.newPage();
-  const problems = [];
-  const lines = [];
-  page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
-  page.on("console", (message) => {
-    lines.push(`${message.type()}: ${message.text()}`);
-    if (message.type() === "error") problems.push(`console error: ${message.text()}`);
-  });
-  await goAndWaitReady(page, `${server.url}index.html${query}`);
-  return { page, problems, lines };
-}
-
-async function goAndWaitReady(page, url, reload = false) {
-  const ready = page.waitForEvent("console", {
-    predicate: (message) => message.text() === "ready",
-    timeout: READY_TIMEOUT_MS,
-  });
-  if (reload) await page.reload();
-  else await page.goto(url);
-  await ready;
-}
-
-async function describeScene(page) {
-  return JSON.parse(await page.evaluate(() => Module.inspect()));
-}
+const openPage = (context, query) => open(session, context, query);
 
 function findObject(scene, path) {
   return scene.objects.find((object) => object.path === path);
-}
-
-// Lets `count` animation frames pass in the page.
-async function frames(page, count) {
-  await page.evaluate(
-    (n) => new Promise((done) => {
-      const step = () => (--n <= 0 ? done() : requestAnimationFrame(step));
-      requestAnimationFrame(step);
-    }),
-    count,
-  );
 }
 
 // Polls the scene description until `check` holds (or fails after `frameLimit` frames).

@@ -9,84 +9,34 @@
 // TILE_WEB_ARTEFACTS (default build/web/artefacts).
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { createRequire } from "node:module";
-import { fileURLToPath } from "node:url";
-import { dirname, resolve } from "node:path";
-import { existsSync, mkdirSync } from "node:fs";
+import { resolve } from "node:path";
+import { mkdirSync } from "node:fs";
 
-import { serve } from "./static-server.mjs";
+import { PHONE, RATIO, REPO, describeScene, frames, openPage as open, startBrowser, stopBrowser } from "./harness.mjs";
 
-const REPO = resolve(dirname(fileURLToPath(import.meta.url)), "../../..");
-const require = createRequire(resolve(REPO, ".tooling/package.json"));
-const { chromium } = require("playwright-core");
-
-const SITE = process.env.TILE_WEB_SITE || resolve(REPO, "build/web/site");
 const ARTEFACTS = process.env.TILE_WEB_ARTEFACTS || resolve(REPO, "build/web/artefacts");
-const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
-const ARGS = [
-  "--enable-unsafe-swiftshader",
-  "--use-gl=swiftshader",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-sync",
-  "--no-first-run",
-  "--autoplay-policy=no-user-gesture-required",
-];
-// A phone: 405 x 720 CSS pixels (9:16) at two device pixels each.
-const RATIO = 2;
-const PHONE = { viewport: { width: 405, height: 720 }, deviceScaleFactor: RATIO, hasTouch: true, isMobile: true };
-const READY_TIMEOUT_MS = 60000;
 // Frames to wait for one state change (the entrance, a flight, the end of the level).
 const FRAME_LIMIT = 600;
 
-let server;
+let session;
 let browser;
 
 before(async () => {
-  assert.ok(existsSync(resolve(SITE, "index.html")), `no staged site at ${SITE}: run scripts/web.sh`);
   mkdirSync(ARTEFACTS, { recursive: true });
-  server = await serve(SITE);
-  browser = await chromium.launch({ executablePath: CHROMIUM, args: ARGS });
+  session = await startBrowser();
+  browser = session.browser;
 });
 
 after(async () => {
-  await browser?.close();
-  await server?.close();
+  await stopBrowser(session);
 });
 
-// Opens the page at `query` and waits for its "ready" line, collecting page and console errors.
-async function openPage(context, query) {
-  const page = await context.newPage();
-  const problems = [];
-  const lines = [];
-  page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
-  page.on("console", (message) => {
-    lines.push(`${message.type()}: ${message.text()}`);
-    if (message.type() === "error") problems.push(`console error: ${message.text()}`);
-  });
-  const ready = page.waitForEvent("console", {
-    predicate: (message) => message.text() === "ready",
-    timeout: READY_TIMEOUT_MS,
-  });
-  await page.goto(`${server.url}index.html${query}`);
-  await ready;
-  return { page, problems, lines };
-}
-
-async function frames(page, count) {
-  await page.evaluate(
-    (n) => new Promise((done) => {
-      const step = () => (--n <= 0 ? done() : requestAnimationFrame(step));
-      requestAnimationFrame(step);
-    }),
-    count,
-  );
-}
+const openPage = (context, query) => open(session, context, query);
 
 // The board's published fields and its tiles (with their screen rectangles), from one
 // scene description; board is null until the level screen has built its board.
 async function readBoard(page) {
-  const scene = JSON.parse(await page.evaluate(() => Module.inspect()));
+  const scene = await describeScene(page);
   let board = null;
   const tiles = [];
   for (const object of scene.objects) {

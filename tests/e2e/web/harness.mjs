@@ -1,0 +1,91 @@
+// What the browser tests share: Debian's Chromium (headless, software WebGL) driven by
+// playwright-core against the staged site served from 127.0.0.1, on a phone-sized touch screen.
+//
+// TILE_WEB_SITE names the staged site (default build/web/site); CHROMIUM the browser binary.
+import assert from "node:assert/strict";
+import { createRequire } from "node:module";
+import { fileURLToPath } from "node:url";
+import { dirname, resolve } from "node:path";
+import { existsSync } from "node:fs";
+
+import { serve } from "./static-server.mjs";
+
+export const REPO = resolve(dirname(fileURLToPath(import.meta.url)), "../../..");
+const require = createRequire(resolve(REPO, ".tooling/package.json"));
+const { chromium } = require("playwright-core");
+
+export const SITE = process.env.TILE_WEB_SITE || resolve(REPO, "build/web/site");
+const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+const ARGS = [
+  "--enable-unsafe-swiftshader",
+  "--use-gl=swiftshader",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--no-first-run",
+  "--autoplay-policy=no-user-gesture-required",
+];
+// A phone: 405 x 720 CSS pixels (9:16) at two device pixels each.
+export const RATIO = 2;
+export const PHONE = {
+  viewport: { width: 405, height: 720 },
+  deviceScaleFactor: RATIO,
+  hasTouch: true,
+  isMobile: true,
+};
+const READY_TIMEOUT_MS = 60000;
+
+// Serves the site and starts the browser; returns { server, browser }.
+export async function startBrowser() {
+  assert.ok(existsSync(resolve(SITE, "index.html")), `no staged site at ${SITE}: run scripts/web.sh`);
+  const server = await serve(SITE);
+  const browser = await chromium.launch({ executablePath: CHROMIUM, args: ARGS });
+  return { server, browser };
+}
+
+export async function stopBrowser(session) {
+  await session?.browser?.close();
+  await session?.server?.close();
+}
+
+// Opens the page at `query` and waits for its "ready" line. Collects page errors, console
+// errors and every console line, so each test can check that nothing went wrong.
+export async function openPage(session, context, query) {
+  const page = await context.newPage();
+  const problems = [];
+  const lines = [];
+  page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+  page.on("console", (message) => {
+    lines.push(`${message.type()}: ${message.text()}`);
+    if (message.type() === "error") problems.push(`console error: ${message.text()}`);
+  });
+  await goAndWaitReady(page, `${session.server.url}index.html${query}`);
+  return { page, problems, lines };
+}
+
+// Goes to `url` (or reloads) and waits for the page's "ready" line.
+export async function goAndWaitReady(page, url, reload = false) {
+  const ready = page.waitForEvent("console", {
+    predicate: (message) => message.text() === "ready",
+    timeout: READY_TIMEOUT_MS,
+  });
+  if (reload) await page.reload();
+  else await page.goto(url);
+  await ready;
+}
+
+// The live scene as the page describes it (Module.inspect()).
+export async function describeScene(page) {
+  return JSON.parse(await page.evaluate(() => Module.inspect()));
+}
+
+// Waits `count` drawn frames.
+export async function frames(page, count) {
+  await page.evaluate(
+    (n) => new Promise((done) => {
+      const step = () => (--n <= 0 ? done() : requestAnimationFrame(step));
+      requestAnimationFrame(step);
+    }),
+    count,
+  );
+}
