@@ -28,4 +28,7 @@ function(tile_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
+    # `ctest --preset release` runs each benchmark once, briefly: a check that it still works,
+    # not a measurement.
+    add_test(NAME ${name}_runs COMMAND ${name} --benchmark_min_time=0.001)
 endfunction()

@@ -39,5 +39,9 @@ add_link_options(${TILE_WEB_OPT})
 
 # Emscripten's JavaScript optimiser runs at link time and needs acorn from .tooling/ (npm);
 # the launcher hands it over, so a plain `cmake --build build/web` works too.
+if(NOT EXISTS ${CMAKE_SOURCE_DIR}/.tooling/node_modules/acorn)
+    message(FATAL_ERROR "The browser build needs the npm tooling in .tooling/node_modules: run "
+                        "scripts/web.sh once, or `npm ci` in .tooling/.")
+endif()
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env
     "NODE_PATH=${CMAKE_SOURCE_DIR}/.tooling/node_modules")
