@@ -7,11 +7,11 @@
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
 #include "game/board/BoardLayers.h"
+#include "game/board/BoardListener.h"
 #include "game/board/ItemTile.h"
 #include "game/board/ItemTileSlot.h"
 #include "game/data/Config.h"
-#include "game/play/GamePlayManager.h"
-#include "game/play/StarGroup.h"
+#include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/GameHub.h"
 
 namespace game {
@@ -26,8 +26,9 @@ SoundManager* Sound() {
     return GameHub::SoundIfAny();
 }
 
-GamePlayManager* Play() {
-    return GamePlayManager::instance.Get();
+// The level controller the board reports to (nullptr when there is none).
+BoardListener* Play() {
+    return BoardListener::Current();
 }
 
 // The tutorial triple: its running numbers and cells on floor TUTORIAL_FLOOR.
@@ -101,8 +102,8 @@ void GameLevelManager::ReadDataGridMap() {
                     listItemTileDatas.emplace_back(int(f), ++n, LevelCell{x, y});
     }
 
-    GamePlayManager* play = Play();
-    if (play && play->isPlayTest) {
+    BoardListener* play = Play();
+    if (play && play->IsPlayTest()) {
         int tallest = MeasureTallestColumn();
         Log(Str("heightheightheightheight", tallest));
         if (tallest > PLAY_TEST_MAX_HEIGHT) {
@@ -170,8 +171,8 @@ void GameLevelManager::GenerateItemData() {
         pool.erase(pool.begin() + at);
     }
 
-    GamePlayManager* play = Play();
-    if (play && play->level == 1 && pictureCount > 0) {
+    BoardListener* play = Play();
+    if (play && play->PlayingLevel() == 1 && pictureCount > 0) {
         const ItemData* picture =
             listItemDataOnMaps[size_t(engine::Random::Range(0, pictureCount))];
         if (!picture) picture = order.front();
@@ -249,7 +250,7 @@ engine::Routine GameLevelManager::PlaySound_MoveBoardStart(int floorIndex) {
 engine::Routine GameLevelManager::SetStartLevelGaME() {
     co_await engine::WaitForSeconds{double(listFloors.size()) * PLAY_START_PER_FLOOR +
                                     PLAY_START_AFTER};
-    if (GamePlayManager* play = Play()) play->SetStartPlayingGame();
+    if (BoardListener* play = Play()) play->SetStartPlayingGame();
 }
 
 engine::Routine GameLevelManager::ShowSlotBG() {
@@ -300,7 +301,7 @@ void GameLevelManager::AddItemSlot(ItemTile* itemTile) {
         }
     }
     if (Config::CheckTutorial_2())
-        if (GamePlayManager* play = Play()) play->ShowTut2();
+        if (BoardListener* play = Play()) play->ShowTut2();
 }
 
 std::vector<Ref<ItemTileSlot>> GameLevelManager::FindMatch3_ItemTile_Slots(
@@ -342,8 +343,7 @@ void GameLevelManager::SetMoveItemSlot_Finished(ItemTile* itemTile) {
         StartRoutine(SetListItemSlot_ResetPosition());
         StartRoutine(CheckGameWin());
         if (SoundManager* sound = Sound()) sound->PlaySound_FreeBlock();
-        if (GamePlayManager* play = Play())
-            if (play->starGroup) play->starGroup->AddScore();
+        if (BoardListener* play = Play()) play->AddScore();
     } else {
         if (listItemSlots.size() == 6) {
             int clip = engine::Random::Range(3, 6);
@@ -399,12 +399,12 @@ engine::Routine GameLevelManager::CheckGameOver_IEnumerator() {
 
 void GameLevelManager::SetGameWin() {
     Log("GAME WIN");
-    if (GamePlayManager* play = Play()) play->SetGameWin();
+    if (BoardListener* play = Play()) play->SetGameWin();
 }
 
 void GameLevelManager::SetGameOver() {
     Log("GAME OVER");
-    if (GamePlayManager* play = Play()) play->SetGameLose();
+    if (BoardListener* play = Play()) play->SetGameLose();
 }
 
 // ---- First tutorial ----
@@ -427,7 +427,7 @@ void GameLevelManager::SetNextTut1(ItemTile* itemTile) {
     }
     if (handGuild) engine::Destroy(handGuild.Get());
     handGuild.Reset();
-    if (GamePlayManager* play = Play()) play->HideTut1();
+    if (BoardListener* play = Play()) play->HideTut1();
     SlotSpriteLayer(LAYER_DEFAULT);
 }
 

@@ -2,7 +2,8 @@
 // floors into placements, deals the pictures so each occurs in whole triples, creates the
 // tiles, runs the board's entrance, and keeps the bar: where a taken tile goes, when three
 // equal pictures vanish, and when the level is won or lost. Everything else reaches the board
-// through `instance`.
+// through `instance`; the board reports to the level controller through BoardListener
+// (BoardListener.h), never by name.
 //
 // Timeline from the board's first frame (F floors): floor f slides in from f x 0.04 s for 1 s;
 // one entrance sound per floor with tiles at f x 0.2 + 0.18 s; the bar's background rises
@@ -162,7 +163,8 @@ class GameLevelManager : public engine::Component, public engine::Inspectable {
     // Loses 1 s after a landing that filled the bar, unless a triple is under way.
     engine::Routine CheckGameOver_IEnumerator();
 
-    // ---- Boosters: undo, revive, shuffle, hint (code in game/boosters/) ----
+    // ---- Boosters: undo, revive, shuffle, hint (written in game/boosters/, library
+    // game_boosters, which whoever calls them links) ----
 
     // Whether a tile taken earlier is still in the bar to be undone.
     bool CheckUndoAvaiable() const;

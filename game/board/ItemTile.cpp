@@ -5,9 +5,10 @@
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "game/board/BoardLayers.h"
+#include "game/board/BoardListener.h"
 #include "game/board/GameLevelManager.h"
 #include "game/data/Config.h"
-#include "game/play/GamePlayManager.h"
+#include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/GameHub.h"
 
 namespace game {
@@ -261,7 +262,7 @@ void ItemTile::SetTouchItemTile() {
         engine::Log("Chua the chuyen xuong slot");
         return;
     }
-    if (GamePlayManager* play = GamePlayManager::instance.Get()) play->HideTut_HandGuide();
+    if (BoardListener* play = BoardListener::Current()) play->HideTut_HandGuide();
     if (SoundManager* sound = Sound()) sound->PlaySound_BlockClick();
 
     SendToSlot(*board);

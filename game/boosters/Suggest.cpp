@@ -12,11 +12,11 @@
 // into the bar twice, is never taken while it is flying, and is never left half taken by a full
 // bar. The hint was spent when it was found; a skipped tile is not made up for.
 #include "engine/core/Log.h"
+#include "game/board/BoardListener.h"
 #include "game/board/GameLevelManager.h"
 #include "game/board/ItemTile.h"
 #include "game/board/ItemTileSlot.h"
 #include "game/boosters/HintSearch.h"
-#include "game/play/GamePlayManager.h"
 
 namespace game {
 
@@ -109,7 +109,7 @@ void GameLevelManager::SetSuggest() {
     std::vector<Ref<ItemTile>> result = AI_Suggest();
     // No hint: nothing is spent and the player sees no reaction.
     if (result.empty()) return;
-    if (GamePlayManager* play = GamePlayManager::instance.Get()) play->SetSuggestSuccess();
+    if (BoardListener* play = BoardListener::Current()) play->SetSuggestSuccess();
     StartRoutine(SetSuggest_IEnumerator(std::move(result)));
 }
 

@@ -10,6 +10,7 @@
 #include "game/board/GameLevelManager.h"
 #include "game/data/Config.h"
 #include "game/play/StarGroup.h"
+#include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/GameHub.h"
 
 namespace game {
@@ -53,6 +54,7 @@ std::string GamePlayManager::LevelCaption(int value) {
 
 void GamePlayManager::Awake() {
     instance = this;
+    BoardListener::SetCurrent(this, engine::Ref<engine::Object>(this));
     // The tutorial checks ask the live level screen which level it plays.
     engine::Ref<GamePlayManager> self(this);
     Config::SetPlayLevelSource([self] { return self ? self->level : 0; });
@@ -63,6 +65,7 @@ void GamePlayManager::OnDestroy() {
         instance.Reset();
         Config::SetPlayLevelSource({});
     }
+    BoardListener::ClearCurrent(this);
 }
 
 void GamePlayManager::Start() {
@@ -212,6 +215,10 @@ void GamePlayManager::SetSuggestSuccess() {
     int count = Config::GetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST);
     Config::SetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST, count > 0 ? count - 1 : 0);
     // Plugs in later: the hint button redraws its count and shows objSuggestBG.
+}
+
+void GamePlayManager::AddScore() {
+    if (auto* stars = starGroup.Get()) stars->AddScore();
 }
 
 void GamePlayManager::HideTut_HandGuide() {

@@ -2,7 +2,8 @@
 // the level asset, owns the game state's transitions and receives the board's win and loss.
 // One exists per load of the scene "Play"; it publishes itself in `instance` on creation.
 //
-// This header is the contract the board relies on (the calls below); the screen's popups,
+// The board reports to it through BoardListener (game/board/BoardListener.h), which it
+// implements: it is the current listener from its Awake to its OnDestroy. The screen's popups,
 // booster buttons, ads and analytics arrive later and are marked where they plug in
 // ("Plugs in later:" in GamePlayManager.cpp).
 //
@@ -20,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "game/board/BoardListener.h"
 #include "game/board/LevelFile.h"
 
 namespace engine::ui {
@@ -30,7 +32,7 @@ namespace game {
 
 class StarGroup;
 
-class GamePlayManager : public engine::Component {
+class GamePlayManager : public engine::Component, public BoardListener {
   public:
     // Builds the board object of a level under `parent` (nullptr: a scene root) and returns
     // it (nullptr when it cannot be built). The scene sets the board builder here.
@@ -90,22 +92,29 @@ class GamePlayManager : public engine::Component {
     // "Level: {0}" with the number.
     static std::string LevelCaption(int level);
 
+    // ---- BoardListener: what the board asks and reports ----
+
+    int PlayingLevel() const override { return level; }
+    bool IsPlayTest() const override { return isPlayTest; }
     // The board's entrance is over: play starts.
-    void SetStartPlayingGame();
+    void SetStartPlayingGame() override;
     // No tile is left on the board. Ignored when already won.
-    void SetGameWin();
+    void SetGameWin() override;
     // The bar is full without a triple. Ignored when already lost.
-    void SetGameLose();
-    // A hint was found and is being played.
-    void SetSuggestSuccess();
+    void SetGameLose() override;
+    // A hint was found and is being played: one hint is spent.
+    void SetSuggestSuccess() override;
     // A tile was tapped: the pointer goes away and the idle timer restarts.
-    void HideTut_HandGuide();
+    void HideTut_HandGuide() override;
+    // Hides the first tutorial's overlay and stores "tut_1" as finished.
+    void HideTut1() override;
+    // The undo introduction (level 2); shown when a tile is added while it runs.
+    void ShowTut2() override;
+    // A triple vanished: the score bar gains (StarGroup::AddScore).
+    void AddScore() override;
+
     // The first tutorial's overlay.
     void ShowTut1();
-    // Hides the first tutorial's overlay and stores "tut_1" as finished.
-    void HideTut1();
-    // The undo introduction (level 2); shown when a tile is added while it runs.
-    void ShowTut2();
     // Hands the bar's world position to the board (nothing without a board).
     void SetSlotPosition();
 

@@ -1,0 +1,49 @@
+# The include rules of the house, checked on the source files themselves. Runs as a script
+# (the layer test runs it on the repository and on a fixture tree that breaks each rule):
+#   cmake -DROOT=<source tree> -P cmake/LayerRules.cmake
+# and is included by cmake/CheckLayers.cmake, which runs it at every configure step.
+#
+# The rules:
+#   - engine/ includes nothing from game/, apps/ or tools/;
+#   - game/board includes nothing from game/play (the board reports through BoardListener);
+#   - only engine/platform/ includes SDL, Emscripten, OpenAL, GL or EGL headers.
+
+# tile_layer_rule_breaks(ROOT OUT): OUT gets one "file: what it includes (why not)" per break.
+function(tile_layer_rule_breaks root out)
+    set(breaks)
+    file(GLOB_RECURSE files RELATIVE ${root} ${root}/engine/*.h ${root}/engine/*.cpp
+         ${root}/game/*.h ${root}/game/*.cpp)
+    list(SORT files)
+    foreach(file IN LISTS files)
+        file(STRINGS ${root}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1"
+                   included "${line}")
+            set(why "")
+            if(file MATCHES "^engine/" AND included MATCHES "^(game|apps|tools)/")
+                set(why "the engine never includes the game, the programs or the tools")
+            elseif(file MATCHES "^game/board/" AND included MATCHES "^game/play/")
+                set(why "the board reports to the level controller through BoardListener")
+            elseif(NOT file MATCHES "^engine/platform/" AND
+                   included MATCHES "^(SDL2?/|SDL[_.]|emscripten|AL/|GL/|GLES[23]?/|EGL/)")
+                set(why "only engine/platform/ knows SDL, Emscripten, OpenAL and GL")
+            endif()
+            if(why)
+                list(APPEND breaks "${file}: ${included} (${why})")
+            endif()
+        endforeach()
+    endforeach()
+    set(${out} ${breaks} PARENT_SCOPE)
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    if(NOT ROOT)
+        message(FATAL_ERROR "usage: cmake -DROOT=<source tree> -P LayerRules.cmake")
+    endif()
+    tile_layer_rule_breaks(${ROOT} breaks)
+    if(breaks)
+        list(JOIN breaks "\n  " text)
+        message(FATAL_ERROR "Include rules broken:\n  ${text}")
+    endif()
+    message(STATUS "Include rules kept in ${ROOT}")
+endif()
