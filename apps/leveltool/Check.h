@@ -9,9 +9,9 @@
 namespace leveltool {
 
 // All problems of the level file at `filePath`: a refusal of the reader (bad JSON, a
-// compressed layer, ...) as one problem, else every design problem the game's rules know of
-// plus the checks only a designer needs. The level-1 rules apply when the file is named
-// Level1.tmj. Empty when the level is sound.
+// compressed layer, a size beyond the reader's limits, ...) as one problem, else every design
+// problem ValidateLevel finds - the same the game refuses a level for. The level-1 rules apply
+// when the file is named Level1.tmj. Empty when the level is sound.
 std::vector<std::string> CheckLevelFile(const std::string& filePath,
                                         const game::LevelLimits& limits);
 

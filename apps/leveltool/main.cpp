@@ -2,7 +2,8 @@
 //
 //   leveltool check [--max-width N] [--max-height N] FILES-OR-FOLDERS...
 //       Prints every problem of every level, one line each, prefixed by the file, and exits
-//       0 only when all levels are sound (1 when some are not, 2 on a usage error).
+//       0 only when all levels are sound (1 when some are not, 2 on a usage error). N is at
+//       most game::LEVEL_MAX_SIDE.
 //   leveltool render LEVEL.tmj -o PREVIEW.png [--cell PIXELS]
 //       Draws the level's floors from above, covered tiles dark.
 //   leveltool plot FOLDER -o PLOT.png      Tiles, pictures and floors per level as a plot.
@@ -27,10 +28,10 @@ int Usage() {
     return 2;
 }
 
-bool ParseCount(const char* text, int& out) {
+bool ParseCount(const char* text, int& out, long most = 1000) {
     char* end = nullptr;
     long v = std::strtol(text, &end, 10);
-    if (!end || *end != 0 || v <= 0 || v > 1000) return false;
+    if (!end || *end != 0 || v <= 0 || v > most) return false;
     out = int(v);
     return true;
 }
@@ -41,7 +42,10 @@ int Check(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--max-width" || args[i] == "--max-height") {
             int& target = args[i] == "--max-width" ? limits.maxColumns : limits.maxRows;
-            if (i + 1 >= args.size() || !ParseCount(args[i + 1].c_str(), target)) return Usage();
+            // No level beyond the reader's limits can be read, so none could use more room.
+            if (i + 1 >= args.size() ||
+                !ParseCount(args[i + 1].c_str(), target, game::LEVEL_MAX_SIDE))
+                return Usage();
             ++i;
         } else {
             paths.push_back(args[i]);

@@ -26,8 +26,19 @@ uint16_t ReadU16(const uint8_t* p) {
 }
 
 // Records the parser's message without throwing; everything else is accepted.
-struct JsonErrorSink : nlohmann::json_sax<nlohmann::json> {
+// Walks a JSON text without building it: records the parser's message, and stops at the first
+// object or array nested deeper than `maxDepth`, so the document built afterwards never holds
+// one (printing, copying or comparing a document goes down it recursively).
+struct JsonCheckSink : nlohmann::json_sax<nlohmann::json> {
+    explicit JsonCheckSink(int maxDepth) : maxDepth(maxDepth) {}
+    int maxDepth;
+    int depth = 0;
     std::string message;
+    bool Open() {
+        if (++depth <= maxDepth) return true;
+        message = Str("nested deeper than ", maxDepth, " levels");
+        return false;
+    }
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
     bool number_integer(number_integer_t) override { return true; }
@@ -35,11 +46,11 @@ struct JsonErrorSink : nlohmann::json_sax<nlohmann::json> {
     bool number_float(number_float_t, const string_t&) override { return true; }
     bool string(string_t&) override { return true; }
     bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
+    bool start_object(std::size_t) override { return Open(); }
     bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
+    bool end_object() override { return --depth, true; }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override { return --depth, true; }
     bool parse_error(std::size_t, const std::string&,
                      const nlohmann::detail::exception& ex) override {
         message = ex.what();
@@ -140,14 +151,17 @@ AudioData DecodeOgg(std::span<const uint8_t> bytes, std::string_view name) {
     return audio;
 }
 
-std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error) {
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error, int maxDepth) {
+    // The check walks the text once more, which costs less than building the document; a text
+    // that passes it is well-formed and shallow, so the build below cannot fail.
+    JsonCheckSink check(maxDepth);
+    if (!nlohmann::json::sax_parse(text.begin(), text.end(), &check)) {
+        if (error) *error = check.message.empty() ? "parse error" : check.message;
+        return std::nullopt;
+    }
     nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (!doc.is_discarded()) return doc;
-    if (error) {
-        JsonErrorSink sink;
-        nlohmann::json::sax_parse(text.begin(), text.end(), &sink);
-        *error = sink.message.empty() ? "parse error" : sink.message;
-    }
+    if (error) *error = "parse error";
     return std::nullopt;
 }
 

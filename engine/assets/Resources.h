@@ -98,9 +98,15 @@ ImageData DecodeImage(std::span<const uint8_t> bytes, std::string_view name);
 AudioData DecodeWav(std::span<const uint8_t> bytes, std::string_view name);
 // An Ogg Vorbis file; empty with a log line on failure.
 AudioData DecodeOgg(std::span<const uint8_t> bytes, std::string_view name);
-// JSON text to a document without logging; on failure stores the parser's message (with the
-// byte position) in `error` when given and returns nothing.
-std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error = nullptr);
+// How deep objects and arrays may nest in JSON read from outside the program (level files,
+// stored values). Deeper texts are refused: printing or copying a document recurses once per
+// level, so a text of ten thousand brackets would overflow the stack.
+inline constexpr int JSON_MAX_DEPTH = 100;
+// JSON text to a document without logging; on failure (malformed, or nested deeper than
+// `maxDepth`) stores the reason (the parser's message with the byte position, or the depth)
+// in `error` when given and returns nothing.
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error = nullptr,
+                                        int maxDepth = JSON_MAX_DEPTH);
 // JSON text to a document; null with a log line naming the fault's position on failure.
 nlohmann::json DecodeJson(std::string_view text, std::string_view name);
 // Encodes an image as PNG bytes; empty when the image is empty.

@@ -1,6 +1,7 @@
 #include "engine/assets/TiledMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/assets/Resources.h"
@@ -167,7 +168,12 @@ bool ParseColor(std::string_view text, TiledColor& color) {
 // One parse of one document; the first fault found ends it.
 class MapParser {
   public:
+    explicit MapParser(const TiledLimits& limits) : limits(limits) {}
+
+    const TiledLimits& limits;
     std::string fault;
+    int64_t cellsStored = 0;  // over all blocks read so far
+    int tileWidth = 1, tileHeight = 1;
 
     bool Fail(std::string message) {
         if (fault.empty()) fault = std::move(message);
@@ -308,6 +314,16 @@ class MapParser {
         return Fail(Str(where, "unknown layer encoding \"", encoding, "\""));
     }
 
+    // A cell coordinate (a chunk's or layer's first cell) within the limits.
+    bool ReadCoordinate(const json& obj, const char* key, int& out, std::string_view where,
+                        bool required) {
+        if (!ReadInt(obj, key, out, where, required)) return false;
+        if (out < -limits.maxCoordinate || out > limits.maxCoordinate)
+            return Fail(Str(where, "field \"", key, "\" is ", out, ", beyond +-",
+                            limits.maxCoordinate, " cells"));
+        return true;
+    }
+
     bool ReadBlock(const json& obj, const std::string& encoding, const std::string& compression,
                    TiledChunk& chunk, std::string_view where) {
         if (!ReadInt(obj, "width", chunk.rect.width, where, true) ||
@@ -315,10 +331,18 @@ class MapParser {
             return false;
         if (chunk.rect.width < 0 || chunk.rect.height < 0)
             return Fail(Str(where, "negative width or height"));
+        if (chunk.rect.width > limits.maxSide || chunk.rect.height > limits.maxSide)
+            return Fail(Str(where, "is ", chunk.rect.width, " x ", chunk.rect.height,
+                            " cells; at most ", limits.maxSide, " on a side"));
+        // Both sides are bounded, so the product cannot overflow; the total is checked before
+        // anything is stored.
+        const int64_t cells = int64_t(chunk.rect.width) * chunk.rect.height;
+        if (cellsStored + cells > limits.maxCells)
+            return Fail(Str(where, "brings the map to more than ", limits.maxCells, " cells"));
+        cellsStored += cells;
         auto data = obj.find("data");
         if (data == obj.end()) return Fail(Str(where, "missing required field \"data\""));
-        return ReadData(*data, encoding, compression, int64_t(chunk.rect.width) * chunk.rect.height,
-                        chunk.gids, where);
+        return ReadData(*data, encoding, compression, cells, chunk.gids, where);
     }
 
     bool ReadTileLayer(const json& obj, TiledLayer& layer, std::string_view where) {
@@ -329,15 +353,26 @@ class MapParser {
         auto chunks = obj.find("chunks");
         if (chunks != obj.end()) {
             if (!chunks->is_array()) return Fail(Str(where, "\"chunks\" is not a list"));
+            // The rectangle around the chunks so far: chunks far apart would make every
+            // walk over the layer's bounds long.
+            int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
             for (size_t i = 0; i < chunks->size(); ++i) {
                 const json& c = (*chunks)[i];
                 std::string at = Str(where, "chunk ", i, " ");
                 if (!c.is_object()) return Fail(Str(at, "is not an object"));
                 TiledChunk chunk;
-                if (!ReadInt(c, "x", chunk.rect.x, at, true) ||
-                    !ReadInt(c, "y", chunk.rect.y, at, true) ||
+                if (!ReadCoordinate(c, "x", chunk.rect.x, at, true) ||
+                    !ReadCoordinate(c, "y", chunk.rect.y, at, true) ||
                     !ReadBlock(c, encoding, compression, chunk, at))
                     return false;
+                const TiledRect& r = chunk.rect;
+                x0 = i == 0 ? r.x : std::min<int64_t>(x0, r.x);
+                y0 = i == 0 ? r.y : std::min<int64_t>(y0, r.y);
+                x1 = i == 0 ? int64_t(r.x) + r.width : std::max(x1, int64_t(r.x) + r.width);
+                y1 = i == 0 ? int64_t(r.y) + r.height : std::max(y1, int64_t(r.y) + r.height);
+                if (x1 - x0 > limits.maxSide || y1 - y0 > limits.maxSide)
+                    return Fail(Str(where, "its chunks span ", x1 - x0, " x ", y1 - y0,
+                                    " cells; at most ", limits.maxSide, " on a side"));
                 layer.chunks.push_back(std::move(chunk));
             }
             return true;
@@ -345,8 +380,8 @@ class MapParser {
         if (obj.find("data") == obj.end())
             return Fail(Str(where, "tile layer has neither \"data\" nor \"chunks\""));
         TiledChunk chunk;
-        if (!ReadInt(obj, "x", chunk.rect.x, where, false) ||
-            !ReadInt(obj, "y", chunk.rect.y, where, false) ||
+        if (!ReadCoordinate(obj, "x", chunk.rect.x, where, false) ||
+            !ReadCoordinate(obj, "y", chunk.rect.y, where, false) ||
             !ReadBlock(obj, encoding, compression, chunk, where))
             return false;
         layer.chunks.push_back(std::move(chunk));
@@ -376,6 +411,13 @@ class MapParser {
         layer.offsetX += parent.offsetX;
         layer.offsetY += parent.offsetY;
         layer.groupPath = parent.groupPath;
+        // Checked after the groups' offsets are added: two large ones may sum to infinity.
+        const double reachX = double(limits.maxOffsetCells) * tileWidth;
+        const double reachY = double(limits.maxOffsetCells) * tileHeight;
+        if (!(std::fabs(layer.offsetX) <= reachX) || !(std::fabs(layer.offsetY) <= reachY))
+            return Fail(Str(where, "is offset by (", layer.offsetX, ", ", layer.offsetY,
+                            ") pixels; at most ", limits.maxOffsetCells, " cells either way"));
+        if (!std::isfinite(layer.opacity)) return Fail(Str(where, "opacity is not a number"));
 
         if (type == "group") {
             if (depth >= MAX_GROUP_DEPTH) return Fail(where + "groups are nested too deeply");
@@ -388,6 +430,8 @@ class MapParser {
                 if (!ReadLayer(child, layer, depth + 1, out)) return false;
             return true;
         }
+        if (int64_t(out.size()) >= limits.maxLayers)
+            return Fail(Str("more than ", limits.maxLayers, " layers"));
         if (type == "tilelayer") {
             layer.kind = TiledLayer::Kind::Tiles;
             if (!ReadTileLayer(obj, layer, where)) return false;
@@ -439,7 +483,15 @@ class MapParser {
             return false;
         if (map.tileWidth <= 0 || map.tileHeight <= 0)
             return Fail("tilewidth and tileheight must be positive");
+        if (map.tileWidth > limits.maxTileSize || map.tileHeight > limits.maxTileSize)
+            return Fail(Str("tiles are ", map.tileWidth, " x ", map.tileHeight, " pixels; at most ",
+                            limits.maxTileSize));
+        tileWidth = map.tileWidth;
+        tileHeight = map.tileHeight;
         if (map.width < 0 || map.height < 0) return Fail("width and height must not be negative");
+        if (map.width > limits.maxSide || map.height > limits.maxSide)
+            return Fail(Str("the map is ", map.width, " x ", map.height, " cells; at most ",
+                            limits.maxSide, " on a side"));
         auto layers = doc.find("layers");
         if (layers == doc.end()) return Fail("missing required field \"layers\"");
         if (!layers->is_array()) return Fail("\"layers\" is not a list");
@@ -459,37 +511,40 @@ std::optional<TiledMap> Refuse(std::string_view name, const std::string& fault,
 
 }  // namespace
 
-std::optional<TiledMap> ParseTiledMap(const json& doc, std::string_view name, std::string* error) {
-    MapParser parser;
+std::optional<TiledMap> ParseTiledMap(const json& doc, std::string_view name, std::string* error,
+                                      const TiledLimits& limits) {
+    MapParser parser(limits);
     TiledMap map;
     if (!parser.ReadMap(doc, map)) return Refuse(name, parser.fault, error);
     return map;
 }
 
 std::optional<TiledMap> ParseTiledMapText(std::string_view text, std::string_view name,
-                                          std::string* error) {
+                                          std::string* error, const TiledLimits& limits) {
     std::string jsonError;
     std::optional<json> doc = ParseJson(text, &jsonError);
     if (!doc) return Refuse(name, Str("malformed JSON (", jsonError, ")"), error);
-    return ParseTiledMap(*doc, name, error);
+    return ParseTiledMap(*doc, name, error, limits);
 }
 
-std::optional<TiledMap> LoadTiledMapFile(const std::string& filePath, std::string* error) {
+std::optional<TiledMap> LoadTiledMapFile(const std::string& filePath, std::string* error,
+                                         const TiledLimits& limits) {
     bool ok = false;
     std::vector<uint8_t> bytes = ReadFileBytes(filePath, &ok);
     if (!ok) return Refuse(filePath, "cannot read the file", error);
     return ParseTiledMapText(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), filePath,
-        error);
+        error, limits);
 }
 
-std::optional<TiledMap> LoadTiledMap(std::string_view assetPath, std::string* error) {
+std::optional<TiledMap> LoadTiledMap(std::string_view assetPath, std::string* error,
+                                     const TiledLimits& limits) {
     static constexpr std::string_view MAP_EXTENSIONS[] = {".tmj", ".json"};
     std::optional<std::string> file = Resources::Resolve(assetPath, MAP_EXTENSIONS);
     if (!file)
         return Refuse(assetPath, Str("not found under ", Resources::Root(), " (tried .tmj, .json)"),
                       error);
-    return LoadTiledMapFile(*file, error);
+    return LoadTiledMapFile(*file, error, limits);
 }
 
 }  // namespace engine

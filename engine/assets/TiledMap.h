@@ -7,7 +7,8 @@
 // Tiled's flip and rotation flags; they are masked off, so a flipped tile reads as the same
 // tile id. Anything else is refused with one developer-log line that names the file and the
 // fault: malformed JSON, compressed layer data (zlib, gzip, zstd), a cell count that is not
-// width x height, an unknown layer type or encoding, a missing or mistyped required field.
+// width x height, an unknown layer type or encoding, a missing or mistyped required field, and
+// a map beyond its TiledLimits (sizes, coordinates, offsets, cells, layers, JSON nesting).
 //
 // Coordinates here are Tiled's: cell (x, y) with x to the right and y downwards, offsets in
 // pixels. Game code converts them (see game/board/LevelFile.h for the board's mapping).
@@ -117,6 +118,27 @@ struct TiledTileset {
     int tileWidth = 0, tileHeight = 0, tileCount = 0;  // embedded sets only
 };
 
+// What the reader accepts at most. A map beyond any limit is refused before the cells of the
+// offending layer are stored. Within them every size, coordinate and sum of them the reader
+// and its callers form (a chunk's far edge, a layer's span, a cell index) fits in an int, and
+// a layer offset in pixels is finite and a bounded number of cells. The defaults suit any
+// editor map; a caller with a smaller world passes its own (the level reader does).
+struct TiledLimits {
+    // Cells across or down of the map, of one layer or chunk, and of the span of a layer's
+    // chunks (the rectangle around them all).
+    int maxSide = 4096;
+    // Cells stored over all tile layers and chunks of the map.
+    int64_t maxCells = int64_t(1) << 24;
+    // How far a chunk's or a layer's first cell may lie from cell (0, 0), in cells, per axis.
+    int maxCoordinate = 1 << 24;
+    // Pixels per cell (tilewidth, tileheight), at least 1.
+    int maxTileSize = 4096;
+    // How far a layer's offset (groups' offsets included) may move it, in cells, per axis.
+    int maxOffsetCells = 4096;
+    // Layers after the groups are flattened (tile, object and image layers).
+    int maxLayers = 4096;
+};
+
 // A whole map.
 struct TiledMap {
     std::string orientation = "orthogonal";
@@ -134,13 +156,17 @@ struct TiledMap {
 // Reads a map from a parsed document. On refusal logs "tiled map <name>: <fault>", stores the
 // fault in `error` when given, and returns nothing.
 std::optional<TiledMap> ParseTiledMap(const nlohmann::json& doc, std::string_view name,
-                                      std::string* error = nullptr);
-// Reads a map from JSON text; malformed JSON is refused like any other fault.
+                                      std::string* error = nullptr, const TiledLimits& limits = {});
+// Reads a map from JSON text; malformed JSON (or JSON nested deeper than JSON_MAX_DEPTH) is
+// refused like any other fault.
 std::optional<TiledMap> ParseTiledMapText(std::string_view text, std::string_view name,
-                                          std::string* error = nullptr);
+                                          std::string* error = nullptr,
+                                          const TiledLimits& limits = {});
 // Reads a map from a file-system path (tools and tests).
-std::optional<TiledMap> LoadTiledMapFile(const std::string& filePath, std::string* error = nullptr);
+std::optional<TiledMap> LoadTiledMapFile(const std::string& filePath, std::string* error = nullptr,
+                                         const TiledLimits& limits = {});
 // Reads a map asset by path under the assets root ("NewLevel/Level1" finds Level1.tmj).
-std::optional<TiledMap> LoadTiledMap(std::string_view assetPath, std::string* error = nullptr);
+std::optional<TiledMap> LoadTiledMap(std::string_view assetPath, std::string* error = nullptr,
+                                     const TiledLimits& limits = {});
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -67,9 +69,10 @@ bool ParseList(const std::string& text, std::vector<T>& out) {
         std::string token = text.substr(at, end - at);
         char* stop = nullptr;
         double v = std::strtod(token.c_str(), &stop);
-        if (stop != token.c_str() + token.size() || !std::isfinite(v)) return false;
+        // Bounded, so that the value converts to an int or a float as it stands.
+        if (stop != token.c_str() + token.size() || !(std::fabs(v) <= 1e9)) return false;
         if constexpr (std::is_integral_v<T>) {
-            if (v != std::floor(v) || std::fabs(v) > 1e9) return false;
+            if (v != std::floor(v)) return false;
         }
         out.push_back(T(v));
         at = end;
@@ -135,9 +138,65 @@ LevelGrid GridOf(const engine::TiledMap& map) {
     return grid;
 }
 
+// The first way `map` goes beyond the hard limits of LevelFile.h, or empty. A map parsed with
+// LEVEL_MAP_LIMITS was refused for the same before its cells were stored; this catches maps
+// parsed with wider limits, and adds the limits that span layers (painted cells, their area).
+std::string LimitFault(const engine::TiledMap& map) {
+    if (map.width < 0 || map.height < 0 || map.width > LEVEL_MAX_SIDE ||
+        map.height > LEVEL_MAX_SIDE)
+        return Str("the map is ", map.width, " x ", map.height, " cells; at most ", LEVEL_MAX_SIDE,
+                   " on a side");
+    if (map.tileWidth < 1 || map.tileHeight < 1 || map.tileWidth > LEVEL_MAX_TILE_SIZE ||
+        map.tileHeight > LEVEL_MAX_TILE_SIZE)
+        return Str("tiles are ", map.tileWidth, " x ", map.tileHeight, " pixels; 1 to ",
+                   LEVEL_MAX_TILE_SIZE, " on a side");
+    if (map.layers.size() > size_t(LEVEL_MAX_LAYERS))
+        return Str(map.layers.size(), " layers; at most ", LEVEL_MAX_LAYERS);
+    int64_t painted = 0;
+    int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // around the painted cells, far edges excluded
+    for (const engine::TiledLayer* layer : map.TileLayers()) {
+        const std::string where = Str("layer \"", layer->name, "\" ");
+        if (!(std::fabs(layer->offsetX) <= double(LEVEL_MAX_OFFSET_CELLS) * map.tileWidth) ||
+            !(std::fabs(layer->offsetY) <= double(LEVEL_MAX_OFFSET_CELLS) * map.tileHeight))
+            return Str(where, "is offset by more than ", LEVEL_MAX_OFFSET_CELLS, " cells");
+        for (const engine::TiledChunk& c : layer->chunks) {
+            const engine::TiledRect& r = c.rect;
+            if (std::abs(int64_t(r.x)) > LEVEL_MAX_COORDINATE ||
+                std::abs(int64_t(r.y)) > LEVEL_MAX_COORDINATE || r.width < 0 || r.height < 0 ||
+                r.width > LEVEL_MAX_SIDE || r.height > LEVEL_MAX_SIDE ||
+                c.gids.size() != size_t(r.width) * size_t(r.height))
+                return Str(where, "has a block of ", r.width, " x ", r.height, " cells at (", r.x,
+                           ", ", r.y, "); at most ", LEVEL_MAX_SIDE, " on a side within +-",
+                           LEVEL_MAX_COORDINATE);
+        }
+        engine::TiledRect span = layer->Bounds();
+        if (span.width > LEVEL_MAX_SIDE || span.height > LEVEL_MAX_SIDE)
+            return Str(where, "spans ", span.width, " x ", span.height, " cells; at most ",
+                       LEVEL_MAX_SIDE, " on a side");
+        for (const engine::TiledChunk& c : layer->chunks)
+            for (size_t i = 0; i < c.gids.size(); ++i) {
+                if ((c.gids[i] & ~engine::TILED_FLIP_MASK) == 0) continue;
+                const int64_t x = c.rect.x + int64_t(i % size_t(c.rect.width));
+                const int64_t y = c.rect.y + int64_t(i / size_t(c.rect.width));
+                x0 = painted == 0 ? x : std::min(x0, x);
+                y0 = painted == 0 ? y : std::min(y0, y);
+                x1 = painted == 0 ? x : std::max(x1, x);
+                y1 = painted == 0 ? y : std::max(y1, y);
+                if (++painted > LEVEL_MAX_TILES)
+                    return Str("more than ", LEVEL_MAX_TILES, " tiles");
+            }
+    }
+    if (painted > 0 && (x1 - x0 >= LEVEL_MAX_SIDE || y1 - y0 >= LEVEL_MAX_SIDE))
+        return Str("the floors' tiles span ", x1 - x0 + 1, " x ", y1 - y0 + 1, " cells; at most ",
+                   LEVEL_MAX_SIDE, " on a side");
+    return {};
+}
+
 LevelFloor ReadFloor(const engine::TiledLayer& layer, const LevelGrid& grid) {
     LevelFloor floor;
     floor.name = layer.name;
+    floor.offsetX = layer.offsetX;
+    floor.offsetY = layer.offsetY;
     floor.holderPosition = grid.HolderPosition(layer.offsetX, layer.offsetY);
     for (const engine::TiledCell& c : layer.Cells()) floor.cells.push_back(grid.ToBoard(c.x, c.y));
     // The board reads rows from the lowest up, each row left to right.
@@ -174,6 +233,7 @@ std::optional<LevelData> ReadLevel(const engine::TiledMap& map, std::string_view
                       error);
     if (map.TileLayers().empty())
         return Refuse(name, "the map has no tile layer (no floor)", error);
+    if (std::string fault = LimitFault(map); !fault.empty()) return Refuse(name, fault, error);
 
     LevelData level;
     level.source = std::string(name);
@@ -197,24 +257,47 @@ std::optional<LevelData> ReadLevel(const engine::TiledMap& map, std::string_view
 
     for (const engine::TiledLayer* layer : map.TileLayers())
         level.floors.push_back(ReadFloor(*layer, level.grid));
+    level.tilesets = map.tilesets;
     return level;
 }
 
 std::optional<LevelData> ReadLevelFile(const std::string& filePath, std::string* error) {
-    std::optional<engine::TiledMap> map = engine::LoadTiledMapFile(filePath, error);
+    std::optional<engine::TiledMap> map =
+        engine::LoadTiledMapFile(filePath, error, LEVEL_MAP_LIMITS);
     if (!map) return std::nullopt;
     return ReadLevel(*map, filePath, error);
 }
 
+namespace {
+
+// A level as the game plays it: read, and sound by every design rule.
+std::optional<LevelData> Judged(std::optional<LevelData> level, int levelNumber,
+                                std::string* error) {
+    if (!level) return std::nullopt;
+    std::vector<std::string> problems = ValidateLevel(*level, levelNumber);
+    if (problems.empty()) return level;
+    if (error) {
+        error->clear();
+        for (const std::string& p : problems) *error += (error->empty() ? "" : "; ") + p;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<LevelData> LoadLevel(int levelNumber, std::string* error) {
+    // The caller logs what it does instead; the reader's own refusal line would repeat it.
+    engine::LogCapture quiet;
     std::string path = Str(LEVEL_ASSET_PREFIX, levelNumber);
-    std::optional<engine::TiledMap> map = engine::LoadTiledMap(path, error);
+    std::optional<engine::TiledMap> map = engine::LoadTiledMap(path, error, LEVEL_MAP_LIMITS);
     if (!map) return std::nullopt;
-    std::optional<LevelData> level = ReadLevel(*map, path, error);
-    if (level)
-        for (const std::string& problem : ValidateLevel(*level, levelNumber))
-            engine::LogWarning(Str("level ", path, ": ", problem));
-    return level;
+    return Judged(ReadLevel(*map, path, error), levelNumber, error);
+}
+
+std::optional<LevelData> LoadLevelFile(const std::string& filePath, int levelNumber,
+                                       std::string* error) {
+    engine::LogCapture quiet;
+    return Judged(ReadLevelFile(filePath, error), levelNumber, error);
 }
 
 LevelExtent MeasureLevel(const LevelData& level, int levelNumber) {
@@ -315,7 +398,7 @@ std::vector<std::string> ValidateLevel(const LevelData& level, int levelNumber,
         report(Str("listXReward_Value has ", config.listXReward_Value.size(),
                    " multipliers but listXReward_Percent ", config.listXReward_Percent.size(),
                    " weights"));
-    int percent = 0;
+    int64_t percent = 0;  // each weight is within +-1e9, so the sum of many cannot overflow
     for (int p : config.listXReward_Percent) percent += p;
     if (!config.listXReward_Percent.empty() && percent != 100)
         report(Str("listXReward_Percent adds up to ", percent, ", not 100"));
@@ -329,6 +412,26 @@ std::vector<std::string> ValidateLevel(const LevelData& level, int levelNumber,
                 Str("does not fit: ", e.Columns(), " cells across, at most ", limits.maxColumns));
         if (e.Rows() > limits.maxRows + SLACK)
             report(Str("does not fit: ", e.Rows(), " cells tall, at most ", limits.maxRows));
+    }
+
+    // The grid.
+    const LevelGrid& grid = level.grid;
+    if (grid.tileWidth != grid.tileHeight)
+        report(Str("tiles are ", grid.tileWidth, "x", grid.tileHeight,
+                   " pixels; cells are square, so offsets would mean different distances "
+                   "across and down"));
+    for (const engine::TiledTileset& set : level.tilesets)
+        if (set.source.empty() && set.tileWidth > 0 &&
+            (set.tileWidth != grid.tileWidth || set.tileHeight != grid.tileHeight))
+            report(Str("tileset \"", set.name, "\" has ", set.tileWidth, "x", set.tileHeight,
+                       " tiles but the map's grid is ", grid.tileWidth, "x", grid.tileHeight));
+    for (const LevelFloor& floor : level.floors) {
+        // Half a cell is the finest step the board's layout is made of.
+        double hx = floor.offsetX * 2 / grid.tileWidth, hy = floor.offsetY * 2 / grid.tileHeight;
+        if (std::abs(hx - std::round(hx)) > 1e-6 || std::abs(hy - std::round(hy)) > 1e-6)
+            report(Str("layer \"", floor.name, "\" is offset by (", floor.offsetX, ", ",
+                       floor.offsetY, ") pixels, not a multiple of half a cell (",
+                       grid.tileWidth / 2.0, " pixels)"));
     }
     return problems;
 }

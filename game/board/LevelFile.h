@@ -58,6 +58,48 @@ inline constexpr std::string_view LEVEL_ASSET_PREFIX = "NewLevel/Level";
 // Cells of floor 1 (relative to its holder) where level 1 adds its tutorial triple.
 inline constexpr int TUTORIAL_FLOOR = 1;
 
+// ---- What a level file may hold ----
+//
+// This is the one place of the level format's limits; the reader, the checker (leveltool
+// check) and the game all take them from here. There are two kinds:
+//
+// Hard limits (below). The reader refuses a file beyond any of them, with one fault, before
+// it stores the cells of the offending layer: the checker prints the refusal, and the game
+// treats the level as one it cannot read (one log line, level 1 is played instead). They lie
+// far above what fits the screen, so a designer never meets them in earnest; they keep every
+// size, coordinate and position the board computes small (no overflow, no float beyond a few
+// hundred board units) and every walk over a floor's bounds short.
+//
+// Design rules (ValidateLevel): what a level needs to be played as the game's rules say - a
+// multiple of 3 tiles, a picture list of pictures 1-20 each once, at most MAX_FLOORS floors,
+// the level-1 tutorial cells, the settings' shapes, fitting the screen (FIT_MAX_COLUMNS x
+// FIT_MAX_ROWS), square tiles and half-cell offsets. The checker reports every broken rule;
+// the game refuses a level that breaks any (LoadLevel, LoadLevelFile), so the game plays
+// exactly the levels the checker passes.
+//
+// Cells across or down: of the map, of every layer and chunk, of the span of a layer's chunks,
+// and of the rectangle around the painted cells of all floors together.
+inline constexpr int LEVEL_MAX_SIDE = 64;
+// How far a chunk (infinite maps) or a layer's first cell may lie from Tiled's cell (0, 0).
+inline constexpr int LEVEL_MAX_COORDINATE = 4096;
+// Pixels per cell (the map's tilewidth and tileheight).
+inline constexpr int LEVEL_MAX_TILE_SIZE = 1024;
+// How far a layer offset may move a floor, in cells, either way.
+inline constexpr int LEVEL_MAX_OFFSET_CELLS = LEVEL_MAX_SIDE;
+// Layers of any kind, after groups are flattened.
+inline constexpr int LEVEL_MAX_LAYERS = 64;
+// Painted cells over all floors.
+inline constexpr int LEVEL_MAX_TILES = 999;
+// The same limits as the Tiled reader takes them.
+inline constexpr engine::TiledLimits LEVEL_MAP_LIMITS{
+    .maxSide = LEVEL_MAX_SIDE,
+    .maxCells = int64_t(LEVEL_MAX_SIDE) * LEVEL_MAX_SIDE * LEVEL_MAX_LAYERS,
+    .maxCoordinate = LEVEL_MAX_COORDINATE,
+    .maxTileSize = LEVEL_MAX_TILE_SIZE,
+    .maxOffsetCells = LEVEL_MAX_OFFSET_CELLS,
+    .maxLayers = LEVEL_MAX_LAYERS,
+};
+
 // A board cell: x to the right, y upwards.
 struct LevelCell {
     int x = 0, y = 0;
@@ -94,7 +136,9 @@ struct CellBounds {
 
 // One floor as read: its occupied cells and where its holder stands.
 struct LevelFloor {
-    std::string name;              // the Tiled layer's name
+    std::string name;      // the Tiled layer's name
+    double offsetX = 0.0;  // the layer's offset in Tiled pixels, groups' included
+    double offsetY = 0.0;
     CellBounds bounds;             // the smallest bounds holding every occupied cell
     std::vector<LevelCell> cells;  // occupied cells, rows from the lowest up, each left to right
     engine::Vec2 holderPosition;   // board units, relative to the board object
@@ -132,23 +176,33 @@ struct LevelData {
     std::string source;  // the file or asset it came from
     LevelGrid grid;
     ConfigLevelGame configLevelGame;
-    std::vector<int> listItemDataOnMaps;  // picture numbers in authored order
-    std::vector<LevelFloor> floors;       // bottom floor first
+    std::vector<int> listItemDataOnMaps;         // picture numbers in authored order
+    std::vector<LevelFloor> floors;              // bottom floor first
+    std::vector<engine::TiledTileset> tilesets;  // as the map lists them
 
     // Placements over all floors (without the tutorial triple level 1 adds at run time).
     int PlacementCount() const;
 };
 
 // Reads a level from a parsed map. Refuses (one log line naming `name` and the fault, the
-// fault also in `error`) a map that is not orthogonal, has no tile layer, or whose settings
-// are mistyped or not lists of numbers. Design rules are judged by ValidateLevel.
+// fault also in `error`) a map beyond the hard limits above (whatever limits it was parsed
+// with), a map that is not orthogonal, has no tile layer, or whose settings are mistyped or
+// not lists of numbers. Design rules are judged by ValidateLevel.
 std::optional<LevelData> ReadLevel(const engine::TiledMap& map, std::string_view name,
                                    std::string* error = nullptr);
-// Reads a level file by its file-system path (tools, tests).
+// Reads a level file by its file-system path, parsing it within LEVEL_MAP_LIMITS (tools,
+// tests). Design rules are not judged.
 std::optional<LevelData> ReadLevelFile(const std::string& filePath, std::string* error = nullptr);
-// Reads level `levelNumber` from the assets ("NewLevel/Level<n>"), logging as a warning every
-// design problem ValidateLevel finds (the board copes with them as the game's rules say).
+
+// The game's loaders. Each reads a level and judges it by ValidateLevel as level
+// `levelNumber` of the game; a level that cannot be read or breaks a design rule is refused
+// with the reasons in `error` (every broken rule, joined by "; ") and nothing logged: the
+// caller logs the one line that says what it does instead.
+// Level `levelNumber` from the assets ("NewLevel/Level<n>").
 std::optional<LevelData> LoadLevel(int levelNumber, std::string* error = nullptr);
+// A level file by its file-system path (the designers' --level-file), played as `levelNumber`.
+std::optional<LevelData> LoadLevelFile(const std::string& filePath, int levelNumber,
+                                       std::string* error = nullptr);
 
 // What a level must fit in; the checker's flags change these.
 struct LevelLimits {
@@ -166,7 +220,9 @@ struct LevelExtent {
 LevelExtent MeasureLevel(const LevelData& level, int levelNumber);
 
 // Every design problem of a level, one sentence each, in a fixed order; empty when sound.
-// `levelNumber` is the level's place in the game (0 when unknown: no level-1 rules).
+// `levelNumber` is the level's place in the game (0 when unknown: no level-1 rules). The
+// checker prints these and the game refuses a level that has any (see "What a level file
+// may hold" above).
 std::vector<std::string> ValidateLevel(const LevelData& level, int levelNumber,
                                        const LevelLimits& limits = {});
 

@@ -88,7 +88,7 @@ void GamePlayManager::Start() {
 std::optional<LevelData> GamePlayManager::ReadLevelData() {
     std::string error;
     if (!levelFile.empty()) {
-        if (auto data = ReadLevelFile(levelFile, &error)) return data;
+        if (auto data = LoadLevelFile(levelFile, level, &error)) return data;
         engine::LogError(engine::Str("GamePlayManager: cannot play the level file ", levelFile,
                                      " (", error, "); playing level 1 instead"));
     } else {

@@ -7,8 +7,9 @@
 // booster buttons, ads and analytics arrive later and are marked where they plug in
 // ("Plugs in later:" in GamePlayManager.cpp).
 //
-// A level that cannot be read (missing asset, damaged map, unreadable level file): one log
-// line, and level 1 is played instead; "CURR_LEVEL" is not touched, so the player's progress
+// A level that cannot be read (missing asset, damaged map, unreadable level file) or breaks
+// a rule of the level checker (LoadLevel, LoadLevelFile): one log line, and level 1 is played
+// instead; "CURR_LEVEL" is not touched, so the player's progress
 // stays as it was and a win of that level 1 unlocks nothing new. When level 1 cannot be read
 // either, the screen stays locked in START with its controls shown and no board, and the log
 // says so: there is nothing to play, and nothing is written.

@@ -9,7 +9,7 @@
 //                     places on the seven squares of the bar picture
 //
 // The level screen calls BuildLevelBoard with "NewLevel/Level<n>" as read by LoadLevel, or
-// with any level file read by ReadLevelFile (the designers' --level-file runs).
+// with any level file read by LoadLevelFile (the designers' --level-file runs).
 #pragma once
 
 #include "engine/core/GameObject.h"

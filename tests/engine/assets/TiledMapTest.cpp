@@ -206,12 +206,100 @@ TEST(TiledMap, RefusalsNameTheFileAndTheFault) {
 
 TEST(TiledMap, DeeplyNestedGroupsAreRefusedNotRecursedForever) {
     std::string text = R"({"width":1,"height":1,"tilewidth":1,"tileheight":1,"layers":[)";
-    for (int i = 0; i < 100; ++i) text += R"({"type":"group","name":"g","layers":[)";
-    for (int i = 0; i < 100; ++i) text += "]}";
+    // 40 groups: deeper than the reader's group limit, within the JSON nesting limit.
+    for (int i = 0; i < 40; ++i) text += R"({"type":"group","name":"g","layers":[)";
+    for (int i = 0; i < 40; ++i) text += "]}";
     text += "]}";
     LogCapture log;
     EXPECT_FALSE(ParseTiledMapText(text, "deep.tmj"));
     EXPECT_TRUE(log.Contains("nested too deeply"));
+}
+
+// Every size, coordinate and offset is checked against the caller's limits before the cells of
+// its layer are stored; within them, every sum the reader forms fits in an int.
+TEST(TiledMap, RefusesMapsBeyondTheLimits) {
+    const TiledLimits limits{.maxSide = 8,
+                             .maxCells = 20,
+                             .maxCoordinate = 100,
+                             .maxTileSize = 64,
+                             .maxOffsetCells = 4,
+                             .maxLayers = 2};
+    auto zeros = [](int n) {
+        std::string d;
+        for (int i = 0; i < n; ++i) d += i ? ",0" : "0";
+        return d;
+    };
+    auto chunk = [&](long long x, int y, int w = 1, int h = 1) {
+        return Str(R"({"x":)", x, R"(,"y":)", y, R"(,"width":)", w, R"(,"height":)", h,
+                   R"(,"data":[)", zeros(w * h), "]}");
+    };
+    auto csv = [&](int w, int h, const std::string& extra = "") {
+        return Str(R"("type":"tilelayer","name":"F","width":)", w, R"(,"height":)", h, extra,
+                   R"(,"data":[)", zeros(w * h), "]");
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"map too wide",
+         R"({"width":2147483647,"height":1,"tilewidth":64,"tileheight":64,"layers":[]})",
+         "the map is 2147483647 x 1 cells; at most 8"},
+        {"tiles too big", R"({"width":1,"height":1,"tilewidth":65,"tileheight":64,"layers":[]})",
+         "tiles are 65 x 64 pixels; at most 64"},
+        {"layer too wide", Map(csv(9, 1)), "is 9 x 1 cells; at most 8"},
+        {"too many cells", Map(csv(8, 3)), "more than 20 cells"},
+        {"layer far off", Map(csv(1, 1, R"(,"x":101)")), "field \"x\" is 101, beyond +-100"},
+        {"chunk at the largest int",
+         Map(R"("type":"tilelayer","name":"F","chunks":[)" + chunk(2147483647, 0) + "]"),
+         "is 2147483647, beyond +-100"},
+        {"chunk beyond int",
+         Map(R"("type":"tilelayer","name":"F","chunks":[)" + chunk(4294967296LL, 0) + "]"),
+         "field \"x\" is out of range"},
+        {"chunks apart",
+         Map(R"("type":"tilelayer","name":"F","chunks":[)" + chunk(0, 0) + "," + chunk(90, 0) +
+             "]"),
+         "its chunks span 91 x 1 cells; at most 8"},
+        {"offset too far", Map(csv(1, 1, R"(,"offsetx":257)")), "at most 4 cells either way"},
+        {"offset of 1e308", Map(csv(1, 1, R"(,"offsety":1e308)")), "is offset by (0, 1e+308)"},
+        {"group offsets adding up",
+         Map(R"("type":"group","name":"G","offsetx":200,"layers":[{)" +
+             csv(1, 1, R"(,"offsetx":100)") + "}]"),
+         "layer \"G/F\": is offset by (300, 0)"},
+        {"too many layers",
+         Map(csv(1, 1) + "},{" + csv(1, 1) + "},{" + R"("type":"objectgroup","name":"O")"),
+         "more than 2 layers"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        std::string error;
+        EXPECT_FALSE(ParseTiledMapText(c.text, "big.tmj", &error, limits)) << c.what;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(log.Lines().size(), 1u) << c.what;
+    }
+    // At the limits themselves the map reads.
+    EXPECT_TRUE(ParseTiledMapText(Map(csv(8, 2, R"(,"x":100,"offsetx":-256)")), "edge.tmj", nullptr,
+                                  limits));
+}
+
+// JSON nested past the limit is refused before a document is built: printing or copying one
+// would recurse once per level.
+TEST(TiledMap, DeeplyNestedJsonIsRefused) {
+    std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    std::string text =
+        Map(CSV_LAYER, R"("properties":[{"name":"p","type":"class","value":)" + deep + "}],");
+    LogCapture log;
+    std::string error;
+    EXPECT_FALSE(ParseTiledMapText(text, "deep.tmj", &error));
+    EXPECT_NE(error.find("nested deeper than 100 levels"), std::string::npos) << error;
+    // Within the limit, a class value is kept as its JSON text.
+    std::optional<TiledMap> map =
+        ParseTiledMapText(Map(CSV_LAYER, R"("properties":[{"name":"p","type":"class","value":)" +
+                                             std::string(90, '[') + std::string(90, ']') + "}],"),
+                          "ok.tmj");
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->properties.Find("p")->text.size(), 180u);
 }
 
 TEST(TiledMap, MissingFileIsRefused) {

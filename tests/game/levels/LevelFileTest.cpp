@@ -208,6 +208,54 @@ TEST(LevelFile, RefusesWhatCannotBeALevel) {
     }
 }
 
+// The level reader's hard limits hold whatever limits the map was parsed with.
+TEST(LevelFile, RefusesLevelsBeyondTheReadersLimits) {
+    auto row = [](int n) { return std::string(size_t(n), '#'); };
+    std::vector<std::string> full(16, row(64));
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"map too wide", MapText(65, 1, {{{"###"}}}, PICTURES), "the map is 65 x 1 cells"},
+        {"too many tiles", MapText(64, 16, {{full}}, PICTURES), "more than 999 tiles"},
+        {"offset too far", MapText(3, 1, {{{"###"}, 64.0 * 65}}, PICTURES),
+         "offset by more than 64 cells"},
+        {"star threshold beyond a float",
+         MapText(3, 1, {{{"###"}}},
+                 PICTURES + R"(,{"name":"listScrore_Stars","type":"string",)"
+                            R"("value":"0,25,50,1e300"})"),
+         "listScrore_Stars is not a list of numbers"},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        std::optional<engine::TiledMap> map = engine::ParseTiledMapText(c.text, "LevelX.tmj");
+        ASSERT_TRUE(map) << c.what;
+        std::string error;
+        EXPECT_FALSE(ReadLevel(*map, "LevelX.tmj", &error)) << c.what;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << c.what << ": " << error;
+    }
+    // Floors far apart on an infinite map: each small, together too wide for the board.
+    const std::string chunk = R"({"x":%X,"y":0,"width":1,"height":1,"data":[1]})";
+    auto layer = [&](const char* name, int x) {
+        std::string c = chunk;
+        c.replace(c.find("%X"), 2, std::to_string(x));
+        return engine::Str(R"({"type":"tilelayer","name":")", name, R"(","chunks":[)", c, "]}");
+    };
+    std::string text = R"({"type":"map","width":1,"height":1,"tilewidth":64,"tileheight":64,)"
+                       R"("infinite":true,"properties":[)" +
+                       PICTURES + R"(],"layers":[)" + layer("F1", 0) + "," + layer("F2", 3000) +
+                       "]}";
+    std::string error;
+    engine::LogCapture log;
+    std::optional<engine::TiledMap> map =
+        engine::ParseTiledMapText(text, "apart.tmj", &error, LEVEL_MAP_LIMITS);
+    ASSERT_TRUE(map) << error;
+    EXPECT_FALSE(ReadLevel(*map, "apart.tmj", &error));
+    EXPECT_NE(error.find("the floors' tiles span 3001 x 1 cells"), std::string::npos) << error;
+}
+
 TEST(LevelFile, ValidationNamesEachDesignProblem) {
     const std::string good = PICTURES;
     struct Case {
@@ -304,8 +352,11 @@ TEST(LevelFile, LoadsShippedLevelsByNumberAndRefusesMissingOnes) {
     EXPECT_GE(first->floors.size(), 2u);
     EXPECT_EQ(first->source, "NewLevel/Level1");
     EXPECT_TRUE(log.Lines().empty()) << testing::PrintToString(log.Lines());
-    EXPECT_FALSE(LoadLevel(100000));
-    EXPECT_TRUE(log.Contains("NewLevel/Level100000: not found"));
+    // The game's loader logs nothing itself: its caller logs the one line of what it does.
+    std::string error;
+    EXPECT_FALSE(LoadLevel(100000, &error));
+    EXPECT_NE(error.find("not found"), std::string::npos) << error;
+    EXPECT_TRUE(log.Lines().empty()) << testing::PrintToString(log.Lines());
     engine::Resources::SetRoot(previous);
 }
 

@@ -158,17 +158,44 @@ TEST_F(ControllerTest, LosesOnceAndALossUnlocksNothing) {
     EXPECT_EQ(engine::Storage::Current().GetInt(Config::CURR_LEVEL, 0), 0);
 }
 
-TEST_F(ControllerTest, AnUnreadableLevelFilePlaysLevelOneAndKeepsTheProgress) {
-    engine::Storage::Current().SetInt(Config::CURR_LEVEL, 30);
-    Build(30);
-    play->levelFile = "/nonexistent/level.json";
-    engine::LogCapture capture;
-    Headless::Step();
-    EXPECT_TRUE(capture.Contains("cannot play the level file /nonexistent/level.json"));
-    EXPECT_EQ(play->level, 1);
-    EXPECT_EQ(caption->text, "Level: 1");
-    EXPECT_TRUE(game::GameLevelManager::instance);
-    EXPECT_EQ(engine::Storage::Current().GetInt(Config::CURR_LEVEL, 0), 30);
+// Whatever the checker refuses, the game refuses too: one log line, level 1 instead, and the
+// stored progress untouched.
+TEST_F(ControllerTest, ALevelFileTheCheckerRefusesPlaysLevelOneAndKeepsTheProgress) {
+    const std::string fixtures = TILE_SOURCE_DIR "/tests/fixtures/levels/";
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/nonexistent/level.json", "cannot read the file"},
+        {"thirteen-tiles.tmj", "13 tiles, not a multiple of 3"},
+        {"no-pictures.tmj", "empty picture list"},
+        {"huge-width.tmj", "the map is 2147483647 x 8 cells"},
+        {"huge-offset.tmj", "is offset by"},
+        {"chunk-at-int-max.tmj", "beyond +-4096 cells"},
+        {"chunks-apart.tmj", "chunks span 4016 x 16 cells"},
+        {"deep-property.tmj", "nested deeper than 100 levels"},
+        {"bad-wide.tmj", "does not fit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TearDown();  // a fresh run for each file
+        SetUp();
+        engine::Storage::Current().SetInt(Config::CURR_LEVEL, 30);
+        Build(30);
+        std::string path = c.file[0] == '/' ? c.file : fixtures + c.file;
+        play->levelFile = path;
+        engine::LogCapture capture;
+        Headless::Step();
+        EXPECT_EQ(capture.Count(path), 1) << testing::PrintToString(capture.Lines());
+        EXPECT_TRUE(capture.Contains("cannot play the level file " + path));
+        EXPECT_TRUE(capture.Contains(c.reason)) << testing::PrintToString(capture.Lines());
+        EXPECT_TRUE(capture.Contains("playing level 1 instead"));
+        EXPECT_EQ(play->level, 1);
+        EXPECT_EQ(caption->text, "Level: 1");
+        EXPECT_TRUE(game::GameLevelManager::instance);
+        EXPECT_EQ(engine::Storage::Current().GetInt(Config::CURR_LEVEL, 0), 30);
+    }
 }
 
 TEST_F(ControllerTest, WithoutABoardTheScreenStaysLocked) {
