@@ -234,6 +234,9 @@ void EngineInternals::StopRoutinesOf(Component* owner) {
 void EngineInternals::StepRoutines() {
     auto& s = Sched();
     size_t count = s.tasks.size();
+    // Finished tasks are reaped after the walk: removing one during it would slide the next
+    // task into its slot and make that one miss this frame.
+    ++s.executing;
     for (size_t i = 0; i < count && i < s.tasks.size(); ++i) {
         RoutineTask* task = s.tasks[i].get();
         if (task->stopped) continue;
@@ -244,6 +247,7 @@ void EngineInternals::StepRoutines() {
         }
         if (Ready(*task)) Drive(*task);
     }
+    --s.executing;
     Reap();
 }
 

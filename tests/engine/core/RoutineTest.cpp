@@ -63,6 +63,15 @@ TEST_F(RoutineTest, GameTimeStopsAtTimeScaleZeroRealTimeDoesNot) {
     EXPECT_EQ(owner->events.back(), "game@13");
 }
 
+TEST_F(RoutineTest, RoutinesDueOnOneFrameAllResumeOnItInStartOrder) {
+    // The first one ends there; the ones after it must not slip to the next frame.
+    owner->StartRoutine(owner->RealWait(0.1));
+    owner->StartRoutine(owner->GameWait(0.1));
+    owner->StartRoutine(owner->RealWait(0.1));
+    Step(6);
+    EXPECT_EQ(owner->events, (std::vector<std::string>{"begin", "real@6", "game@6", "real@6"}));
+}
+
 TEST_F(RoutineTest, ChainedWaitsDoNotDrift) {
     // 0.025 s waits at 60 fps: each resumption overshoots, but the deadlines stay exact,
     // so 40 waits take 1 s (60 frames), not 40 * 2 frames.
