@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "tests/support/Wav.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -56,34 +57,12 @@ ImageData Checker(int w, int h) {
 // "data" checks that unknown chunks are skipped.
 std::vector<uint8_t> Wav(int format, int channels, int rate, int bits,
                          const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> out;
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-    };
-    auto u16 = [&](uint16_t v) {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    tag("RIFF");
-    u32(uint32_t(4 + 24 + 10 + 8 + data.size()));
-    tag("WAVE");
-    tag("fmt ");
-    u32(16);
-    u16(uint16_t(format));
-    u16(uint16_t(channels));
-    u32(uint32_t(rate));
-    u32(uint32_t(rate * channels * bits / 8));
-    u16(uint16_t(channels * bits / 8));
-    u16(uint16_t(bits));
-    tag("LIST");
-    u32(1);  // odd length: padded to 2
-    out.push_back('x');
-    out.push_back(0);
-    tag("data");
-    u32(uint32_t(data.size()));
-    out.insert(out.end(), data.begin(), data.end());
-    return out;
+    return testsupport::WavFile({.format = format,
+                                 .channels = channels,
+                                 .rate = rate,
+                                 .bits = bits,
+                                 .data = data,
+                                 .extraChunk = true});
 }
 
 }  // namespace

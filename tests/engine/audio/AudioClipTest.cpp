@@ -7,40 +7,14 @@
 
 #include "AudioFixture.h"
 #include "engine/core/Log.h"
+#include "tests/support/Wav.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-// A 16-bit PCM WAV file of `frames` frames.
-std::vector<uint8_t> Wav(int channels, int rate, int frames) {
-    std::vector<uint8_t> out;
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-    };
-    auto u16 = [&](uint16_t v) {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    uint32_t bytes = uint32_t(frames * channels * 2);
-    tag("RIFF");
-    u32(4 + 24 + 8 + bytes);
-    tag("WAVE");
-    tag("fmt ");
-    u32(16);
-    u16(1);
-    u16(uint16_t(channels));
-    u32(uint32_t(rate));
-    u32(uint32_t(rate * channels * 2));
-    u16(uint16_t(channels * 2));
-    u16(16);
-    tag("data");
-    u32(bytes);
-    for (uint32_t i = 0; i < bytes / 2; ++i) u16(uint16_t(i * 97));
-    return out;
-}
+using testsupport::Pcm16Wav;
 
 class ClipFiles : public audiotest::AudioTest {
   protected:
@@ -68,7 +42,7 @@ class ClipFiles : public audiotest::AudioTest {
 };
 
 TEST_F(ClipFiles, LoadsByPathAndSharesOneDecodedClip) {
-    Write("Audio/block_click.wav", Wav(2, 22050, 11025));
+    Write("Audio/block_click.wav", Pcm16Wav(2, 22050, 11025));
     AudioClipPtr clip = AudioClip::Load("Audio/block_click");
     EXPECT_FALSE(clip->Decoded()) << "decoded when first needed, not at load";
     ASSERT_FALSE(clip->Empty());
@@ -128,7 +102,7 @@ TEST_F(ClipFiles, PendingClipStaysSilentThenPlaysOnceItsFileArrives) {
     for (const auto& entry : log.Entries()) EXPECT_NE(entry.level, LogLevel::Error) << entry.text;
 
     // The package is in: the same clip, held by the player's owner, now decodes and plays.
-    Write("Audio/late.wav", Wav(1, 8000, 400));
+    Write("Audio/late.wav", Pcm16Wav(1, 8000, 400));
     pending = false;
     EXPECT_EQ(AudioClip::Load("Audio/late"), clip);
     player->PlayOneShot(clip);
@@ -138,7 +112,7 @@ TEST_F(ClipFiles, PendingClipStaysSilentThenPlaysOnceItsFileArrives) {
 }
 
 TEST_F(ClipFiles, ClearingTheCacheKeepsHeldClipsValid) {
-    Write("Audio/gold.wav", Wav(1, 8000, 800));
+    Write("Audio/gold.wav", Pcm16Wav(1, 8000, 800));
     AudioClipPtr held = AudioClip::Load("Audio/gold");
     AudioClip::ClearCache();
     AudioClipPtr fresh = AudioClip::Load("Audio/gold");

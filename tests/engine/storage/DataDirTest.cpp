@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -51,7 +51,7 @@ void PrintTo(const DataDirCase& c, std::ostream* out) {
 
 class DataDir : public ::testing::TestWithParam<DataDirCase> {
   protected:
-    storagetest::TempFolder folder;
+    testsupport::TempFolder folder;
 };
 
 TEST_P(DataDir, FollowsTheXdgRulesAndCreatesTheFolder) {
@@ -79,14 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataDirResolve, TheRequestedFolderWinsAndIsCreated) {
-    storagetest::TempFolder folder;
+    testsupport::TempFolder folder;
     fs::path requested = folder.path / "chosen" / "data";
     EXPECT_EQ(ResolveDataDir(requested), requested);
     EXPECT_TRUE(fs::is_directory(requested));
 }
 
 TEST(DataDirResolve, AFileInTheWayGivesNoFolderAndOneLogLine) {
-    storagetest::TempFolder folder;
+    testsupport::TempFolder folder;
     std::ofstream(folder.path / "taken") << "x";
     LogCapture log;
     EXPECT_EQ(ResolveDataDir(folder.path / "taken"), fs::path());

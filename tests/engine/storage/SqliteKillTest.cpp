@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "TempFolder.h"
 #include "engine/storage/SqliteStore.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 
@@ -70,7 +70,7 @@ KillResult RunAndKill(const std::filesystem::path& folder, int waitReports, int 
 }
 
 TEST(SqliteKill, AKilledWriterNeverLosesAReturnedWriteNorBreaksTheFile) {
-    storagetest::TempFolder folder;
+    testsupport::TempFolder folder;
     int durable = 0;  // the counter as the last reopen found it
     int totalReports = 0;
     for (int round = 0; round < 120; ++round) {
@@ -106,7 +106,7 @@ TEST(SqliteKill, AKilledWriterNeverLosesAReturnedWriteNorBreaksTheFile) {
 TEST(SqliteKill, AWriterKilledWhileCreatingTheFileLeavesAStoreThatOpens) {
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE(Str("round ", round));
-        storagetest::TempFolder folder;
+        testsupport::TempFolder folder;
         RunAndKill(folder.path, 0, round * 60);
         LogCapture log;
         auto store = SqliteStore::Open({.folder = folder.path});

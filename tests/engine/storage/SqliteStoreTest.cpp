@@ -10,7 +10,7 @@
 #include <functional>
 #include <random>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -71,7 +71,7 @@ class SqliteStoreTest : public ::testing::Test {
             store->SetString(Str("key", i), std::string(200, 'a' + i % 26));
         store->SetInt("coin", 340);
     }
-    storagetest::TempFolder folder;
+    testsupport::TempFolder folder;
 };
 
 TEST_F(SqliteStoreTest, OpensInTheGivenFolderCreatingIt) {

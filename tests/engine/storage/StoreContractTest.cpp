@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "TempFolder.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/SqliteStore.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 
@@ -47,7 +47,7 @@ class SqliteBackend : public Backend {
         store = SqliteStore::Open({.folder = folder.path});
         ASSERT_TRUE(store->IsPersistent());
     }
-    storagetest::TempFolder folder;
+    testsupport::TempFolder folder;
     bool reopenBetween;
     std::unique_ptr<SqliteStore> store;
 };

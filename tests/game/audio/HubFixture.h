@@ -4,33 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "engine/assets/Resources.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/core/GameObject.h"
 #include "engine/platform/headless/Headless.h"
-#include "engine/storage/MemoryStore.h"
-#include "engine/storage/Storage.h"
 #include "game/data/Config.h"
 #include "game/services/GameHub.h"
+#include "tests/support/GameRun.h"
 
 namespace audiotest {
 
-struct HubTest : ::testing::Test {
-    void SetUp() override {
-        engine::Headless::Start({.assetsRoot = TILE_ASSETS_DIR});
-        engine::Audio::SetBackend(nullptr);
-        engine::Storage::Use(std::make_unique<engine::MemoryStore>());
-        game::Config::ResetRunState();
-        game::Config::SetSound(true);
-        game::Config::SetMusic(true);
-    }
-    void TearDown() override {
-        engine::Headless::Start();
-        game::Config::ResetRunState();
-        engine::Storage::Use(nullptr);
-    }
+struct HubTest : testsupport::GameRunTest {
+    testsupport::GameRunDesc RunDesc() const override { return {.sound = true, .music = true}; }
     // Builds the hub and runs one frame, as the boot scene would.
     game::GameHub& BuildHub() {
         game::CreateGameHub();

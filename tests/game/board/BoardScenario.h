@@ -28,6 +28,8 @@
 #include "game/play/GamePlayManager.h"
 #include "game/scenes/board/LevelBoard.h"
 #include "game/services/GameHub.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/TapPath.h"
 
 namespace boardtest {
 
@@ -80,11 +82,7 @@ struct BoardScenario : ::testing::Test {
     static constexpr engine::Vec3 BAR_PLACE{0, -7.5f, 0};
 
     void SetUp() override {
-        engine::Headless::Start({.seed = 7, .assetsRoot = TILE_ASSETS_DIR});
-        engine::Audio::SetBackend(nullptr);
-        engine::Storage::Use(std::make_unique<engine::MemoryStore>());
-        game::Config::ResetRunState();
-        game::Config::SetSound(true);
+        testsupport::StartGameRun({.seed = 7, .sound = true});
         game::InstallBoardSortingLayers();
         engine::Renderer::Install();
         game::CreateGameHub();
@@ -96,11 +94,7 @@ struct BoardScenario : ::testing::Test {
         // 12.42 board units across at 9:16, as the level screen fits the board.
         camera->AddComponent<engine::Camera>()->orthographicSize = 12.42f / 2 * 16 / 9;
     }
-    void TearDown() override {
-        engine::Headless::Start();
-        game::Config::ResetRunState();
-        engine::Storage::Use(nullptr);
-    }
+    void TearDown() override { testsupport::EndGameRun(); }
 
     // Starts the level screen on level `levelNumber` from the file `file` (a fixture name),
     // the asset of that level when `file` is empty, or the level `made` when given.
@@ -188,9 +182,10 @@ struct BoardScenario : ::testing::Test {
     static engine::Vec2 ScreenOf(const ItemTile* tile) {
         return engine::Camera::Main()->WorldToScreenPoint(tile->transform().Position());
     }
-    // A quick tap (down, a frame, up, a frame) on the tile's centre.
+    // A quick tap (down, a frame, up, a frame) on the centre of the tile as the scene
+    // description shows it, through the real input path.
     static void Tap(const ItemTile* tile, engine::PointerKind kind = engine::PointerKind::Touch) {
-        engine::Headless::Tap(ScreenOf(tile), 0, kind);
+        testsupport::TapPath(tile->gameObject().Path(), kind);
     }
     // Taps the tile and waits until it has landed in the bar (or vanished).
     static void TapAndLand(ItemTile* tile) {

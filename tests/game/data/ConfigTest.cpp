@@ -15,6 +15,7 @@
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/storage/Storage.h"
+#include "tests/support/TempFolder.h"
 
 using game::Config;
 using game::ConfigItemShopData;
@@ -421,20 +422,7 @@ TEST_F(ConfigTest, OneShotStepsAreKeyedByTheirNames) {
     EXPECT_TRUE(Config::GetRate());
 }
 
-// A folder under the system's temp folder, removed with everything in it at the end.
-struct TempFolder {
-    TempFolder() {
-        std::random_device seed;
-        path = std::filesystem::temp_directory_path() /
-               ("config-test-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
+using testsupport::TempFolder;
 
 TEST_F(ConfigTest, ProgressSurvivesReopeningTheSqliteStore) {
     TempFolder folder;

@@ -1,6 +1,7 @@
 // The scene "Play" started the way the programs start it: the level screen's layout, a small
 // fixture level played to a win by tapping free tiles through the input path, and a fresh
 // install starting level 1 with its tutorial.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,8 @@
 #include "game/scenes/play/PlayScene.h"
 #include "game/scenes/start/GameStart.h"
 #include "game/services/GameHub.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/TapPath.h"
 
 namespace {
 
@@ -45,21 +48,14 @@ struct PlaySceneTest : ::testing::Test {
         game::GameStartOptions options;
         options.level = level;
         options.levelFile = levelFile;
-        Headless::Start({.width = width, .height = height, .assetsRoot = TILE_ASSETS_DIR});
-        engine::Audio::SetBackend(nullptr);
-        engine::Storage::Use(std::make_unique<engine::MemoryStore>());
-        Config::ResetRunState();
+        testsupport::StartGameRun({.width = width, .height = height});
         engine::Renderer::Install();
         game::RegisterGameScenes();
         options.seed = 11;
         ASSERT_TRUE(game::StartGame(options));
         Headless::Step();
     }
-    void TearDown() override {
-        Headless::Start();
-        Config::ResetRunState();
-        engine::Storage::Use(nullptr);
-    }
+    void TearDown() override { testsupport::EndGameRun(); }
     static GamePlayManager* Play() { return GamePlayManager::instance.Get(); }
     static GameLevelManager* Board() { return GameLevelManager::instance.Get(); }
 
@@ -96,9 +92,7 @@ TEST_F(PlaySceneTest, PlaysAFixtureLevelToAWinByTapping) {
     for (int taps = 0; taps < 9 && Config::gameState == GAME_STATE::PLAYING; ++taps) {
         ItemTile* tile = nullptr;
         ASSERT_TRUE(Headless::AdvanceUntil([&] { return (tile = BestFreeTile()) != nullptr; }, 3));
-        engine::Vec2 screen =
-            engine::Camera::Main()->WorldToScreenPoint(tile->transform().Position());
-        Headless::Tap(screen);
+        ASSERT_TRUE(testsupport::TapPath(tile->gameObject().Path()));
         Headless::Advance(0.6);
     }
     ASSERT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::WIN; }, 3));
@@ -154,6 +148,25 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlaySceneLayoutTest,
                                            LayoutCase{"Phone9x19_5", 540, 1170},
                                            LayoutCase{"Tablet3x4", 768, 1024}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlaySceneTest, TappingByPathFindsTheObjectOnScreenOrSaysWhyNot) {
+    Start(540, 960, 7, SMALL_LEVEL);
+    ASSERT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
+    ItemTile* tile = BestFreeTile();
+    ASSERT_NE(tile, nullptr);
+    std::optional<engine::Vec2> centre = testsupport::CentreOf(tile->gameObject().Path());
+    ASSERT_TRUE(centre.has_value());
+    engine::Vec2 expected =
+        engine::Camera::Main()->WorldToScreenPoint(tile->transform().Position());
+    EXPECT_NEAR(centre->x, expected.x, 1.0f);
+    EXPECT_NEAR(centre->y, expected.y, 1.0f);
+
+    EXPECT_NONFATAL_FAILURE(testsupport::TapPath("Canvas/NoSuchButton"),
+                            "nothing on screen at \"Canvas/NoSuchButton\"");
+    engine::GameObject* hidden = engine::GameObject::Create("HiddenRoot");
+    hidden->SetActive(false);
+    EXPECT_NONFATAL_FAILURE(testsupport::TapPath("HiddenRoot"), "HiddenRoot");
+}
 
 TEST_F(PlaySceneTest, AFreshInstallStartsLevelOneWithItsTutorial) {
     Start(540, 960);

@@ -16,6 +16,8 @@
 #include "game/data/Config.h"
 #include "game/services/MainThreadExecutor.h"
 #include "game/services/TovSingleton.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/Scenes.h"
 
 using game::Config;
 using game::CreateGameHub;
@@ -23,21 +25,12 @@ using game::GameHub;
 
 namespace {
 
-// A scene that only builds objects (nothing to prepare in the background).
-engine::SceneDesc SceneOf(std::string name, std::function<void()> build) {
-    engine::SceneDesc desc;
-    desc.name = std::move(name);
-    desc.build = std::move(build);
-    return desc;
-}
+using testsupport::SceneOf;
 
 class GameHubTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Headless::Start({.assetsRoot = TILE_ASSETS_DIR});
-        engine::Audio::SetBackend(nullptr);
-        engine::Storage::Use(std::make_unique<engine::MemoryStore>());
-        Config::ResetRunState();
+        testsupport::StartGameRun();
         // A boot scene that builds the hub, and two scenes that do not.
         engine::SceneManager::Register(SceneOf("Boot", [] { CreateGameHub(); }));
         engine::SceneManager::Register(
@@ -47,11 +40,7 @@ class GameHubTest : public ::testing::Test {
             CreateGameHub();  // a stray copy in a later scene
         }));
     }
-    void TearDown() override {
-        engine::Headless::Start();
-        Config::ResetRunState();
-        engine::Storage::Use(nullptr);
-    }
+    void TearDown() override { testsupport::EndGameRun(); }
     static engine::RecordingAudioBackend& Recorder() { return *engine::Audio::Recorder(); }
 };
 

@@ -14,18 +14,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/headless/Headless.h"
+#include "tests/support/Scenes.h"
 
 using game::MainThreadExecutor;
 
 namespace {
 
-// A scene that only builds objects (nothing to prepare in the background).
-engine::SceneDesc SceneOf(std::string name, std::function<void()> build) {
-    engine::SceneDesc desc;
-    desc.name = std::move(name);
-    desc.build = std::move(build);
-    return desc;
-}
+using testsupport::SceneOf;
 
 // A headless run with one executor on a scene object, and a record of what ran where.
 class MainThreadExecutorTest : public ::testing::Test {

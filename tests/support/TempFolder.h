@@ -1,4 +1,5 @@
-// A fresh, empty folder for one test, removed with everything in it when the test ends.
+// TempFolder: a fresh, empty folder for one test under the system's temp folder, removed with
+// everything in it when the test ends.
 #pragma once
 
 #include <unistd.h>
@@ -10,14 +11,15 @@
 
 #include "engine/core/Log.h"
 
-namespace storagetest {
+namespace testsupport {
 
 class TempFolder {
   public:
-    TempFolder() {
+    // `prefix` starts the folder's name (with the process id and a running number after it).
+    explicit TempFolder(const std::string& prefix = "tile-test-") {
         static int counter = 0;
         path = std::filesystem::temp_directory_path() /
-               engine::Str("tile-storage-test-", ::getpid(), "-", counter++);
+               engine::Str(prefix, ::getpid(), "-", counter++);
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }
@@ -42,4 +44,4 @@ class TempFolder {
     std::filesystem::path path;
 };
 
-}  // namespace storagetest
+}  // namespace testsupport
