@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -222,14 +223,19 @@ void Config::SetSpin_LastTime() {
 int64_t Config::GetSpinLastTime() {
     const std::string text = Store().GetString(SPIN_LASTTIME, "0");
     int64_t stamp = 0;
-    if (ParseDecimal(std::string_view(text), stamp)) return stamp;
+    // A stamp so late that the wait after it cannot be counted names no moment of this
+    // game's clock: it is as damaged as a text that is no number at all.
+    if (ParseDecimal(std::string_view(text), stamp) &&
+        stamp <= std::numeric_limits<int64_t>::max() - TIME_SPIN)
+        return stamp;
     engine::LogWarning(engine::Str("Config: \"", SPIN_LASTTIME, "\" holds \"", Excerpt(text),
                                    "\", not a time stamp; reading it as never spun"));
     return 0;
 }
 
 bool Config::CheckSpinAvaiable() {
-    return GetSpinLastTime() + TIME_SPIN < GetTimeStamp();
+    // Subtracting from the clock keeps the sum of stamp and wait from overflowing.
+    return GetSpinLastTime() < GetTimeStamp() - TIME_SPIN;
 }
 
 void Config::SetDaily_FreeCoin() {

@@ -13,7 +13,8 @@
 // Decisions about stored values the game never writes itself:
 //   - A "levelStar" text that is not a JSON array, or a "spin_lastTime" text that is not a
 //     decimal 64-bit number, reads as absent (no stars / never spun), with one log line. The
-//     text stays in the store until the next write replaces it.
+//     text stays in the store until the next write replaces it. So does a "spin_lastTime"
+//     later than the largest stamp to which a day's wait can still be added.
 //   - An entry of the level-star list that is not a string of two decimal numbers joined by
 //     "_" is skipped with a log line; the other entries are kept. A level listed twice keeps
 //     its higher stars.

@@ -38,20 +38,18 @@ void MainThreadExecutor::RunQueued() {
         batch.swap(_eventsQueue);
         _eventsQueueEmpty.store(true, std::memory_order_release);
     }
-    for (size_t i = 0; i < batch.size(); ++i) {
-        if (!batch[i]) continue;
+    // A failing action must not take its neighbours with it: they may be SDK callbacks that
+    // carry a reward. Each failure is logged once, and the batch goes on.
+    for (std::function<void()>& action : batch) {
+        if (!action) continue;
         try {
-            batch[i]();
+            action();
         } catch (const std::exception& e) {
             engine::LogError(engine::Str("MainThreadExecutor: a queued action failed (", e.what(),
-                                         "); ", batch.size() - i - 1,
-                                         " later actions of its batch dropped"));
-            return;
+                                         "); the rest of its batch still runs"));
         } catch (...) {
-            engine::LogError(engine::Str("MainThreadExecutor: a queued action failed; ",
-                                         batch.size() - i - 1,
-                                         " later actions of its batch dropped"));
-            return;
+            engine::LogError(
+                "MainThreadExecutor: a queued action failed; the rest of its batch still runs");
         }
     }
 }

@@ -5,9 +5,10 @@
 // The queue is the only state guarded by a lock, and the lock is never held while an action
 // runs, so an action may queue more.
 //
-// An action that fails (throws) ends its batch: the failure is logged as an error and the
-// actions after it in that batch are dropped, so a broken SDK callback cannot replay forever;
-// later frames go on with newly queued actions. Engine::Reset empties the queue.
+// An action that fails (throws) is logged once as an error and dropped; the actions after it
+// in the same batch still run in that frame, since any of them may carry an SDK result the
+// player is owed (a reward). A failed action is never queued again, so a broken callback
+// cannot replay forever. Engine::Reset empties the queue.
 #pragma once
 
 #include <atomic>

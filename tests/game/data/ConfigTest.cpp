@@ -180,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigTest, DamagedSpinTimeReadsAsNeverSpun) {
-    for (const char* stored : {"abc", "12x", "", " 5", "99999999999999999999"}) {
+    // The largest 64-bit values parse, but adding the day's wait to them would overflow.
+    for (const char* stored : {"abc", "12x", "", " 5", "99999999999999999999",
+                               "9223372036854775807", "9223372036854689408"}) {
         SCOPED_TRACE(stored);
         Store().SetString("spin_lastTime", stored);
         engine::LogCapture log;
@@ -188,6 +190,10 @@ TEST_F(ConfigTest, DamagedSpinTimeReadsAsNeverSpun) {
         EXPECT_TRUE(Config::CheckSpinAvaiable());
         EXPECT_TRUE(log.Contains("spin_lastTime")) << ::testing::PrintToString(log.Lines());
     }
+    // The latest stamp whose wait still counts is read as it stands: no spin for now.
+    Store().SetString("spin_lastTime", "9223372036854689407");
+    EXPECT_EQ(Config::GetSpinLastTime(), 9'223'372'036'854'689'407);
+    EXPECT_FALSE(Config::CheckSpinAvaiable());
 }
 
 TEST_F(ConfigTest, ChestStarsAreCappedAtTheChestSize) {

@@ -152,19 +152,27 @@ TEST_F(MainThreadExecutorTest, TwoExecutorsRunEachActionOnce) {
     EXPECT_EQ(Ran(), std::vector<std::string>{"once"});
 }
 
-TEST_F(MainThreadExecutorTest, AFailingActionEndsItsBatchAndLaterFramesGoOn) {
+// An SDK callback that carries a reward may stand after a broken one in the same batch.
+TEST_F(MainThreadExecutorTest, AFailingActionIsLoggedOnceAndTheRestOfItsBatchStillRuns) {
     engine::LogCapture log;
     MainThreadExecutor::ExecuteInUpdate(Record("before"));
     MainThreadExecutor::ExecuteInUpdate([] { throw std::runtime_error("sdk callback broke"); });
-    MainThreadExecutor::ExecuteInUpdate(Record("after, same batch"));
+    MainThreadExecutor::ExecuteInUpdate(Record("reward, same batch"));
+    MainThreadExecutor::ExecuteInUpdate([] { throw 42; });
+    MainThreadExecutor::ExecuteInUpdate(Record("last, same batch"));
     engine::Headless::Step();
-    EXPECT_EQ(Ran(), std::vector<std::string>{"before"});
-    EXPECT_TRUE(log.Contains("sdk callback broke"));
-    EXPECT_TRUE(log.Contains("1 later actions of its batch dropped"));
+    EXPECT_EQ(Ran(),
+              (std::vector<std::string>{"before", "reward, same batch", "last, same batch"}));
+    EXPECT_EQ(log.Count("sdk callback broke"), 1) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.Count("a queued action failed"), 2);
+    EXPECT_EQ(MainThreadExecutor::QueuedCount(), 0u);
 
+    // The failed actions are not queued again.
     MainThreadExecutor::ExecuteInUpdate(Record("next frame"));
     engine::Headless::Step();
-    EXPECT_EQ(Ran(), (std::vector<std::string>{"before", "next frame"}));
+    EXPECT_EQ(Ran(), (std::vector<std::string>{"before", "reward, same batch", "last, same batch",
+                                               "next frame"}));
+    EXPECT_EQ(log.Count("a queued action failed"), 2);
 }
 
 struct Target : engine::Component {
