@@ -12,12 +12,19 @@
 // --data-dir is where the player's progress is kept (default: the user's data folder);
 // --assets is the folder of the game's content (default: the source tree's assets/).
 //
+// One copy at a time per data folder: the program locks the folder before it opens the
+// window, and a second copy on the same folder (the default one or a --data-dir) says that the
+// game is already running and exits with code 4, touching nothing. Tests that run copies side
+// by side give each its own --data-dir.
+//
 // Exit codes: 0 done, 1 a script that cannot be opened, 2 bad arguments or an unknown scene,
-// 3 the window or its GL context cannot start (no display, no GL driver).
+// 3 the window or its GL context cannot start (no display, no GL driver), 4 another copy of
+// the game is running on the same data folder.
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +39,7 @@
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/openal/OpenAlAudioBackend.h"
 #include "engine/storage/DataDir.h"
+#include "engine/storage/DataDirLock.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/storage/Storage.h"
 #include "game/scenes/start/GameStart.h"
@@ -149,6 +157,18 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The store keeps the whole progress in memory and writes it back; two copies on one
+    // folder would erase each other's progress.
+    const std::filesystem::path dataDir = engine::ResolveDataDir(args->dataDir);
+    std::unique_ptr<engine::DataDirLock> lock;
+    if (!dataDir.empty()) lock = engine::DataDirLock::Acquire(dataDir);
+    if (lock && lock->Result() == engine::DataDirLock::Outcome::Busy) {
+        const std::string message = lock->AlreadyRunningMessage();
+        std::fprintf(stderr, "tile-orchard: %s\n", message.c_str());
+        if (!args->desktop.offscreen) engine::ShowSystemMessage("Tile Orchard", message);
+        return 4;
+    }
+
     engine::DesktopPlatform platform;
     if (!platform.Open(args->desktop)) {
         std::fprintf(stderr, "tile-orchard: the window cannot start (see the line above)\n");
@@ -158,8 +178,7 @@ int main(int argc, char** argv) {
     engine::OpenAlAudioBackend::Install();
     // The window sets the screen size first: scenes lay themselves out for it.
     // The player's progress: an SQLite file, every write durable at once.
-    engine::Storage::Use(
-        engine::SqliteStore::Open({.folder = engine::ResolveDataDir(args->dataDir)}));
+    engine::Storage::Use(engine::SqliteStore::Open({.folder = dataDir}));
     if (args->scene == "Play") {
         // The game: the saved state, the hub, then the level screen.
         game::StartGame({.seed = args->seed, .level = args->level, .levelFile = args->levelFile});
@@ -170,5 +189,6 @@ int main(int argc, char** argv) {
     engine::Engine::Reset();             // components finish while the GL context still exists
     engine::Audio::SetBackend(nullptr);  // closes the audio device
     platform.Close();
+    engine::Storage::Use(nullptr);  // the store's last writes happen while the lock is held
     return code;
 }

@@ -35,11 +35,19 @@
 // wants to recover it. A store that is only busy (held by another running copy of the game) is not
 // moved: the run keeps its values in memory and says so in the log.
 //
+// Shared stores. Where other running copies share the store while it is open (the browser's
+// tabs of one page share localStorage), the store takes in their writes as they happen, so
+// its reads give the latest value, and tells its external-change listener the key. The
+// desktop store is never shared: its data folder is locked by one running copy
+// (DataDirLock.h).
+//
 // Threads: every store is used from the engine's main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -62,6 +70,20 @@ class KeyValueStore {
     // Makes every earlier write durable, retrying those that failed; true when none is left
     // unsaved (always true for a backend whose writes are durable at once).
     virtual bool Save() = 0;
+
+    // Called with a key after another running copy changed it; reads already give the new
+    // value (or the default, for a removed key) when it runs. Replaces the previous listener.
+    void SetOnExternalChange(std::function<void(std::string_view key)> listener) {
+        onExternalChange = std::move(listener);
+    }
+
+  protected:
+    void RaiseExternalChange(std::string_view key) const {
+        if (onExternalChange) onExternalChange(key);
+    }
+
+  private:
+    std::function<void(std::string_view key)> onExternalChange;
 };
 
 }  // namespace engine

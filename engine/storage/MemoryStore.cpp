@@ -48,4 +48,12 @@ void MemoryStore::Put(std::string_view key, Value value) {
     }
 }
 
+void MemoryStore::ChangeElsewhere(std::string_view key, std::optional<Value> value) {
+    if (value)
+        Put(key, std::move(*value));
+    else
+        DeleteKey(key);
+    RaiseExternalChange(key);
+}
+
 }  // namespace engine

@@ -30,6 +30,9 @@ class MemoryStore final : public KeyValueStore {
     std::optional<Value> Find(std::string_view key) const;
     // Stores `value` under `key` whatever kind it is.
     void Put(std::string_view key, Value value);
+    // Stores `value` under `key` (none: removes the key) the way another running copy that
+    // shares the store would, and tells the external-change listener: for tests.
+    void ChangeElsewhere(std::string_view key, std::optional<Value> value);
     // Every key and its value, in key order.
     const std::map<std::string, Value, std::less<>>& Entries() const { return entries; }
     // Number of keys held.

@@ -9,6 +9,14 @@ namespace {
 std::unique_ptr<KeyValueStore> installed;
 // The fallback lives apart from `installed` so that HasInstalled() can tell the two apart.
 std::unique_ptr<KeyValueStore> fallback;
+std::function<void(std::string_view)> externalChangeListener;
+
+// Forwards to whatever listener is set when the change arrives.
+void Follow(KeyValueStore& store) {
+    store.SetOnExternalChange([](std::string_view key) {
+        if (externalChangeListener) externalChangeListener(key);
+    });
+}
 }  // namespace
 
 KeyValueStore& Storage::Current() {
@@ -22,12 +30,17 @@ KeyValueStore& Storage::Current() {
 
 void Storage::Use(std::unique_ptr<KeyValueStore> store) {
     installed = std::move(store);
+    if (installed) Follow(*installed);
     // Values written to the fallback were never meant to last; a later fallback starts empty.
     fallback.reset();
 }
 
 bool Storage::HasInstalled() {
     return installed != nullptr;
+}
+
+void Storage::SetOnExternalChange(std::function<void(std::string_view key)> listener) {
+    externalChangeListener = std::move(listener);
 }
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 // is installed, a memory store is used and the log says once that nothing will be saved.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "engine/storage/KeyValueStore.h"
 
@@ -18,6 +20,9 @@ class Storage {
     static void Use(std::unique_ptr<KeyValueStore> store);
     // Whether a store was installed by Use() (false while the fallback memory store serves).
     static bool HasInstalled();
+    // The listener told of every key another running copy changes in the current store (see
+    // KeyValueStore.h); it stays set across Use(). Null removes it.
+    static void SetOnExternalChange(std::function<void(std::string_view key)> listener);
 };
 
 }  // namespace engine

@@ -284,6 +284,9 @@ void Config::SetDaily_VideoCoin_AddCount() {
 // ---- Progress ----
 
 void Config::SetCurrLevel(int level) {
+    // Another copy sharing the store (a second browser tab) may have unlocked further.
+    const int stored = Store().GetInt(CURR_LEVEL, 1);
+    if (stored > currLevel) currLevel = stored;
     if (level <= currLevel) return;
     currLevel = level;
     WriteInt(CURR_LEVEL, level);
@@ -295,6 +298,9 @@ int Config::GetCurrLevel() {
 }
 
 void Config::SetLevelStar(int level, int star) {
+    // The stored list may hold levels another copy sharing the store has won meanwhile; the
+    // list written back keeps them.
+    MergeStoredLevelStars();
     if (!currDic_LevelStars.Contains(level) || currDic_LevelStars.Get(level) < star)
         currDic_LevelStars.Set(level, star);
     nlohmann::json list = nlohmann::json::array();
@@ -305,6 +311,10 @@ void Config::SetLevelStar(int level, int star) {
 
 void Config::GetLevelStar() {
     currDic_LevelStars.Clear();
+    MergeStoredLevelStars();
+}
+
+void Config::MergeStoredLevelStars() {
     if (!Store().HasKey(LEVELSTAR)) return;
     const std::string text = Store().GetString(LEVELSTAR, "");
     const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
@@ -313,6 +323,7 @@ void Config::GetLevelStar() {
                                        Excerpt(text), "\"); reading it as no stars"));
         return;
     }
+    LevelStarMap stored;
     for (const nlohmann::json& element : list) {
         int level = 0;
         int stars = 0;
@@ -322,14 +333,38 @@ void Config::GetLevelStar() {
                                            " (not \"level_stars\")"));
             continue;
         }
-        if (currDic_LevelStars.Contains(level)) {
+        if (stored.Contains(level)) {
             engine::LogWarning(engine::Str("Config: level ", level,
                                            " is listed twice in the level stars; keeping the "
                                            "higher"));
-            if (currDic_LevelStars.Get(level) >= stars) continue;
+            if (stored.Get(level) >= stars) continue;
         }
-        currDic_LevelStars.Set(level, stars);
+        stored.Set(level, stars);
     }
+    // Stars never go down: an entry keeps the better of the two counts and its place.
+    for (const auto& [level, stars] : stored)
+        if (currDic_LevelStars.Get(level, -1) < stars) currDic_LevelStars.Set(level, stars);
+}
+
+void Config::FollowStoreChanges() {
+    engine::Storage::SetOnExternalChange([](std::string_view key) {
+        if (key == LEVELSTAR) {
+            MergeStoredLevelStars();
+        } else if (key == COIN) {
+            // The balance in memory follows the other copy's spend or gain, so the next
+            // SetCoin computes from it instead of writing an older balance back.
+            currCoin = GetCoin();
+            OnChangeCoin.Invoke(currCoin);
+        } else if (key == CURR_LEVEL) {
+            const int stored = Store().GetInt(CURR_LEVEL, 1);
+            if (stored > currLevel)
+                currLevel = stored;
+            else if (stored < currLevel)
+                WriteInt(CURR_LEVEL, currLevel);  // a level once unlocked stays unlocked
+        } else if (key == SPIN_LASTTIME) {
+            OnChangeSpin_LastTime.Invoke();
+        }
+    });
 }
 
 int Config::LevelStar(int level) {
@@ -438,6 +473,7 @@ void Config::ResetRunState() {
     OnChangeCoin = EventWithQuietListener<int>();
     OnChangeSpin_LastTime = EventWithQuietListener<>();
     playLevelSource = nullptr;
+    engine::Storage::SetOnExternalChange(nullptr);
     utcClock = nullptr;
     localDateClock = nullptr;
 }

@@ -223,10 +223,14 @@ class Config {
     // Loads currLevel from the store (default 1) and returns it.
     static int GetCurrLevel();
     // Records `star` stars for `level` if better than its best (stars never go down) and
-    // rewrites the whole stored list.
+    // rewrites the whole stored list, merged first with the stored one (see
+    // MergeStoredLevelStars), so levels another running copy recorded are kept.
     static void SetLevelStar(int level, int star);
     // Loads currDic_LevelStars from the store (empty when absent or unreadable).
     static void GetLevelStar();
+    // Merges the stored level-star list into currDic_LevelStars: each level keeps the higher
+    // of the two star counts; levels only the store has are added after the others.
+    static void MergeStoredLevelStars();
     // The best stars of `level` in currDic_LevelStars, or 0.
     static int LevelStar(int level);
     // The sum of the best stars of all levels in currDic_LevelStars.
@@ -264,6 +268,13 @@ class Config {
     static bool GetTut_Finished(TUT tut);
 
     // ---- Hooks ----
+
+    // Follows the writes of other running copies that share the store (other browser tabs;
+    // KeyValueStore.h): the level-star list is merged into currDic_LevelStars, currCoin is
+    // reloaded (raising OnChangeCoin), currLevel is raised to a higher stored level (a lower
+    // one is written back over), and a new spin time raises OnChangeSpin_LastTime. The other
+    // keys are read anew on every use anyway. The program calls it once after loading.
+    static void FollowStoreChanges();
 
     // The level screen sets the source of the level it plays (and clears it, with an empty
     // function, when it goes away); the tutorial checks ask it.

@@ -312,4 +312,11 @@ void DesktopPlatform::Close() {
     p.sdlStarted = false;
 }
 
+void ShowSystemMessage(const std::string& title, const std::string& text) {
+    // SDL starts what it needs for the box itself and answers an error without a display.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                                 nullptr) != 0)
+        Log(Str("desktop: no message box could be shown (", SDL_GetError(), ")"));
+}
+
 }  // namespace engine

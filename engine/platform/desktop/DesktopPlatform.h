@@ -47,6 +47,10 @@ class DesktopPlatform {
     std::unique_ptr<Impl> impl;
 };
 
+// Shows a message box with an OK button (on no window; the program need not be open). Does
+// nothing where no display can show one; callers also print `text` for the log.
+void ShowSystemMessage(const std::string& title, const std::string& text);
+
 // Opens `url` with the system's opener (xdg-open) as one argument of a spawned process,
 // never through a shell. False with a log line when it cannot be started.
 bool OpenUrlWithSystem(const std::string& url);

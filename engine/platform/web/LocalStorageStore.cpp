@@ -75,6 +75,40 @@ EM_JS(void, tile_store_ask_persist, (), {
         .catch(function(){});
 });
 
+// Listens for the `storage` event, which the browser sends to every other tab of the page
+// when one tab writes localStorage. Each change of a key under `prefix` is queued (key with
+// the prefix cut off, and the new stored form, or null for a removal) and the store is told
+// to take the queue in at once.
+EM_JS(void, tile_store_follow_other_tabs, (const char* prefix), {
+    var start = UTF8ToString(prefix);
+    Module["tileStoreChanges"] = [];
+    if (typeof window === "undefined" || !window.addEventListener) return;
+    if (Module["tileStoreListener"]) window.removeEventListener("storage", Module["tileStoreListener"]);
+    Module["tileStoreListener"] = function(event) {
+        // A key of null means the other tab cleared the whole of localStorage.
+        if (event.key !== null && event.key.indexOf(start) !== 0) return;
+        Module["tileStoreChanges"].push([ event.key === null ? null : event.key.substring(start.length),
+                                          event.newValue ]);
+        Module["_tile_store_take_changes"]();
+    };
+    window.addEventListener("storage", Module["tileStoreListener"]);
+});
+
+// The queued changes as a snapshot (see tile_store_snapshot); returns how many. A removal has
+// the value null, which the snapshot gives as a missing entry 2 = 0.
+EM_JS(int, tile_store_changes_snapshot, (), {
+    var changes = Module["tileStoreChanges"] || [];
+    Module["tileStoreChanges"] = [];
+    Module["tileStoreSnapshot"] = changes.map(function(c) {
+        return [ c[0] === null ? "" : c[0], c[1] === null ? "" : c[1], c[0] === null, c[1] === null ];
+    });
+    return changes.length;
+});
+
+// Whether part `part` (2: the whole storage was cleared, 3: the key was removed) is set.
+EM_JS(int, tile_store_snapshot_flag, (int index, int part),
+      { return Module["tileStoreSnapshot"][index][part] ? 1 : 0; });
+
 // clang-format on
 
 namespace engine {
@@ -146,7 +180,51 @@ std::unique_ptr<LocalStorageStore> LocalStorageStore::Open(std::string prefix) {
         Log(Str("storage: ", store->cache.Size(), " entries read from localStorage",
                 skipped ? Str(", ", skipped, " skipped") : std::string()));
     tile_store_ask_persist();
+    following = store.get();
+    tile_store_follow_other_tabs(store->prefix.c_str());
     return store;
+}
+
+LocalStorageStore::~LocalStorageStore() {
+    if (following == this) following = nullptr;
+}
+
+void LocalStorageStore::TakeChangesOfFollowingStore() {
+    if (following) following->TakeOtherTabsChanges();
+}
+
+void LocalStorageStore::TakeOtherTabsChanges() {
+    const int count = tile_store_changes_snapshot();
+    std::vector<std::string> changed;
+    for (int i = 0; i < count; ++i) {
+        if (tile_store_snapshot_flag(i, 2)) {
+            // Another tab cleared the site's data: what this tab holds is all that is left of
+            // the progress, so it is written back rather than forgotten.
+            LogWarning("storage: another tab cleared localStorage; writing this tab's values back");
+            for (const auto& entry : cache.Entries()) Write(entry.first);
+            continue;
+        }
+        std::string key = SnapshotPart(i, 0);
+        std::optional<MemoryStore::Value> value;
+        if (!tile_store_snapshot_flag(i, 3)) {
+            std::string error;
+            value = Decode(SnapshotPart(i, 1), &error);
+            if (!value) {
+                LogWarning(Str("storage: another tab wrote '", prefix, key,
+                               "' in a form that cannot be read (", error, "); ignored"));
+                continue;
+            }
+        }
+        if (value)
+            cache.Put(key, std::move(*value));
+        else
+            cache.DeleteKey(key);
+        // The other tab's write reached localStorage; this tab's failed one is outdated.
+        if (auto it = unsaved.find(key); it != unsaved.end()) unsaved.erase(it);
+        changed.push_back(std::move(key));
+    }
+    tile_store_snapshot_drop();
+    for (const std::string& key : changed) RaiseExternalChange(key);
 }
 
 int LocalStorageStore::GetInt(std::string_view key, int defaultValue) const {
@@ -202,3 +280,10 @@ bool LocalStorageStore::Save() {
 }
 
 }  // namespace engine
+
+extern "C" {
+// Called by the `storage` listener when another tab has changed the game's entries.
+EMSCRIPTEN_KEEPALIVE void tile_store_take_changes() {
+    engine::LocalStorageStore::TakeChangesOfFollowingStore();
+}
+}

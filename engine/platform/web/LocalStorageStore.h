@@ -12,6 +12,14 @@
 // rest of the run, and Save() tries the unsaved keys again. The store also asks the browser
 // once to keep the site's data (navigator.storage.persist()), so it is not evicted when the
 // device runs low on space.
+//
+// Other tabs. Every tab of the page shares localStorage, and the browser tells each of the
+// others (the `storage` event) when one writes. The store opened last follows those events:
+// it takes each new value of the game's entries into its cache at once and tells its
+// external-change listener the key (KeyValueStore.h), so the game can reload or merge what it
+// keeps in memory instead of writing its older picture back. A value another tab wrote in a
+// form that cannot be read is ignored with a log line; when another tab clears the site's
+// data, this tab writes back what it holds.
 #pragma once
 
 #include <memory>
@@ -33,6 +41,9 @@ class LocalStorageStore final : public KeyValueStore {
     // Reads the entries under `prefix` (see the file comment for damaged ones) and asks once
     // for persistent storage. Never fails: without localStorage it keeps values in memory.
     static std::unique_ptr<LocalStorageStore> Open(std::string prefix = PREFIX);
+    ~LocalStorageStore() override;
+    LocalStorageStore(const LocalStorageStore&) = delete;
+    LocalStorageStore& operator=(const LocalStorageStore&) = delete;
 
     int GetInt(std::string_view key, int defaultValue) const override;
     void SetInt(std::string_view key, int value) override;
@@ -53,8 +64,15 @@ class LocalStorageStore final : public KeyValueStore {
     // The value of a stored form; nothing, with the reason in `error`, when it cannot be read.
     static std::optional<MemoryStore::Value> Decode(std::string_view stored, std::string* error);
 
+    // Takes in the other tabs' changes queued by the `storage` listener (called by it).
+    static void TakeChangesOfFollowingStore();
+
   private:
     explicit LocalStorageStore(std::string prefix) : prefix(std::move(prefix)) {}
+    void TakeOtherTabsChanges();
+
+    // The store that follows the other tabs' writes: the one opened last.
+    static inline LocalStorageStore* following = nullptr;
     // Writes (or removes) `key` in localStorage as the cache holds it now.
     void Write(std::string_view key);
 

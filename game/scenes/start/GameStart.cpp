@@ -29,6 +29,7 @@ bool StartGame(const GameStartOptions& options) {
     Config::currCoin = Config::GetCoin();
     Config::GetCurrLevel();
     Config::GetLevelStar();
+    Config::FollowStoreChanges();
 
     if (!GameHub::One()) CreateGameHub();
     if (Config::isMusic)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +51,18 @@ int main(int argc, char** argv) {
         EM_ASM(globalThis.storageFull = false);
         out["savedAfter"] = store->Save();
         out["unsavedAfter"] = store->Unsaved().size();
+    } else if (visit == "othertab") {
+        // globalThis.otherTab(key, stored) writes as another tab would, firing `storage`.
+        std::vector<std::string> told;
+        store->SetOnExternalChange([&](std::string_view key) { told.emplace_back(key); });
+        store->SetInt("coin", 10);
+        EM_ASM(globalThis.otherTab("tile-orchard/coin", "i:25"));
+        EM_ASM(globalThis.otherTab("tile-orchard/name", "s:Bo"));
+        EM_ASM(globalThis.otherTab("tile-orchard/gone", null));
+        EM_ASM(globalThis.otherTab("another-site/coin", "i:1"));
+        EM_ASM(globalThis.otherTab("tile-orchard/kind", "i:zz"));
+        out = Read(*store);
+        out["told"] = told;
     }
     std::printf("%s\n", out.dump().c_str());
     return 0;

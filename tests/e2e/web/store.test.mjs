@@ -42,7 +42,17 @@ async function visit(what) {
 describe("localStorage store", () => {
   beforeEach(() => {
     storage = new FakeLocalStorage();
-    globalThis.window = { localStorage: storage };
+    const listeners = new Set();
+    globalThis.window = {
+      localStorage: storage,
+      addEventListener(type, fn) { if (type === "storage") listeners.add(fn); },
+      removeEventListener(type, fn) { listeners.delete(fn); },
+    };
+    // Another tab of the page writes (null: removes) and the browser tells this one.
+    globalThis.otherTab = (key, stored) => {
+      if (stored === null) storage.items.delete(key); else storage.items.set(key, stored);
+      for (const fn of listeners) fn({ key, newValue: stored });
+    };
     globalThis.storageFull = false;
   });
 
@@ -96,6 +106,19 @@ describe("localStorage store", () => {
     });
     assert.equal(log.filter((l) => l.includes("localStorage refused 'tile-orchard/coin'")).length, 1);
     assert.equal(storage.getItem(PREFIX + "coin"), "i:1000");
+  });
+
+  test("another tab's writes reach this tab's reads at once and are reported by key", async () => {
+    storage.setItem(PREFIX + "gone", "s:old");
+    storage.setItem(PREFIX + "kind", "s:text");
+    const { result, log } = await visit("othertab");
+    assert.equal(result.coin, 25);
+    assert.equal(result.name, "Bo");
+    assert.equal(result.hasGone, false);
+    // A form that cannot be read is ignored: the old value stays, with one line.
+    assert.equal(result.kindAsText, "text");
+    assert.deepEqual(result.told, ["coin", "name", "gone"]);
+    assert.equal(log.filter((l) => l.includes("another tab wrote 'tile-orchard/kind'")).length, 1);
   });
 
   test("without localStorage at all the game runs from memory", async () => {

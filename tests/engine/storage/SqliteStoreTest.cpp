@@ -353,8 +353,10 @@ TEST_F(SqliteStoreTest, RewritingAnUnsavedValueSavesIt) {
     EXPECT_EQ(store->GetString("name", ""), "x");
 }
 
-// A file held by another running copy is busy, not damaged: it is left where it is.
-TEST_F(SqliteStoreTest, AFileLockedAtOpenIsLeftAloneAndTheRunKeepsValuesInMemory) {
+// A file held by another program (a database tool with an exclusive lock) is busy, not
+// damaged: it is left where it is. Two copies of the game never get this far: the data
+// folder's lock stops the second (DataDirLockTest, and the desktop program's test).
+TEST_F(SqliteStoreTest, AFileLockedByAnotherProgramAtOpenIsLeftAloneAndKeptInMemory) {
     MakeStore(0);
     RawDb other(File());
     other.Exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");

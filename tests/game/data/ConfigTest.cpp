@@ -130,6 +130,60 @@ TEST_F(ConfigTest, LevelStarsKeepTheBestInFirstEarnedOrder) {
     EXPECT_EQ(Config::GetCountStars(), 6);
 }
 
+// Another running copy on the same store (a second browser tab) wrote stars for levels this
+// copy never loaded; this copy's next win keeps them, and the better count of a level wins.
+TEST_F(ConfigTest, LevelStarsWrittenByAnotherCopyAreMergedNotOverwritten) {
+    Config::SetLevelStar(1, 2);
+    Config::SetLevelStar(2, 1);
+    Store().SetString("levelStar", R"(["1_2","5_3","2_3"])");  // written behind this copy's back
+    Config::SetLevelStar(2, 2);
+    EXPECT_EQ(Store().GetString("levelStar", ""), R"(["1_2","2_3","5_3"])");
+    EXPECT_EQ(Config::LevelStar(5), 3);
+    EXPECT_EQ(Config::LevelStar(2), 3);
+    EXPECT_EQ(Config::GetCountStars(), 8);
+}
+
+// What this copy keeps in memory follows the other copy's writes as the store reports them.
+TEST_F(ConfigTest, WritesOfAnotherCopyReachTheRunStateAndNothingUnlockedIsLost) {
+    auto& shared = dynamic_cast<engine::MemoryStore&>(Store());
+    Config::currCoin = Config::GetCoin();
+    Config::SetCurrLevel(6);
+    Config::SetLevelStar(4, 1);
+    Config::FollowStoreChanges();
+    std::vector<int> coinsShown;
+    int spinRaised = 0;
+    Config::OnChangeCoin.AddListener([&](int coins) { coinsShown.push_back(coins); });
+    Config::OnChangeSpin_LastTime.AddListener([&] { ++spinRaised; });
+
+    shared.ChangeElsewhere("coin", 40);
+    EXPECT_EQ(Config::currCoin, 40);
+    EXPECT_EQ(coinsShown, std::vector<int>{40});
+    Config::SetCoin(Config::currCoin + 10);  // a win here adds to the other copy's balance
+    EXPECT_EQ(Store().GetInt("coin", 0), 50);
+
+    shared.ChangeElsewhere("levelStar", std::string(R"(["4_3","9_2"])"));
+    EXPECT_EQ(Config::LevelStar(4), 3);
+    EXPECT_EQ(Config::LevelStar(9), 2);
+
+    shared.ChangeElsewhere("CURR_LEVEL", 8);
+    EXPECT_EQ(Config::currLevel, 8);
+    shared.ChangeElsewhere("CURR_LEVEL", 3);  // an older copy's lower level is written over
+    EXPECT_EQ(Config::currLevel, 8);
+    EXPECT_EQ(Store().GetInt("CURR_LEVEL", 0), 8);
+
+    shared.ChangeElsewhere("spin_lastTime", std::string("123"));
+    EXPECT_EQ(spinRaised, 1);
+}
+
+// Without a notice (a write this copy was not told of), a win still does not lower the level.
+TEST_F(ConfigTest, AHigherStoredLevelIsNotLoweredByAWin) {
+    Config::SetCurrLevel(4);
+    Store().SetInt("CURR_LEVEL", 9);
+    Config::SetCurrLevel(5);
+    EXPECT_EQ(Store().GetInt("CURR_LEVEL", 0), 9);
+    EXPECT_EQ(Config::currLevel, 9);
+}
+
 struct DamagedLevelStarCase {
     const char* name;
     const char* stored;
