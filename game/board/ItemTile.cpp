@@ -282,14 +282,14 @@ void ItemTile::OnPointerDown(const engine::PointerEventData&) {
 }
 
 void ItemTile::OnPointerUp(const engine::PointerEventData&) {
-    if (isMouseDown) {
-        isMouseDown = false;
-        SetTouchItemTile();
-    }
+    // The release alone takes nothing: a press that slid off and ended elsewhere is no tap,
+    // with a mouse as with a finger (whose hover ending on the way out clears the press too).
+    isMouseDown = false;
     if (IsOnHoverLayer()) EndHover();
 }
 
 void ItemTile::OnPointerClick(const engine::PointerEventData&) {
+    // A press and a release on this same tile.
     SetTouchItemTile();
 }
 

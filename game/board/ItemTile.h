@@ -21,6 +21,10 @@
 // is the whole tile sprite (TOUCH_SIZE = 1.2): neighbouring touch areas only share an edge,
 // and where areas overlap the topmost drawn tile takes the tap. The overlap area swallows
 // pointer events itself, so the visible part of a covered tile never takes a tap.
+//
+// Taps. A tap is a press and a release on the same free tile (the input module's click),
+// with a finger or a mouse alike: a press that slides off and is released elsewhere, or on
+// another tile, takes nothing; one that slides back on before the release is a tap.
 #pragma once
 
 #include <functional>

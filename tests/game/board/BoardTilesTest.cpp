@@ -124,6 +124,56 @@ TEST_F(BoardTilesTest, TheMouseTapsWithoutHoverAndADoubleTapTakesATileOnce) {
     EXPECT_EQ(Board()->listItemSlots.size(), 1u);
 }
 
+// A tap is a press and a release on the same free tile, whether a finger or the mouse makes
+// it: sliding off and lifting elsewhere takes nothing, sliding back on before lifting takes
+// the tile, and a press that ends on another tile takes neither.
+TEST_F(BoardTilesTest, APressTakesTheTileOnlyWhenReleasedOnItWithTouchAndMouseAlike) {
+    enum class Release { OnTile, Elsewhere, OffAndBack, OnAnotherTile };
+    struct Case {
+        const char* name;
+        engine::PointerKind kind;
+        Release release;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"touch on the tile", engine::PointerKind::Touch, Release::OnTile, true},
+        {"mouse on the tile", engine::PointerKind::Mouse, Release::OnTile, true},
+        {"touch elsewhere", engine::PointerKind::Touch, Release::Elsewhere, false},
+        {"mouse elsewhere", engine::PointerKind::Mouse, Release::Elsewhere, false},
+        {"touch off and back", engine::PointerKind::Touch, Release::OffAndBack, true},
+        {"mouse off and back", engine::PointerKind::Mouse, Release::OffAndBack, true},
+        {"touch on another tile", engine::PointerKind::Touch, Release::OnAnotherTile, false},
+        {"mouse on another tile", engine::PointerKind::Mouse, Release::OnAnotherTile, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartLevel(2, MakeLevel({{{0, 0}, Block(-1, 0, 3, 1)}}, {1}));
+        WaitForPlay();
+        ItemTile* tile = TileAt(0, {-1, 0});
+        ItemTile* neighbour = TileAt(0, {1, 0});
+        const int id = c.kind == engine::PointerKind::Mouse ? engine::Input::MOUSE_POINTER_ID : 0;
+        const engine::Vec2 away = ScreenOf(tile) + engine::Vec2{0, 300};
+        engine::Headless::Down(ScreenOf(tile), id, c.kind);
+        engine::Headless::Step();
+        engine::Headless::Move(away, id, c.kind);
+        engine::Headless::Step();
+        engine::Vec2 end = away;
+        if (c.release == Release::OnTile || c.release == Release::OffAndBack) end = ScreenOf(tile);
+        if (c.release == Release::OnAnotherTile) end = ScreenOf(neighbour);
+        engine::Headless::Move(end, id, c.kind);
+        engine::Headless::Step();
+        engine::Headless::Up(end, id, c.kind);
+        engine::Headless::Step();
+        EXPECT_EQ(tile->itemTileState,
+                  c.taken ? ITEMTILE_STATE::MOVE_TO_SLOT : ITEMTILE_STATE::FLOOR);
+        EXPECT_EQ(neighbour->itemTileState, ITEMTILE_STATE::FLOOR);
+        EXPECT_EQ(Board()->listItemSlots.size(), c.taken ? 1u : 0u);
+        EXPECT_FALSE(tile->isMouseDown);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(BoardTilesTest, TilesAndTheBoardPublishWhatScriptsNeedToPlay) {
     StartLevel(2, MakeLevel({{{0, 0}, Block(-1, 0, 3, 1)}}, {4}));
     WaitForPlay();
