@@ -146,6 +146,11 @@ void GameLevelManager::GenerateItemData() {
         engine::LogError(Str("Số phần tử phải là x3: ", count));
         return;
     }
+    // With nothing to take, no triple is ever made, so the win would never be checked.
+    if (count == 0) {
+        engine::LogError("level has no tiles on any floor; play does not start");
+        return;
+    }
     std::vector<const ItemData*> pictures = listItemDataOnMaps;
     std::erase(pictures, nullptr);
     const int pictureCount = int(pictures.size());

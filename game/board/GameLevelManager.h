@@ -10,8 +10,10 @@
 // from 0.5 s to 1 s; play starts at F x 0.04 + 1.05 s.
 //
 // Decisions the rules leave open:
-//  - A level without any picture to deal (an empty picture list) is refused like a placement
-//    count that is not a multiple of 3: one log line, no tiles, play never starts.
+//  - A level without any picture to deal (an empty picture list), and one without any tile,
+//    are refused like a placement count that is not a multiple of 3: one log line, no tiles,
+//    play never starts (the level checker reports all three). A level with no tile could never
+//    be won, since the win is looked for only after a triple.
 //  - Level 1's tutorial triple goes on floor 1; a level 1 with a single floor gets it on
 //    floor 0 instead, with a log line (the checker reports such a file).
 //  - The hand pointer over a tutorial tile stands at the tile's world x and y.

@@ -331,7 +331,7 @@ std::vector<std::string> ValidateLevel(const LevelData& level, int levelNumber,
     // Floors and tiles.
     if (tiles % 3 != 0)
         report(Str(tiles, " tiles, not a multiple of 3: the game refuses to start the level"));
-    if (tiles == 0) report("no tiles at all: the level is won as soon as it starts");
+    if (tiles == 0) report("no tiles at all: the game refuses to start the level");
     if (floors > MAX_FLOORS)
         report(Str(floors, " floors; the board draws at most ", MAX_FLOORS,
                    " (one drawing layer each)"));

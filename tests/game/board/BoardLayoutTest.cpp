@@ -95,13 +95,30 @@ INSTANTIATE_TEST_SUITE_P(Deals, BoardDealTest,
                                            DealCase{36, 5, {6, 6, 6, 9, 9}},
                                            DealCase{18, 6, {3, 3, 3, 3, 3, 3}}));
 
-TEST_F(BoardLayoutTest, APlacementCountThatIsNoMultipleOfThreeDealsNothingAndNeverPlays) {
-    engine::LogCapture log;
-    StartLevel(2, MakeLevel({{{0, 0}, Block(0, 0, 4, 1)}}, {1, 2}));
-    engine::Headless::Advance(3);
-    EXPECT_TRUE(log.Contains("Số phần tử phải là x3: 4"));
-    EXPECT_EQ(Board()->CountTilesOnBoard(), 0);
-    EXPECT_EQ(Config::gameState, GAME_STATE::START);
+// Refused boards deal nothing and never reach PLAYING: neither won nor lost, whatever the
+// player does. A board without tiles would otherwise play forever, since the win is looked
+// for only after a triple.
+TEST_F(BoardLayoutTest, ABoardWithNoTilesOrANonTripleCountDealsNothingAndNeverPlays) {
+    struct Case {
+        const char* name;
+        std::vector<game::LevelCell> cells;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"four placements", Block(0, 0, 4, 1), "Số phần tử phải là x3: 4"},
+        {"no placements", {}, "level has no tiles on any floor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        StartLevel(2, MakeLevel({{{0, 0}, c.cells}}, {1, 2}));
+        engine::Headless::Advance(3);
+        EXPECT_EQ(log.Count(c.logged), 1) << ::testing::PrintToString(log.Lines());
+        EXPECT_EQ(Board()->CountTilesOnBoard(), 0);
+        EXPECT_EQ(Config::gameState, GAME_STATE::START);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(BoardLayoutTest, LevelOneAddsATripleOfOnePictureOnFloorOneEveryPlay) {

@@ -267,6 +267,7 @@ TEST(LevelFile, ValidationNamesEachDesignProblem) {
     const Case cases[] = {
         {"sound", MapText(3, 1, {{{"###"}}}, good), 5, ""},
         {"count", MapText(4, 1, {{{"####"}}}, good), 5, "4 tiles, not a multiple of 3"},
+        {"no tiles", MapText(3, 1, {{{""}}}, good), 5, "no tiles at all: the game refuses"},
         {"level 1 one floor", MapText(3, 1, {{{"###"}}}, good), 1, "level 1 needs at least two"},
         {"level 1 tutorial cell taken", MapText(5, 1, {{{"###"}}, {{"..#"}}}, good), 1,
          "has a tile at (0,0) where level 1 adds its tutorial triple"},
