@@ -73,6 +73,9 @@ HintResult SearchHint(const std::vector<HintTile>& scan, const std::vector<int>&
         if (result.tiles.empty()) result.tiles = FirstTriple(fullMap);
     } else if (n == 5) {
         for (int picture : bar) {
+            // Three in the bar are a triple whose last tile is still flying: they vanish when
+            // it lands, so two more of that picture would stay behind as a pair.
+            if (CountInBar(bar, picture) >= 3) continue;
             const auto& tiles = fullMap.Of(picture);
             if (tiles.size() >= 2) {
                 result.tiles = {tiles[tiles.size() - 1], tiles[tiles.size() - 2]};

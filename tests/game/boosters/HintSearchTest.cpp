@@ -51,6 +51,15 @@ TEST(HintSearch, ChoosesTilesAsTheBarAndBoardDemand) {
     }
 }
 
+// Five in the bar, the leftmost picture three of them (its last tile still flying): the hint
+// passes over it and completes the next picture instead.
+TEST(HintSearch, FiveInTheBarPassesOverATripleStillFlyingIn) {
+    const std::vector<HintTile> scan = {{A, false}, {A, false}, {C, false}, {C, false}};
+    EXPECT_EQ(SearchHint(scan, {A, A, A, C, D}).tiles, (std::vector<int>{2, 3}));
+    // Nothing else to complete: no hint rather than a pair of A left behind.
+    EXPECT_TRUE(SearchHint(scan, {A, A, A, D, E}).tiles.empty());
+}
+
 TEST(HintSearch, SaysWhenItLookedForOneTileWithSixInTheBar) {
     EXPECT_TRUE(SearchHint({{A, false}}, {A, A, C, C, C, D}).searchedOneForSix);
     // Step 1 succeeds with a free A: the six-tile search never runs.
@@ -58,8 +67,10 @@ TEST(HintSearch, SaysWhenItLookedForOneTileWithSixInTheBar) {
 }
 
 // Whatever the board and the bar, the hint fits the bar, names distinct tiles of the board,
-// and takes tiles of one picture.
-TEST(HintSearch, RandomBoardsNeverOverfillTheBar) {
+// takes tiles of one picture, and makes a triple of it: with the tiles of that picture left in
+// the bar once its pending triples have vanished (three in the bar are a triple whose last
+// tile is still flying).
+TEST(HintSearch, RandomBoardsNeverOverfillTheBarAndEveryHintMakesATriple) {
     std::mt19937 rng(1234);
     for (int round = 0; round < 5000; ++round) {
         int pictures = 1 + int(rng() % 6);
@@ -83,5 +94,10 @@ TEST(HintSearch, RandomBoardsNeverOverfillTheBar) {
             ASSERT_LT(i, int(scan.size()));
             ASSERT_EQ(scan[i].picture, scan[tiles[0]].picture);
         }
+        if (tiles.empty()) continue;
+        const int picture = scan[tiles[0]].picture;
+        const int staying = int(std::count(bar.begin(), bar.end(), picture)) % 3;
+        ASSERT_GE(staying + int(tiles.size()), 3) << "bar " << ::testing::PrintToString(bar)
+                                                  << " takes " << tiles.size() << " of " << picture;
     }
 }
