@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "TempFolder.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 using engine::DataDirLock;
 using Outcome = engine::DataDirLock::Outcome;
@@ -17,7 +17,7 @@ namespace {
 // The lock is per open file, so a second Acquire in the same process stands in for a
 // second running copy of the program (the desktop program's test runs two real copies).
 TEST(DataDirLockTest, OneHolderAtATimeAndTheLockIsFreedWithItsHolder) {
-    storagetest::TempFolder folder;
+    testsupport::TempFolder folder;
     auto first = DataDirLock::Acquire(folder.path);
     ASSERT_EQ(first->Result(), Outcome::Held);
 
@@ -37,7 +37,7 @@ TEST(DataDirLockTest, OneHolderAtATimeAndTheLockIsFreedWithItsHolder) {
 }
 
 TEST(DataDirLockTest, ALockFileLeftByAnEndedRunIsTakenOver) {
-    storagetest::TempFolder folder;
+    testsupport::TempFolder folder;
     std::ofstream(folder.path / DataDirLock::FILE_NAME) << "99999\n";
     auto lock = DataDirLock::Acquire(folder.path);
     EXPECT_EQ(lock->Result(), Outcome::Held);
@@ -48,7 +48,7 @@ TEST(DataDirLockTest, ALockFileLeftByAnEndedRunIsTakenOver) {
 }
 
 TEST(DataDirLockTest, AFolderThatCannotHoldTheLockFileLetsTheRunGoOnWithALogLine) {
-    storagetest::TempFolder folder;
+    testsupport::TempFolder folder;
     engine::LogCapture log;
     auto lock = DataDirLock::Acquire(folder.path / "missing");
     EXPECT_EQ(lock->Result(), Outcome::Unavailable);
