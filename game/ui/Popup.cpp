@@ -1,0 +1,140 @@
+#include "game/ui/Popup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "game/ui/QNUIButton.h"
+#include "game/ui/QNUIView.h"
+
+namespace game {
+
+namespace {
+bool PlaysShow(const QNUIView& v) {
+    return v.UseShowBehavior && v.ShowBehavior.Animation.IsEnabled();
+}
+bool PlaysHide(const QNUIView& v) {
+    return v.UseHideBehavior && v.HideBehavior.Animation.IsEnabled();
+}
+}  // namespace
+
+void PopupBase::Awake() {
+    if (popup) {
+        popup->ShowBehavior.onCallback_Completed.AddListener([this] { ShowCompleted(); }, this);
+        popup->HideBehavior.onCallback_Completed.AddListener([this] { HideCompleted(); }, this);
+    } else {
+        engine::LogWarning("Popup \"" + gameObject().Path() + "\" has no popup panel");
+    }
+    if (btnClose)
+        btnClose->OnPointerClickCallBack_Completed.AddListener([this] { TouchClose(); }, this);
+}
+
+void PopupBase::OnDestroy() {
+    // The lists belong to the panel and the button; drop what this popup added to them.
+    if (popup) {
+        popup->ShowBehavior.onCallback_Completed.RemoveListenersOf(this);
+        popup->HideBehavior.onCallback_Completed.RemoveListenersOf(this);
+    }
+    if (btnClose) btnClose->OnPointerClickCallBack_Completed.RemoveListenersOf(this);
+}
+
+void PopupBase::Open() {
+    if (state == State::Closing) {
+        engine::Log("Popup \"" + gameObject().Path() + "\" opened while closing (\"" + closeReason +
+                    "\"): the close is cancelled");
+        pendingFollowUp = nullptr;
+    }
+    ++closeSerial;  // no running hide finishes this opening
+    gameObject().SetActive(true);
+    state = State::Opening;
+    Lock(true);
+    if (background) background->ShowView();
+    if (!popup) {
+        ShowCompleted();
+        return;
+    }
+    popup->ShowView();
+    OnOpen();
+    if (!PlaysShow(*popup)) ShowCompleted();
+}
+
+void PopupBase::ShowCompleted() {
+    if (state != State::Opening) return;
+    state = State::Open;
+    Lock(false);
+}
+
+void PopupBase::Close(std::string reason, std::function<void()> followUp) {
+    if (state == State::Closing || state == State::Closed) {
+        engine::Log("Popup \"" + gameObject().Path() + "\": close (\"" + reason + "\") ignored, " +
+                    (state == State::Closing ? "already closing" : "not open"));
+        return;
+    }
+    closeReason = std::move(reason);
+    pendingFollowUp = std::move(followUp);
+    state = State::Closing;
+    const uint64_t serial = ++closeSerial;
+    Lock(true);
+    if (background) background->HideView();
+    if (!popup || !PlaysHide(*popup)) {
+        if (popup) popup->HideView();
+        StartRoutine(FinishNextFrame(serial));
+        return;
+    }
+    const bool wasHiding = popup->IsHiding();
+    popup->HideView();
+    if (wasHiding && !hidesRunning.empty())
+        hidesRunning.back() = serial;  // the hide under way serves this close now
+    else
+        hidesRunning.push_back(serial);
+}
+
+void PopupBase::HideCompleted() {
+    if (hidesRunning.empty()) return;
+    const uint64_t serial = hidesRunning.front();
+    hidesRunning.pop_front();
+    if (state == State::Closing && serial == closeSerial) FinishClose();
+}
+
+engine::Routine PopupBase::FinishNextFrame(uint64_t serial) {
+    co_await engine::NextFrame{};
+    if (state == State::Closing && serial == closeSerial) FinishClose();
+}
+
+void PopupBase::FinishClose() {
+    state = State::Closed;
+    Lock(false);
+    OnClosed(closeReason);
+    auto followUp = std::move(pendingFollowUp);
+    pendingFollowUp = nullptr;
+    if (followUp) followUp();
+    // A follow-up may open this popup again (or destroy it); only a closed one goes away.
+    if (state == State::Closed && !IsDestroying()) gameObject().SetActive(false);
+}
+
+void PopupBase::Lock(bool locked) {
+    if (!lockGroup) return;
+    lockGroup->transform().SetAsLastSibling();
+    lockGroup->SetActive(locked);
+}
+
+void PopupBase::OnDisable() {
+    // Switched off from outside (the scene goes away) mid-animation: the animations' listeners
+    // will not come, so nothing is pending any more.
+    if (state == State::Opening || state == State::Closing) {
+        if (pendingFollowUp)
+            engine::LogWarning("Popup \"" + gameObject().Path() +
+                               "\" switched off while closing: its follow-up is dropped");
+        pendingFollowUp = nullptr;
+        hidesRunning.clear();
+        state = State::Closed;
+    }
+}
+
+void PopupBase::Inspect(nlohmann::json& fields) const {
+    static const char* NAMES[] = {"closed", "opening", "open", "closing"};
+    fields["state"] = NAMES[int(state)];
+    fields["closeReason"] = closeReason;
+    fields["locked"] = lockGroup && lockGroup->ActiveSelf();
+}
+
+}  // namespace game

@@ -1,0 +1,102 @@
+// The popup convention, written once. A popup is a component on its own object with:
+//   popup      a panel carrying a QNUIView (the part that pops in and out),
+//   lockGroup  an object covering the screen that swallows taps while the popup animates or
+//              waits for an ad,
+//   btnClose   (optional) its close button,
+// and a static `instance` where others reach it (Popup<T> below). Opening activates the
+// popup's object and shows the panel; closing records the reason, activates lockGroup, hides
+// the panel and does the follow-up (resume, open the next popup, load a scene) in the panel's
+// hide-completed listener, which finally deactivates the popup's object:
+//
+//     class PausePopup : public Popup<PausePopup> {
+//       protected:
+//         void OnOpen() override { ... reveal the parts ... }
+//     };
+//     PausePopup::instance->Open();
+//     PausePopup::instance->Close("home", [] { SceneManager::LoadScene("Menu"); });
+//
+// The scene kit (SceneKit.h) builds the object tree and wires these fields.
+//
+// Calls that cross an animation: Close while the popup opens hides it from where it is; a
+// second Close while it closes is ignored (the first follow-up stands); Open while it closes
+// cancels the close - its follow-up is dropped and the popup stays open. A panel without a
+// usable hide animation still runs its follow-up, on the next frame.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/Inspector.h"
+
+namespace game {
+
+class QNUIButton;
+class QNUIView;
+
+class PopupBase : public engine::Component, public engine::Inspectable {
+  public:
+    engine::Ref<QNUIView> popup;
+    engine::Ref<engine::GameObject> lockGroup;
+    engine::Ref<QNUIButton> btnClose;
+    engine::Ref<QNUIView> background;  // optional: a dimming sheet shown and hidden with it
+    std::string closeReason;           // why it was last closed ("close", "buy", ...)
+
+    // Activates the popup and shows its panel; taps are locked out until the show completes.
+    void Open();
+    // Hides the panel; `followUp` runs when the hide has completed, just before the popup's
+    // object is deactivated.
+    void Close(std::string reason, std::function<void()> followUp = {});
+    // Swallows taps (while waiting for an ad) or lets them through again.
+    void Lock(bool locked);
+
+    bool IsOpen() const { return state == State::Opening || state == State::Open; }
+    bool IsClosing() const { return state == State::Closing; }
+
+    const char* InspectName() const override { return "Popup"; }
+    void Inspect(nlohmann::json& fields) const override;
+
+    // The reason a tap on btnClose closes with.
+    static constexpr const char* CLOSE_REASON = "close";
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+    // Called by Open after the panel's show has started: reveal the popup's parts.
+    virtual void OnOpen() {}
+    // Called by the close button: closes with CLOSE_REASON unless overridden.
+    virtual void TouchClose() { Close(CLOSE_REASON); }
+    // Called when the hide has completed, before the follow-up.
+    virtual void OnClosed(const std::string& reason) { (void)reason; }
+
+    void OnDisable() override;
+
+  private:
+    enum class State { Closed, Opening, Open, Closing };
+    void ShowCompleted();
+    void HideCompleted();
+    void FinishClose();
+    engine::Routine FinishNextFrame(uint64_t serial);
+    State state = State::Closed;
+    std::function<void()> pendingFollowUp;
+    uint64_t closeSerial = 0;
+    // The close each running hide of the panel serves, oldest first (they end in that order):
+    // a hide left over from a close that Open cancelled must not finish a later close.
+    std::deque<uint64_t> hidesRunning;
+};
+
+// A popup class's static `instance`, set when the popup is created and empty once it is gone.
+template <class T>
+class Popup : public PopupBase {
+  public:
+    static inline engine::Ref<T> instance;
+
+  protected:
+    void Awake() override {
+        instance = static_cast<T*>(this);
+        PopupBase::Awake();
+    }
+};
+
+}  // namespace game
