@@ -80,11 +80,44 @@ std::vector<std::unique_ptr<GameObject>>& GameObject::SiblingList() {
 
 // ---- Transform -------------------------------------------------------------------------
 
+void Transform::MarkWorldDirty() {
+    if (worldDirty) return;
+    worldDirty = true;
+    for (auto& child : owner->children) child->ownTransform.MarkWorldDirty();
+}
+
+void Transform::UpdateWorld() const {
+    // The local linear map, rotation times scale, as columns.
+    const Quat& q = localRotation;
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    const Vec3 columnX = Vec3{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)} * localScale.x;
+    const Vec3 columnY = Vec3{2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)} * localScale.y;
+    const Vec3 columnZ = Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} * localScale.z;
+    if (const Transform* up = Parent()) {
+        const WorldPlace& p = up->World();
+        auto apply = [&p](Vec3 v) { return p.axisX * v.x + p.axisY * v.y + p.axisZ * v.z; };
+        world.axisX = apply(columnX);
+        world.axisY = apply(columnY);
+        world.axisZ = apply(columnZ);
+        world.position = apply(localPosition) + p.position;
+        world.rotation = p.rotation * localRotation;
+        world.scale = Vec3::Scale(p.scale, localScale);
+    } else {
+        world.axisX = columnX;
+        world.axisY = columnY;
+        world.axisZ = columnZ;
+        world.position = localPosition;
+        world.rotation = localRotation;
+        world.scale = localScale;
+    }
+    worldDirty = false;
+}
+
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 p = Vec3::Scale(local, localScale);
-    p = localRotation.Rotate(p) + localPosition;
-    if (Transform* up = Parent()) return up->TransformPoint(p);
-    return p;
+    const WorldPlace& w = World();
+    return w.axisX * local.x + w.axisY * local.y + w.axisZ * local.z + w.position;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
@@ -95,29 +128,14 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {div(p.x, localScale.x), div(p.y, localScale.y), div(p.z, localScale.z)};
 }
 
-Vec3 Transform::Position() const {
-    Transform* up = Parent();
-    return up ? up->TransformPoint(localPosition) : localPosition;
-}
-
 void Transform::SetPosition(Vec3 world) {
     Transform* up = Parent();
-    localPosition = up ? up->InverseTransformPoint(world) : world;
-}
-
-Quat Transform::Rotation() const {
-    Transform* up = Parent();
-    return up ? up->Rotation() * localRotation : localRotation;
+    SetLocalPosition(up ? up->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quat world) {
     Transform* up = Parent();
-    localRotation = up ? up->Rotation().Inverse() * world : world;
-}
-
-Vec3 Transform::LossyScale() const {
-    Transform* up = Parent();
-    return up ? Vec3::Scale(up->LossyScale(), localScale) : localScale;
+    SetLocalRotation(up ? up->Rotation().Inverse() * world : world);
 }
 
 Transform* Transform::Parent() const {
@@ -146,6 +164,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     from.erase(it);
 
     self.parent = target;
+    MarkWorldDirty();
     if (target) {
         EngineInternals::SetSceneOfTree(&self, target->scene);
         target->children.push_back(std::move(owned));
@@ -159,8 +178,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(worldRot);
         Vec3 parentScale = target ? target->ownTransform.LossyScale() : Vec3::One();
         auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-        localScale = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
-                      div(worldScale.z, parentScale.z)};
+        SetLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                       div(worldScale.z, parentScale.z)});
     }
 
     bool nowActive = self.ActiveInHierarchy();
