@@ -118,6 +118,13 @@ struct World {
     bool installed = false;
     std::unordered_set<uint64_t> warnedBadBounds;
 
+    // What the last full step saw: the live areas' creation indices and their boxes. A step
+    // that finds the same (and no area switched off meanwhile) has the same pairs and
+    // nothing to tell, so it stops there.
+    std::vector<uint64_t> lastLive;
+    std::vector<Box> lastBoxes;
+    size_t skippedSteps = 0;
+
     // Scratch of one step, kept for its capacity.
     std::vector<BoxCollider2D*> live;
     std::vector<Box> boxes;
@@ -144,6 +151,9 @@ void ResetWorld() {
     w.nextCreationIndex = 1;
     w.fixedCellSize = 0;
     w.warnedBadBounds.clear();
+    w.lastLive.clear();
+    w.lastBoxes.clear();
+    w.skippedSteps = 0;
 }
 
 void InstallOnce() {
@@ -290,6 +300,27 @@ void FindPairs(World& w) {
     std::sort(w.found.begin(), w.found.end(), PairLess);
 }
 
+// Whether this step's live areas and boxes are the last full step's, with no area switched
+// off since; remembers them for the next step when not.
+bool UnchangedSinceLastStep(World& w) {
+    bool switchedOff = false;
+    for (BoxCollider2D* c : w.areas)
+        if (c && Access::SwitchedOff(*c)) switchedOff = true;
+    bool same =
+        !switchedOff && w.live.size() == w.lastLive.size() &&
+        std::equal(w.live.begin(), w.live.end(), w.lastLive.begin(),
+                   [](BoxCollider2D* c, uint64_t id) { return c->CreationIndex() == id; }) &&
+        std::equal(
+            w.boxes.begin(), w.boxes.end(), w.lastBoxes.begin(), [](const Box& a, const Box& b) {
+                return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
+            });
+    if (same) return true;
+    w.lastLive.clear();
+    for (BoxCollider2D* c : w.live) w.lastLive.push_back(c->CreationIndex());
+    w.lastBoxes = w.boxes;
+    return false;
+}
+
 bool Restarts(BoxCollider2D* c) {
     return Access::SwitchedOff(*c);
 }
@@ -364,6 +395,10 @@ void Physics2D::Step() {
     World& w = W();
     CompactAreas(w);
     GatherLive(w);
+    if (UnchangedSinceLastStep(w)) {
+        ++w.skippedSteps;
+        return;
+    }
     FindPairs(w);
     DiffPairs(w);
     w.pairs.swap(w.found);
@@ -406,6 +441,10 @@ size_t Physics2D::AreaCount() {
 
 size_t Physics2D::OverlapCount() {
     return W().pairs.size();
+}
+
+size_t Physics2D::SkippedStepCount() {
+    return W().skippedSteps;
 }
 
 }  // namespace engine

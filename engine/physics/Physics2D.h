@@ -21,6 +21,8 @@
 //    area first), and for each pair the older area's object is told first.
 //  - Listeners may create, switch off or destroy areas while being told; such changes
 //    take effect in the next step (destruction at the frame's end).
+//  - A step whose live areas and boxes are exactly the last step's, with none switched
+//    off in between, has the same pairs and nothing to tell; it skips the pair search.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +51,9 @@ class Physics2D {
     // The number of registered areas (live or not) and of pairs overlapping now.
     static size_t AreaCount();
     static size_t OverlapCount();
+    // Steps that found every live area where the step before had left it (none switched
+    // off meanwhile) and so stopped before the pair search: nothing can have changed.
+    static size_t SkippedStepCount();
 };
 
 }  // namespace engine
