@@ -6,7 +6,6 @@ Usage: /usr/bin/python3 tools/art/build.py [--no-optimise] [--no-sheets]
 import json
 import os
 import shutil
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -18,7 +17,9 @@ sys.path.insert(0, HERE)
 
 import board  # noqa: E402
 import contact  # noqa: E402
+import fonts as font_tools  # noqa: E402
 import fruits  # noqa: E402
+import optimise as png_tools  # noqa: E402
 import testset  # noqa: E402
 import ui_art  # noqa: E402
 import ui_glyphs  # noqa: E402
@@ -45,14 +46,25 @@ def copy_fonts():
         sources = json.load(f)
     out = os.path.join(ASSETS, 'Fonts')
     os.makedirs(out, exist_ok=True)
+    chars = font_tools.kept_characters(sources.get('characters', ''))
     fonts = []
     for font in sources['fonts']:
-        shutil.copyfile(font['source'], os.path.join(out, font['file']))
-        fonts.append({'path': 'Fonts/' + font['file'], 'name': font['name'],
-                      'use': font['use'], 'package': font['package'],
-                      'licence': 'Fonts/' + font['licence_file']})
+        missing = font_tools.build_font(font['source'], os.path.join(out, font['file']), chars,
+                                        font.get('family'))
+        if missing:
+            print(f"art: {font['name']} has no glyph for "
+                  + ' '.join(f'U+{ord(c):04X}' for c in missing))
+        entry = {'path': 'Fonts/' + font['file'], 'name': font['name'],
+                 'use': font['use'], 'package': font['package'],
+                 'licence': 'Fonts/' + font['licence_file']}
+        if 'renamed_from' in font:
+            entry['renamedFrom'] = font['renamed_from']
+        fonts.append(entry)
     for lic in sources['licences']:
-        shutil.copyfile(lic['source'], os.path.join(out, lic['file']))
+        with open(lic['source'], encoding='utf-8') as f:
+            text = f.read()
+        with open(os.path.join(out, lic['file']), 'w', encoding='utf-8') as f:
+            f.write(lic.get('preface', '') + text)
     return fonts
 
 
@@ -129,12 +141,6 @@ def write_doc_table(doc):
         f.write(head + begin + '\n' + '\n'.join(rows) + '\n' + end + tail)
 
 
-def optimise(paths):
-    # -nc / -nb keep every file 8-bit RGBA, which the game and the check expect.
-    subprocess.run(['optipng', '-quiet', '-o2', '-nc', '-nb', '-strip', 'all', *paths],
-                   check=True)
-
-
 def main():
     args = set(sys.argv[1:])
     clean()
@@ -147,7 +153,9 @@ def main():
     doc = manifest(ui_info, fonts)
     write_doc_table(doc)
     if '--no-optimise' not in args:
-        optimise([os.path.join(ASSETS, e['path']) for e in doc['images']])
+        # Every image of the manifest, so new art is optimised as it is added.
+        png_tools.optimise([os.path.join(ASSETS, e['path']) for e in doc['images']], ASSETS,
+                           os.path.join(DOCS_ART, 'png-optimisation.txt'))
     if '--no-sheets' not in args:
         contact.build(ASSETS, DOCS_ART)
     total = sum(os.path.getsize(os.path.join(ASSETS, e['path'])) for e in doc['images'])

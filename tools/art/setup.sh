@@ -4,8 +4,9 @@
 set -euo pipefail
 
 # python3-cairo draws the vector art, python3-pil and python3-numpy compose, downscale and
-# measure it, optipng shrinks the PNGs; the font packages are where the UI fonts come from.
-PKGS=(python3 python3-cairo python3-pil python3-numpy optipng
+# measure it, python3-fonttools cuts the fonts down, pngquant and optipng shrink the PNGs; the
+# font packages are where the UI fonts come from.
+PKGS=(python3 python3-cairo python3-pil python3-numpy python3-fonttools pngquant optipng
       fonts-comfortaa fonts-quicksand)
 
 source "$(dirname "$0")/../../scripts/lib/packages.sh"

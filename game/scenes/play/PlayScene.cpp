@@ -46,6 +46,8 @@ constexpr float HEADER_HEIGHT = 250.0f;
 constexpr float BAR_HALF_HEIGHT = 0.765f;
 // Tint of the tutorial's dimming sheet.
 constexpr engine::Color TUT_OVERLAY_TINT{0.05f, 0.06f, 0.1f, 0.62f};
+// The font of titles and the level caption.
+constexpr const char* TITLE_FONT = "Fonts/OrchardTitle-Bold";
 
 engine::SpriteHandle Sliced(const char* path, engine::SpriteBorder border) {
     return engine::Sprites::Load(path, {.border = border});
@@ -93,7 +95,7 @@ void BuildHeader(GameObject* canvas, GamePlayManager* play) {
     pillImage->raycastTarget = false;
     GameObject* caption = UiObject("TxtLevel", pill, {0.5f, 0.5f}, {0, 2}, {320, 80});
     auto* text = caption->AddComponent<engine::ui::Text>(GamePlayManager::LevelCaption(1), 46);
-    text->font = engine::Font::Load("Fonts/Comfortaa-Bold");
+    text->font = engine::Font::Load(TITLE_FONT);
     text->color = engine::Color{1, 1, 1, 1};
     text->raycastTarget = false;
     play->txtLevel = text;

@@ -1,7 +1,8 @@
 // Checks the committed art against assets/art-manifest.json: every image the game names is
 // listed, exists, decodes as 8-bit RGBA at its listed size; 9-slice insets leave a middle to
-// stretch; the fonts are TrueType with their licences; a covered tile is much darker than a
-// free one; and the twenty fruit pictures are pairwise distinct.
+// stretch; the fonts are TrueType with their licences and have a glyph for every character
+// the game's texts use; a covered tile is much darker than a free one; and the twenty fruit
+// pictures are pairwise distinct.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -155,7 +156,14 @@ TEST_F(ArtAssets, ManifestListsEveryImageTheGameNames) {
     for (const auto& name : NamedImages()) EXPECT_NE(Entry(name), nullptr) << name;
 }
 
-TEST_F(ArtAssets, EveryListedImageIsAn8BitRgbaPngOfItsListedSize) {
+// The PNG colour types the art pipeline writes (tools/art/optimise.py): RGBA as drawn, RGB
+// where no pixel is see-through, or a palette (with transparency) where that is visually
+// lossless. All decode to 8-bit RGBA in the game.
+bool PipelineColourType(int colourType) {
+    return colourType == 6 || colourType == 2 || colourType == 3;
+}
+
+TEST_F(ArtAssets, EveryListedImageIsAn8BitPngOfItsListedSize) {
     ASSERT_FALSE(entries.empty());
     for (const auto& [path, e] : entries) {
         SCOPED_TRACE(path);
@@ -163,7 +171,7 @@ TEST_F(ArtAssets, EveryListedImageIsAn8BitRgbaPngOfItsListedSize) {
         ASSERT_FALSE(bytes.empty()) << "missing or empty file";
         const PngHeader h = ReadPngHeader(bytes);
         ASSERT_TRUE(h.valid) << "not a PNG";
-        EXPECT_EQ(h.colourType, 6) << "not RGBA";
+        EXPECT_TRUE(PipelineColourType(h.colourType)) << "colour type " << h.colourType;
         EXPECT_EQ(h.bitDepth, 8);
         EXPECT_EQ(h.width, e["width"].get<uint32_t>());
         EXPECT_EQ(h.height, e["height"].get<uint32_t>());
