@@ -363,3 +363,33 @@ TEST_F(Triggers, OverlapPointIncludesEdgesAndSkipsSwitchedOffAreas) {
 }
 
 }  // namespace
+
+// Nothing moved: the step stops before the pair search, and tells nothing. Any change that
+// can alter a box ends the skip: a move of the parent only, a new size, a new area.
+TEST_F(Triggers, AStillWorldSkipsThePairSearchUntilABoxChanges) {
+    auto* holder = GameObject::Create("Holder");
+    auto* a = Area("A", {0, 0});
+    Area("B", {0.5f, 0}, {CELL, CELL}, &holder->transform());
+    Frame();
+    EXPECT_EQ(Take(), (Journal{"A+B", "B+A"}));
+    size_t skipped = Physics2D::SkippedStepCount();
+    Frame();
+    Frame();
+    EXPECT_EQ(Physics2D::SkippedStepCount(), skipped + 2);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(Physics2D::OverlapCount(), 1u);
+
+    holder->transform().SetLocalPosition({10, 0, 0});  // B's own transform is untouched
+    Frame();
+    EXPECT_EQ(Take(), (Journal{"A-B", "B-A"}));
+    EXPECT_EQ(Physics2D::SkippedStepCount(), skipped + 2);
+
+    a->size = {30, 30};  // reaches B where it stands now
+    Frame();
+    EXPECT_EQ(Take(), (Journal{"A+B", "B+A"}));
+
+    Frame();
+    Area("C", {0, 0});
+    Frame();
+    EXPECT_EQ(Take(), (Journal{"A+C", "C+A"}));
+}
