@@ -1,7 +1,7 @@
 # Which assets the browser downloads before the game starts and which after its first frame.
 #
 # The start package holds what the first screens draw: the board and tile art, the fruit
-# pictures, the game's two fonts (the level screen's caption is set in Comfortaa), the menu's
+# pictures, the game's two fonts (the level screen's caption is set in the title font), the menu's
 # art (logo, buttons, panels, icons, coins), the hand guides, the small manifests and the
 # first levels. Everything else (music and sounds, the second picture set, the reward, chest
 # and wheel art, the later levels, licences) goes to the late package. The split keeps the
@@ -11,7 +11,7 @@
 set(TILE_WEB_START_PATTERNS
     "^Board/"
     "^Sprite/fruits/"
-    "^Fonts/(Quicksand|Comfortaa)-Bold\\.ttf$"
+    "^Fonts/(Quicksand|OrchardTitle)-Bold\\.ttf$"
     "^UI/logo\\.png$"
     "^UI/(buttons|panels|icons|coins|stars|loading|particles)/"
     "^HandGuide2?\\.png$"
