@@ -39,7 +39,7 @@ using engine::Transform;
 using engine::Vec2;
 
 // The game's two faces: titles and captions.
-inline constexpr const char* TITLE_FONT = "Fonts/Comfortaa-Bold";
+inline constexpr const char* TITLE_FONT = "Fonts/OrchardTitle-Bold";
 inline constexpr const char* TEXT_FONT = "Fonts/Quicksand-Bold";
 // The ink of text on light panels.
 inline constexpr Color INK{0.23f, 0.16f, 0.29f, 1};

@@ -105,6 +105,32 @@ TEST(FontGlyphs, EveryCharacterTheGameShowsHasAGlyphInEveryFont) {
     }
 }
 
+// A font named in the code ("Fonts/Quicksand-Bold") is one the art build writes: a renamed
+// or dropped font would leave its texts empty.
+TEST(FontGlyphs, EveryFontTheCodeNamesIsThere) {
+    static const std::regex named(R"re("(Fonts/[A-Za-z0-9_-]+)")re");
+    int found = 0;
+    for (const char* top : {"game", "apps", "engine"})
+        for (const auto& entry : fs::recursive_directory_iterator(SOURCE / top)) {
+            const auto ext = entry.path().extension();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            std::ifstream in(entry.path());
+            for (std::string line; std::getline(in, line);) {
+                if (line.find_first_not_of(' ') != std::string::npos &&
+                    line.compare(line.find_first_not_of(' '), 2, "//") == 0)
+                    continue;  // examples in comments
+                for (std::sregex_iterator it(line.begin(), line.end(), named), end; it != end;
+                     ++it) {
+                    ++found;
+                    const std::string font = (*it)[1].str();
+                    EXPECT_TRUE(fs::exists(ASSETS / (font + ".ttf")))
+                        << font << " named in " << fs::relative(entry.path(), SOURCE).string();
+                }
+            }
+        }
+    EXPECT_GT(found, 0) << "the scan found no font names";
+}
+
 // The check itself: a font without a character is caught (a glyph index of 0 is the font's
 // "missing" box).
 TEST(FontGlyphs, ACharacterOutsideTheCutDownSetHasNoGlyph) {
