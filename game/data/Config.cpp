@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Storage.h"
 
@@ -100,7 +101,9 @@ std::string Excerpt(const std::string& text) {
 
 // Two or more digits, with the sign in front of a negative value ("-01").
 std::string TwoDigits(int64_t value) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
+    // Negated as unsigned, so the most negative value has a magnitude too.
+    const uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    std::string digits = std::to_string(magnitude);
     if (digits.size() < 2) digits.insert(0, "0");
     return value < 0 ? "-" + digits : digits;
 }
@@ -317,30 +320,42 @@ void Config::GetLevelStar() {
 void Config::MergeStoredLevelStars() {
     if (!Store().HasKey(LEVELSTAR)) return;
     const std::string text = Store().GetString(LEVELSTAR, "");
-    const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
-    if (!list.is_array()) {
-        engine::LogWarning(engine::Str("Config: \"", LEVELSTAR, "\" is not a JSON array (\"",
+    std::string error;
+    const std::optional<nlohmann::json> list = engine::ParseJson(text, &error);
+    if (!list || !list->is_array()) {
+        engine::LogWarning(engine::Str("Config: \"", LEVELSTAR, "\" is not a JSON array of texts (",
+                                       list ? "another kind of value" : error, ": \"",
                                        Excerpt(text), "\"); reading it as no stars"));
         return;
     }
     LevelStarMap stored;
-    for (const nlohmann::json& element : list) {
+    int skipped = 0;
+    int repeated = 0;
+    for (const nlohmann::json& element : *list) {
         int level = 0;
         int stars = 0;
         if (!element.is_string() ||
-            !ParseLevelStarEntry(element.get_ref<const std::string&>(), level, stars)) {
-            engine::LogWarning(engine::Str("Config: skipping level-star entry ", element.dump(),
-                                           " (not \"level_stars\")"));
+            !ParseLevelStarEntry(element.get_ref<const std::string&>(), level, stars) ||
+            level < 1 || stars < 0 || stars > 3) {
+            ++skipped;
             continue;
         }
         if (stored.Contains(level)) {
-            engine::LogWarning(engine::Str("Config: level ", level,
-                                           " is listed twice in the level stars; keeping the "
-                                           "higher"));
+            ++repeated;
             if (stored.Get(level) >= stars) continue;
         }
         stored.Set(level, stars);
     }
+    // One line for the whole list: a damaged list may hold thousands of entries.
+    std::string news;
+    if (skipped > 0)
+        news = engine::Str(skipped,
+                           " entries that are not \"level_stars\" (level 1 or more, 0 to 3 "
+                           "stars), skipped");
+    if (repeated > 0)
+        news += engine::Str(news.empty() ? "" : "; ", repeated,
+                            " levels listed again, kept at their higher stars");
+    if (!news.empty()) engine::LogWarning(engine::Str("Config: the level stars hold ", news));
     // Stars never go down: an entry keeps the better of the two counts and its place.
     for (const auto& [level, stars] : stored)
         if (currDic_LevelStars.Get(level, -1) < stars) currDic_LevelStars.Set(level, stars);

@@ -11,13 +11,14 @@
 // flags and daily stamps are never cached: each call reads its key again.
 //
 // Decisions about stored values the game never writes itself:
-//   - A "levelStar" text that is not a JSON array, or a "spin_lastTime" text that is not a
-//     decimal 64-bit number, reads as absent (no stars / never spun), with one log line. The
-//     text stays in the store until the next write replaces it. So does a "spin_lastTime"
-//     later than the largest stamp to which a day's wait can still be added.
+//   - A "levelStar" text that is not a JSON array (or nests arrays or objects deeper than
+//     engine::JSON_MAX_DEPTH), or a "spin_lastTime" text that is not a decimal 64-bit number,
+//     reads as absent (no stars / never spun), with one log line. The text stays in the store
+//     until the next write replaces it. So does a "spin_lastTime" later than the largest
+//     stamp to which a day's wait can still be added.
 //   - An entry of the level-star list that is not a string of two decimal numbers joined by
-//     "_" is skipped with a log line; the other entries are kept. A level listed twice keeps
-//     its higher stars.
+//     "_", with a level of 1 or more and 0 to 3 stars, is skipped; the other entries are kept.
+//     A level listed twice keeps its higher stars. One log line counts what was skipped.
 //   - "tut_2" reads 0 when absent, like the other tutorial flags, so a new player is shown
 //     the undo introduction.
 //   - CheckDaily_FreeRevive() is always true: the video revive is not limited to once a day;

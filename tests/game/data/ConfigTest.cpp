@@ -186,7 +186,7 @@ TEST_F(ConfigTest, AHigherStoredLevelIsNotLoweredByAWin) {
 
 struct DamagedLevelStarCase {
     const char* name;
-    const char* stored;
+    std::string stored;
     std::vector<std::pair<int, int>> expected;
     const char* logFragment;
 };
@@ -207,6 +207,7 @@ TEST_P(DamagedLevelStar, KeepsWhatReadsAndLogsTheRest) {
                                             Config::currDic_LevelStars.end());
     EXPECT_EQ(loaded, c.expected);
     EXPECT_TRUE(log.Contains(c.logFragment)) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Lines());
 
     // The next win writes a clean list that still holds every entry that was read.
     Config::SetLevelStar(9, 1);
@@ -226,11 +227,25 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedLevelStarCase{"BadEntries",
                                            R"(["1_3","x_2","4",7,"2_2_1","3_","6_2"])",
                                            {{1, 3}, {6, 2}},
-                                           "skipping level-star entry \"x_2\""},
+                                           "hold 5 entries that are not"},
+                      DamagedLevelStarCase{"StarsOutOfRange",
+                                           R"(["1_2147483647","2_1","3_-1","0_2","5_4"])",
+                                           {{2, 1}},
+                                           "hold 4 entries that are not"},
+                      // Tens of thousands of nested arrays: read as absent, never recursed.
+                      DamagedLevelStarCase{"DeeplyNested",
+                                           std::string(60000, '[') + std::string(60000, ']'),
+                                           {},
+                                           "nested deeper than 100 levels"},
+                      DamagedLevelStarCase{
+                          "DeepEntry",
+                          R"(["1_3",)" + std::string(100, '[') + std::string(100, ']') + "]",
+                          {},
+                          "nested deeper than 100 levels"},
                       DamagedLevelStarCase{"Duplicate",
                                            R"(["3_1","4_2","3_3","4_1"])",
                                            {{3, 3}, {4, 2}},
-                                           "level 3 is listed twice"}),
+                                           "2 levels listed again"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigTest, DamagedSpinTimeReadsAsNeverSpun) {
@@ -248,6 +263,11 @@ TEST_F(ConfigTest, DamagedSpinTimeReadsAsNeverSpun) {
     Store().SetString("spin_lastTime", "9223372036854689407");
     EXPECT_EQ(Config::GetSpinLastTime(), 9'223'372'036'854'689'407);
     EXPECT_FALSE(Config::CheckSpinAvaiable());
+}
+
+TEST_F(ConfigTest, TheMostNegativeTimeIsFormattedWithoutOverflowing) {
+    // A countdown from a damaged stamp is formatted, sign and all.
+    EXPECT_EQ(Config::FormatTime(INT64_MIN).rfind("-2562047788015215:", 0), 0u);
 }
 
 TEST_F(ConfigTest, ChestStarsAreCappedAtTheChestSize) {
