@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <climits>
 #include <ctime>
 #include <optional>
@@ -36,16 +37,26 @@ using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
 // What went wrong while opening, which decides between moving the file aside and not.
 enum class Failure {
     None,
-    // The file is not a readable store of ours: move it aside and start afresh.
+    // SQLite read the file and found it malformed, or it is not a store of ours (another
+    // program's database, another schema): move it aside and start afresh.
     Damaged,
     // Another program holds the file: leave it alone and keep values in memory.
     Busy,
     // Out of memory or disk: not the file's fault, and a fresh file would fail alike.
     Resources,
+    // The file could not be opened or read at all (a path too long, no permission, an I/O
+    // error, a folder in its place): nothing says it is damaged, so it is left as it is.
+    Unusable,
+    // The file reads whole but cannot be written: its entries were loaded.
+    ReadOnly,
 };
 
 Failure Classify(int resultCode) {
     switch (resultCode & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:  // our own mark for a file of another program or schema
+            return Failure::Damaged;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return Failure::Busy;
@@ -54,8 +65,8 @@ Failure Classify(int resultCode) {
         case SQLITE_INTERRUPT:
             return Failure::Resources;
         default:
-            // Not a database, corrupt, cannot open, I/O error, no permission, other schema.
-            return Failure::Damaged;
+            // Cannot open, I/O error, no permission, read-only, misuse and the rest.
+            return Failure::Unusable;
     }
 }
 
@@ -72,10 +83,38 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
 }
 
-bool Exists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::symlink_status(path, error).type() !=
-           std::filesystem::file_type::not_found;
+// Whether anything stands at `path`; nothing, with the reason in `error`, when its status
+// cannot be read (a folder that cannot be searched): that is neither answer.
+std::optional<bool> Exists(const std::filesystem::path& path, std::string* error = nullptr) {
+    std::error_code code;
+    const std::filesystem::file_type type = std::filesystem::symlink_status(path, code).type();
+    if (type == std::filesystem::file_type::not_found) return false;
+    if (type == std::filesystem::file_type::none) {
+        if (error) *error = code ? code.message() : std::string("its status cannot be read");
+        return std::nullopt;
+    }
+    return true;
+}
+
+// How many names beside the file a move aside tries ("...-2" to "...-100") before giving up.
+constexpr int MAX_ASIDE_NAMES = 100;
+
+// The URI that opens `file` read-only as a file nothing else changes meanwhile, which SQLite
+// reads without the shared-memory file a write-ahead log needs (and cannot make in a
+// read-only folder). Everything but unreserved characters and '/' is percent-encoded.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += char(c);
+        } else {
+            static constexpr char HEX[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += HEX[c >> 4];
+            uri += HEX[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
@@ -155,6 +194,10 @@ Attempt Fail(int rc, std::string reason) {
     return Attempt{nullptr, Classify(rc), std::move(reason)};
 }
 
+Attempt FailAs(Failure failure, std::string reason) {
+    return Attempt{nullptr, failure, std::move(reason)};
+}
+
 // Creates the table and marks the file in one transaction, so a kill halfway leaves a file
 // that still reads as new. Another copy of the game may have created it meanwhile: the
 // emptiness is asked again under the write lock.
@@ -198,7 +241,7 @@ Attempt CheckSchema(SqliteConnection& db, bool& isNew) {
 Attempt LoadEntries(SqliteConnection& db, const std::filesystem::path& file, MemoryStore& into) {
     Statement select;
     int rc = db.Prepare(SELECT_ALL, select);
-    if (rc != SQLITE_OK) return Fail(rc, Str("wrong schema: ", db.Error()));
+    if (rc != SQLITE_OK) return FailAs(Failure::Damaged, Str("wrong schema: ", db.Error()));
     int skipped = 0;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         std::string key = ColumnText(select.get(), 0);
@@ -227,6 +270,31 @@ Attempt LoadEntries(SqliteConnection& db, const std::filesystem::path& file, Mem
     return {};
 }
 
+// Loads a file that can be read but not written, as a file nothing changes meanwhile. Only
+// when no write-ahead log lies beside it: a log would hold its latest writes, and reading
+// immutably would skip them.
+Attempt TryReadImmutable(const std::filesystem::path& file, MemoryStore& into) {
+    std::string why;
+    std::optional<bool> log = Exists(WithSuffix(file, "-wal"), &why);
+    if (!log) return FailAs(Failure::Unusable, why);
+    if (*log) return FailAs(Failure::Unusable, "it cannot be written and its log cannot be read");
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(ImmutableUri(file).c_str(), &raw,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    auto db = std::make_unique<SqliteConnection>(raw);
+    if (rc != SQLITE_OK) return Fail(rc, db->Error());
+    std::string check;
+    rc = db->QueryText("PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) return Fail(rc, db->Error());
+    bool isNew = false;
+    if (Attempt schema = CheckSchema(*db, isNew); schema.failure != Failure::None) return schema;
+    if (check != "ok") return Fail(SQLITE_CORRUPT, Str("integrity check: ", check));
+    if (!isNew) {
+        if (Attempt load = LoadEntries(*db, file, into); load.failure != Failure::None) return load;
+    }
+    return FailAs(Failure::ReadOnly, "the file cannot be written");
+}
+
 // Opens `file`, checks it and loads every entry into `into`. Any failure closes the file.
 Attempt TryOpen(const std::filesystem::path& file, int busyTimeoutMs, MemoryStore& into) {
     sqlite3* raw = nullptr;
@@ -239,23 +307,38 @@ Attempt TryOpen(const std::filesystem::path& file, int busyTimeoutMs, MemoryStor
     // Closing the last connection normally copies the log into the file and deletes it; a
     // file that fails the checks below must keep both exactly as they were.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // SQLite falls back to reading when the file cannot be written.
+    const bool readOnly = sqlite3_db_readonly(raw, "main") == 1;
 
     // Everything up to the schema check only reads, so a file that turns out not to be ours
     // is moved aside exactly as it was found.
     std::string check;
     rc = db->QueryText("PRAGMA quick_check", check);
-    if (rc != SQLITE_OK) return Fail(rc, db->Error());
+    if (rc != SQLITE_OK) {
+        // A read-only file in write-ahead-log mode whose folder cannot take the shared-memory
+        // file cannot be read the usual way; reading it as immutable still can.
+        if (readOnly && Classify(rc) == Failure::Unusable) {
+            db.reset();
+            return TryReadImmutable(file, into);
+        }
+        return Fail(rc, db->Error());
+    }
     bool isNew = false;
     if (Attempt schema = CheckSchema(*db, isNew); schema.failure != Failure::None) return schema;
-    // Damage outside the entries themselves (free pages, page counts) and a file that cannot
-    // be written would both make later writes fail; the entries may still read whole, and
-    // then they are kept.
-    const bool readOnly = sqlite3_db_readonly(raw, "main") == 1;
-    if (check != "ok" || readOnly) {
-        Attempt damaged = Fail(SQLITE_CORRUPT, readOnly ? std::string("the file cannot be written")
-                                                        : Str("integrity check: ", check));
+    // Damage outside the entries themselves (free pages, page counts) would make later writes
+    // fail; the entries may still read whole, and then they are kept.
+    if (check != "ok") {
+        Attempt damaged = Fail(SQLITE_CORRUPT, Str("integrity check: ", check));
         damaged.salvaged = !isNew && LoadEntries(*db, file, into).failure == Failure::None;
         return damaged;
+    }
+    // A sound file that cannot be written is read and played; nothing is written to it.
+    if (readOnly) {
+        if (!isNew) {
+            if (Attempt load = LoadEntries(*db, file, into); load.failure != Failure::None)
+                return load;
+        }
+        return FailAs(Failure::ReadOnly, "the file cannot be written");
     }
 
     // Write-ahead log with a sync on every commit: a finished write survives a kill and a
@@ -291,24 +374,39 @@ Attempt TryOpen(const std::filesystem::path& file, int busyTimeoutMs, MemoryStor
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
                                                std::string& error) {
     const std::string base = file.string() + ".damaged-" + TimeStamp();
-    std::filesystem::path target = base;
-    auto taken = [](const std::filesystem::path& candidate) {
-        if (Exists(candidate)) return true;
+    // Whether a name (or one of its companions) is taken; nothing when that cannot be told.
+    auto taken = [&error](const std::filesystem::path& candidate) -> std::optional<bool> {
+        std::optional<bool> found = Exists(candidate, &error);
         for (const char* suffix : COMPANION_SUFFIXES) {
-            if (Exists(WithSuffix(candidate, suffix))) return true;
+            if (!found || *found) break;
+            found = Exists(WithSuffix(candidate, suffix), &error);
         }
-        return false;
+        return found;
     };
-    for (int n = 2; taken(target); ++n) target = Str(base, "-", n);
-    bool anything = Exists(file);
+    std::filesystem::path target;
+    for (int n = 1; n <= MAX_ASIDE_NAMES && target.empty(); ++n) {
+        std::filesystem::path candidate = n == 1 ? base : Str(base, "-", n);
+        std::optional<bool> isTaken = taken(candidate);
+        if (!isTaken) {
+            error = Str("cannot look into the folder: ", error);
+            return std::nullopt;
+        }
+        if (!*isTaken) target = candidate;
+    }
+    if (target.empty()) {
+        error = Str("the ", MAX_ASIDE_NAMES, " names it could take are all taken");
+        return std::nullopt;
+    }
+    std::optional<bool> fileThere = Exists(file, &error);
+    bool anything = fileThere.value_or(false);
     for (const char* suffix : COMPANION_SUFFIXES)
-        anything = anything || Exists(WithSuffix(file, suffix));
+        anything = anything || Exists(WithSuffix(file, suffix)).value_or(false);
     if (!anything) {
         error = "there is no file to move";
         return std::nullopt;
     }
     std::error_code code;
-    if (Exists(file)) {
+    if (fileThere.value_or(false)) {
         std::filesystem::rename(file, target, code);
         if (code) {
             error = code.message();
@@ -317,7 +415,7 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
     }
     // A log left behind would be replayed into the fresh file, so failing to move it fails.
     for (const char* suffix : COMPANION_SUFFIXES) {
-        if (!Exists(WithSuffix(file, suffix))) continue;
+        if (!Exists(WithSuffix(file, suffix)).value_or(false)) continue;
         std::filesystem::rename(WithSuffix(file, suffix), WithSuffix(target, suffix), code);
         if (code) {
             error = Str(code.message(), " (", suffix, " file)");
@@ -343,9 +441,25 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const SqliteStoreDesc& desc) {
     const std::filesystem::path file = desc.folder / desc.fileName;
     std::unique_ptr<SqliteStore> store(new SqliteStore(file));
 
+    // A folder whose entries cannot be looked at (no search permission) is no place for a
+    // store: nothing in it can be opened, checked or moved.
+    std::string why;
+    if (!Exists(file, &why)) {
+        LogWarning(Str("storage: cannot use the data folder ", desc.folder.string(), " (", why,
+                       "); progress is kept in memory for this run only and will not be saved"));
+        return store;
+    }
+
     Attempt first = TryOpen(file, desc.busyTimeoutMs, store->cache);
     if (first.failure == Failure::None) {
         store->connection = std::move(first.connection);
+        return store;
+    }
+    if (first.failure == Failure::ReadOnly) {
+        store->readOnly = true;
+        LogWarning(Str("storage: ", file.string(),
+                       " can be read but not written; playing with the ", store->cache.Size(),
+                       " values it holds, and progress made in this run will not be saved"));
         return store;
     }
     // Entries of a damaged file that all read whole are the player's progress all the same;
@@ -353,7 +467,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const SqliteStoreDesc& desc) {
     if (!first.salvaged) store->cache = MemoryStore();
     if (first.failure != Failure::Damaged) {
         LogWarning(Str("storage: cannot open ", file.string(), " (", first.reason,
-                       "); values are kept in memory for this run only"));
+                       "); the file is left as it is, and values are kept in memory for this run "
+                       "only"));
         return store;
     }
 

@@ -5,8 +5,16 @@
 // a kill in the middle of one leaves the previous value, never a file that cannot be opened.
 // All values are also held in memory, so reads never touch the disk and a write that fails
 // still shows in the running game. Opening checks the file's integrity and its schema; a file
-// that fails is moved aside as KeyValueStore.h describes; when only the integrity check fails
-// and every entry still reads whole, those entries are carried over into the fresh file.
+// that SQLite read and found malformed (or not a store of ours) is moved aside as
+// KeyValueStore.h describes; when only the integrity check fails and every entry still reads
+// whole, those entries are carried over into the fresh file.
+//
+// A file that cannot be opened at all is not damage and is never moved: a path too long for
+// SQLite, no permission, an I/O error, a folder in its place, a data folder that cannot be
+// searched. The file stays as it is, the run keeps its values in memory, and one log line
+// says why. A sound file that can be read but not written (a read-only file or folder) is
+// read: the game plays with what it holds, IsReadOnly() is true, and one log line says that
+// progress made in this run will not be saved.
 //
 // File layout: table `entries(key TEXT PRIMARY KEY, value)`, the value column without a type
 // so each value keeps its own kind (integer or text); the header's application id marks the
@@ -60,6 +68,8 @@ class SqliteStore final : public KeyValueStore {
 
     // Whether the values are written to a file (false: kept in memory for this run only).
     bool IsPersistent() const { return connection != nullptr; }
+    // Whether the values were read from a file that cannot be written (not persistent).
+    bool IsReadOnly() const { return readOnly; }
     // The file's full path (empty when the store was opened without a folder).
     const std::filesystem::path& Path() const { return path; }
     // Number of keys whose last write failed and waits for Save() to retry it.
@@ -78,6 +88,7 @@ class SqliteStore final : public KeyValueStore {
     std::unique_ptr<internal::SqliteConnection> connection;
     MemoryStore cache;
     std::set<std::string, std::less<>> unsaved;
+    bool readOnly = false;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unprivileged.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -170,11 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
                        bytes.replace(100, noise.size(), noise);
                        WriteBytes(p, bytes);
                    }},
-        DamageCase{"ADirectory",
-                   [](const fs::path& p) {
-                       fs::remove(p);
-                       fs::create_directories(p / "inside");
-                   }},
         DamageCase{"AnotherProgramsDatabase",
                    [](const fs::path& p) {
                        fs::remove(p);
@@ -261,27 +257,129 @@ TEST_F(SqliteStoreTest, AGarbageLogBesideAGoodFileLosesNothing) {
     EXPECT_TRUE(folder.Names("progress.db.damaged-").empty());
 }
 
-// Permissions that stop a user (not root) from reading or writing the file. A file that can
-// still be read keeps its entries; a file that cannot starts the fresh store from defaults.
-TEST_F(SqliteStoreTest, AFileWithoutPermissionIsMovedAside) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not stop root";
-    const struct {
-        fs::perms perms;
-        int coinAfter;
-    } cases[] = {{fs::perms::none, 100}, {fs::perms::owner_read, 340}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.perms));
-        for (const auto& name : folder.Names()) fs::remove_all(folder.path / name);
-        MakeStore(3);
-        fs::permissions(File(), c.perms);
+// Builds the failure text of an unprivileged check.
+#define CHECK_THAT(cond, failures, what) \
+    if (!(cond)) failures += Str(what, " (", #cond, ")\n")
+
+// A file that cannot be opened is not damage: it stays where it is, under its own name, the
+// run keeps its values in memory and the log says why in one line.
+TEST_F(SqliteStoreTest, AFileThatCannotBeOpenedIsLeftWhereItIs) {
+    MakeStore(3);
+    const std::string bytes = ReadBytes(File());
+    fs::permissions(File(), fs::perms::none);
+    testsupport::HandOver(folder.path);
+    std::string failures = testsupport::RunUnprivileged([&] {
+        std::string f;
         LogCapture log;
         auto store = Open();
-        EXPECT_EQ(log.Count("moved aside"), 1) << ::testing::PrintToString(log.Lines());
-        EXPECT_TRUE(store->IsPersistent());
-        EXPECT_EQ(MovedAside().size(), 1u);
-        EXPECT_EQ(store->GetInt("coin", 100), c.coinAfter);
-        store.reset();
-        EXPECT_EQ(Open()->GetInt("coin", 100), c.coinAfter);
+        CHECK_THAT(!store->IsPersistent(), f, "kept in memory");
+        CHECK_THAT(log.Count("the file is left as it is") == 1, f, "one line says so");
+        CHECK_THAT(log.Lines().size() == 1, f, "and only one");
+        CHECK_THAT(store->GetInt("coin", 100) == 100, f, "defaults for the run");
+        CHECK_THAT(folder.Names() == std::vector<std::string>{"progress.db"}, f, "not moved");
+        return f;
+    });
+    EXPECT_EQ(failures, "");
+    fs::permissions(File(), fs::perms::owner_all);
+    EXPECT_EQ(ReadBytes(File()), bytes);
+
+    // A folder where the file should be is not a file SQLite read: it stays too.
+    fs::remove(File());
+    fs::create_directories(File() / "inside");
+    LogCapture log;
+    auto store = Open();
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(log.Count("the file is left as it is"), 1) << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(fs::is_directory(File() / "inside"));
+    EXPECT_TRUE(MovedAside().empty());
+}
+
+// SQLite cannot open a file whose path is longer than it takes; the file is sound, and once
+// the game runs from a shorter path it reads it again.
+TEST_F(SqliteStoreTest, APathTooLongForSqliteIsNotDamage) {
+    MakeStore(3);
+    fs::path deep = folder.path;
+    while (deep.string().size() < 700) deep /= std::string(60, 'd');
+    fs::create_directories(deep);
+    fs::copy_file(File(), deep / "progress.db");
+    const std::string bytes = ReadBytes(File());
+    LogCapture log;
+    auto store = SqliteStore::Open({.folder = deep});
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(log.Count("the file is left as it is"), 1) << ::testing::PrintToString(log.Lines());
+    EXPECT_FALSE(log.Contains("moved aside"));
+    store->SetInt("coin", 5);  // played for the run only
+    store.reset();
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(deep)) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"progress.db"});
+    EXPECT_EQ(ReadBytes(deep / "progress.db"), bytes);
+}
+
+// A data folder the player's account cannot search: every status inside it fails. That is
+// an error, not "taken": the start does not spin looking for a free name, nothing is moved,
+// and the log says plainly that the folder cannot be used.
+TEST_F(SqliteStoreTest, ADataFolderThatCannotBeSearchedIsNamedAndNotUsed) {
+    MakeStore(3);
+    testsupport::HandOver(folder.path);
+    std::string failures = testsupport::RunUnprivileged([&] {
+        std::string f;
+        fs::permissions(folder.path, fs::perms::owner_read | fs::perms::owner_write);
+        LogCapture log;
+        auto store = Open();
+        CHECK_THAT(!store->IsPersistent(), f, "kept in memory");
+        CHECK_THAT(log.Count("cannot use the data folder " + folder.path.string()) == 1, f,
+                   "the folder is named");
+        CHECK_THAT(log.Lines().size() == 1, f, "in one line");
+        store->SetInt("coin", 7);
+        CHECK_THAT(store->GetInt("coin", 0) == 7, f, "the run plays on");
+        fs::permissions(folder.path, fs::perms::owner_all);
+        return f;
+    });
+    EXPECT_EQ(failures, "");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"progress.db"});
+    EXPECT_EQ(Open()->GetInt("coin", 0), 340);
+}
+
+// A store that can be read but not written: read, played with, and one line says that
+// progress will not be saved. With the folder read-only too, SQLite cannot make the shared
+// file its log needs, and the file is read as one nothing changes.
+TEST_F(SqliteStoreTest, AReadOnlyStoreIsReadAndPlayedWithoutSaving) {
+    for (bool folderReadOnly : {false, true}) {
+        SCOPED_TRACE(folderReadOnly ? "file and folder read-only" : "file read-only");
+        for (const auto& name : folder.Names()) fs::remove_all(folder.path / name);
+        MakeStore(3);
+        {
+            auto store = Open();
+            store->SetInt("CURR_LEVEL", 5);
+        }
+        const std::string bytes = ReadBytes(File());
+        testsupport::HandOver(folder.path);
+        std::string failures = testsupport::RunUnprivileged([&] {
+            std::string f;
+            fs::permissions(File(), fs::perms::owner_read);
+            if (folderReadOnly)
+                fs::permissions(folder.path, fs::perms::owner_read | fs::perms::owner_exec);
+            LogCapture log;
+            auto store = Open();
+            CHECK_THAT(store->IsReadOnly(), f, "read-only");
+            CHECK_THAT(!store->IsPersistent(), f, "not saved");
+            CHECK_THAT(store->GetInt("CURR_LEVEL", 1) == 5, f, "the stored level is played");
+            CHECK_THAT(store->GetInt("coin", 0) == 340, f, "and the coins");
+            CHECK_THAT(log.Count("progress made in this run will not be saved") == 1, f,
+                       "one line says so");
+            CHECK_THAT(log.Lines().size() == 1, f, "and only one");
+            store->SetInt("CURR_LEVEL", 6);
+            CHECK_THAT(store->GetInt("CURR_LEVEL", 1) == 6, f, "the run sees its progress");
+            CHECK_THAT(log.Lines().size() == 1, f, "writes add no lines");
+            fs::permissions(folder.path, fs::perms::owner_all);
+            fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+            return f;
+        });
+        EXPECT_EQ(failures, "");
+        // SQLite may leave its (empty) log files beside the file when the folder takes them.
+        EXPECT_TRUE(MovedAside().empty()) << ::testing::PrintToString(folder.Names());
+        EXPECT_EQ(ReadBytes(File()), bytes) << "nothing was written";
     }
 }
 
