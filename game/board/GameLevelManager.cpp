@@ -302,6 +302,7 @@ void GameLevelManager::AddItemSlot(ItemTile* itemTile) {
             itemTile->SetMoveToSlot(index);
             listCheckUndo_ItemTileSlots.push_back(slot);
             listItemSlots.insert(listItemSlots.begin() + index, Ref<ItemTileSlot>(slot));
+            ++barChangeCount;
             StartRoutine(SetListItemSlot_ResetPosition_Now());
         }
     }
@@ -332,6 +333,7 @@ int GameLevelManager::CountItemTileSlot_Have_ItemData(const ItemData* itemData) 
 }
 
 void GameLevelManager::SetMoveItemSlot_Finished(ItemTile* itemTile) {
+    ++barChangeCount;
     std::vector<Ref<ItemTileSlot>> match = FindMatch3_ItemTile_Slots(itemTile);
     if (match.size() == 3) {
         if (countWinVoice % 3 == 0) {
@@ -379,11 +381,21 @@ bool GameLevelManager::CheckGameFinished() const {
     return true;
 }
 
+bool GameLevelManager::IsAnyTileFlyingIn() const {
+    for (const auto& ref : listItemSlots)
+        if (ref && ref->itemTile && ref->itemTile->itemTileState == ITEMTILE_STATE::MOVE_TO_SLOT)
+            return true;
+    return false;
+}
+
 bool GameLevelManager::CheckGameOver() const {
     if (int(listItemSlots.size()) < ItemTileSlot::SLOT_COUNT) return false;
-    for (const auto& ref : listItemSlots)
-        if (ref && ref->itemTile && CountItemTileSlot_Have_ItemData(ref->itemTile->itemData) == 3)
+    for (const auto& ref : listItemSlots) {
+        // A tile still flying in may complete a triple when it lands.
+        if (!ref || !ref->itemTile || ref->itemTile->itemTileState != ITEMTILE_STATE::SLOT)
             return false;
+        if (CountItemTileSlot_Have_ItemData(ref->itemTile->itemData) >= 3) return false;
+    }
     return true;
 }
 
@@ -392,14 +404,20 @@ engine::Routine GameLevelManager::CheckGameWin() {
     if (finished)
         if (SoundManager* sound = Sound()) sound->PlaySound_Clear();
     co_await engine::WaitForSeconds{WIN_WAIT};
-    if (finished) SetGameWin();
+    // In the half second an undo may have put a tile back on the board, and a tile still
+    // flying into the bar has not made its triple yet (its own landing looks again).
+    if (finished && CheckGameFinished() && !IsAnyTileFlyingIn()) SetGameWin();
 }
 
 engine::Routine GameLevelManager::CheckGameOver_IEnumerator() {
-    if (!IsItemTileMoveToSlot())
-        if (SoundManager* sound = Sound()) sound->PlaySound_NoMoreMove();
+    // Only the landing that leaves seven landed tiles without a triple warns and may lose; a
+    // check begun while the seventh was still flying has nothing to declare.
+    if (!CheckGameOver()) co_return;
+    const int barAtWarning = barChangeCount;
+    if (SoundManager* sound = Sound()) sound->PlaySound_NoMoreMove();
     co_await engine::WaitForSeconds{LOSE_WAIT};
-    if (CheckGameOver()) SetGameOver();
+    // Whatever changed the bar meanwhile (an undo, then a new landing) started its own check.
+    if (barChangeCount == barAtWarning && CheckGameOver()) SetGameOver();
 }
 
 void GameLevelManager::SetGameWin() {

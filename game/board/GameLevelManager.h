@@ -17,9 +17,20 @@
 //  - Level 1's tutorial triple goes on floor 1; a level 1 with a single floor gets it on
 //    floor 0 instead, with a log line (the checker reports such a file).
 //  - The hand pointer over a tutorial tile stands at the tile's world x and y.
-//  - Hint: at its turn a chosen tile is taken only if it is still in FLOOR and the bar has a
-//    free place; otherwise it is skipped with a log line (game/boosters/Suggest.cpp). So the
-//    player's own tap on a chosen tile, or an undo flying it back, never puts it in twice.
+//  - Hint: a chosen tile the player took meanwhile is passed over, one flying home by an undo
+//    is waited for, and a shuffle, an undo, a changed picture or a full bar ends the hint;
+//    it is charged only once all its tiles have gone to the bar, and refused while another
+//    hint is still taking its tiles (game/boosters/Suggest.cpp). So a hint only ever takes
+//    tiles that make its triple, and never puts a tile in twice.
+//
+// Where the bar's literal steps would go wrong when things overlap, the board looks again:
+//  - The win holds only if, when the half second is over, the board is still empty and no
+//    tile is still flying into the bar (an undo in that time puts a tile back).
+//  - The warning and the loss come only from the landing that leaves seven landed tiles with
+//    no triple among them (a tile still flying in may complete one), and the loss follows one
+//    second after that landing, unless the bar changed meanwhile (then a new landing decides).
+//  - A tile's free-up tenth of a second is cancelled when the tile leaves the floor, and frees
+//    nothing if the tile was covered again in that time.
 //  - Undo of a tile whose shuffle is still animating completes that shuffle first, so the image
 //    always matches the picture; a shuffle ending on a tile that is no longer on the floor
 //    leaves its drawing layer alone.
@@ -152,17 +163,22 @@ class GameLevelManager : public engine::Component, public engine::Inspectable {
     bool IsItemTileMoveToSlot() const;
     // Whether no tile is left on any floor.
     bool CheckGameFinished() const;
-    // Whether the bar is full and no triple is under way.
+    // Whether the bar holds seven landed tiles without a triple among them (a tile still
+    // flying in might complete one).
     bool CheckGameOver() const;
+    // Whether a tile in the bar is still flying to its place.
+    bool IsAnyTileFlyingIn() const;
     // Hand the level's end to the level controller.
     void SetGameWin();
     void SetGameOver();
     // Slides every slot to its place after 0.3 s / 0.01 s.
     engine::Routine SetListItemSlot_ResetPosition();
     engine::Routine SetListItemSlot_ResetPosition_Now();
-    // Wins 0.5 s after a triple that emptied the board (the clear sound at once).
+    // Wins 0.5 s after a triple that emptied the board (the clear sound at once), if the board
+    // is still empty and nothing flies into the bar then.
     engine::Routine CheckGameWin();
-    // Loses 1 s after a landing that filled the bar, unless a triple is under way.
+    // After the landing that leaves seven landed tiles without a triple: the warning at once,
+    // the loss 1 s later if the bar has not changed meanwhile.
     engine::Routine CheckGameOver_IEnumerator();
 
     // ---- Boosters: undo, revive, shuffle, hint (written in game/boosters/, library
@@ -180,8 +196,11 @@ class GameLevelManager : public engine::Component, public engine::Inspectable {
     engine::Routine Revive_IEnumerator();
     // Deals the pictures of the tiles on the board anew among those tiles (animated 0.3 s).
     void SetShuffle();
-    // Searches a hint; when one is found, spends it and takes its tiles one by one.
+    // Searches a hint; when one is found, takes its tiles one by one and then spends it (one
+    // that cannot be played as chosen ends early, unspent). Refused while a hint runs.
     void SetSuggest();
+    // Whether a hint is still taking its tiles.
+    bool IsSuggestPlaying() const { return bool(suggestRoutine); }
     // Whether a hint would find tiles now (nothing is taken or spent).
     bool CheckSuggestAvaiable();
     // The hint's choice (0 to 3 tiles, in taking order) for the board scan last made by
@@ -210,11 +229,21 @@ class GameLevelManager : public engine::Component, public engine::Inspectable {
     void OnDestroy() override;
 
   private:
+    // Bumped by every change of the bar (a tile put in, landed or taken back), so a loss check
+    // can tell whether the bar it warned about is still the same one.
+    int barChangeCount = 0;
+
     // Boosters: the board scan into listSuggest_ItemTiles, its split into the hint's maps, and
     // the timed taking of the chosen tiles (0.02 s, then one every 0.1 s).
     void FillListSuggest_ItemTiles();
     void Split_ListSuggest_ItemTiles();
     engine::Routine SetSuggest_IEnumerator(std::vector<engine::Ref<ItemTile>> list);
+    // Ends a hint still taking its tiles, uncharged (the board was shuffled or a tile undone).
+    void EndSuggest(const char* reason);
+    // Whether the tile is a child of its own floor holder (on the board, maybe flying home).
+    bool IsOnItsFloor(const ItemTile& tile) const;
+    // The hint taking its tiles; empty when none is.
+    engine::RoutineHandle suggestRoutine;
     // Takes the last slot off the undo list and the bar and hands back its tile, re-parented
     // to its floor holder (nullptr when the slot had lost its tile).
     ItemTile* DetachLastUndoSlot();

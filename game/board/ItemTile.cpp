@@ -219,11 +219,18 @@ bool ItemTile::GetShadow_Avaiable() const {
 
 void ItemTile::SetTouch_Enable() {
     if (!gameObject().ActiveInHierarchy()) return;
-    StartRoutine(TouchEnableAfterDelay());
+    // The tenth of a second counts from the latest uncovering.
+    if (touchEnableRoutine) StopRoutine(touchEnableRoutine);
+    touchEnableRoutine = StartRoutine(TouchEnableAfterDelay());
 }
 
 engine::Routine ItemTile::TouchEnableAfterDelay() {
     co_await engine::WaitForSeconds{TOUCH_ENABLE_DELAY};
+    touchEnableRoutine = {};
+    // In the tenth of a second the tile may have been taken (by a hint, while still covered)
+    // or covered again (a tile brought back by undo): then it stays as it is.
+    const bool covered = itemTileCheckCollision && itemTileCheckCollision->countCollision > 0;
+    if (itemTileState != ITEMTILE_STATE::FLOOR || covered) co_return;
     SetTouch_Avaiable(true);
     SetShadow_Avaiable(false);
 }
@@ -269,6 +276,8 @@ void ItemTile::SetTouchItemTile() {
 }
 
 void ItemTile::SendToSlot(GameLevelManager& board) {
+    if (touchEnableRoutine) StopRoutine(touchEnableRoutine);
+    touchEnableRoutine = {};
     SetCheckCollision_Avaiable(false);
     SetLayer_Move();
     SetTouch_Avaiable(false);

@@ -218,6 +218,8 @@ class ItemTile : public engine::Component,
     // untouchable and unshaded, on its way into the bar.
     void SendToSlot(GameLevelManager& board);
     engine::Routine TouchEnableAfterDelay();
+    // The pending free-up (SetTouch_Enable), stopped when the tile leaves the floor.
+    engine::RoutineHandle touchEnableRoutine;
     // Undo's common end: free, on its floor's layer and order, overlap area on.
     void SetItemTile_Undo_Finished();
     // Stops what animates the tile and its visual part, without completing (a shuffle under

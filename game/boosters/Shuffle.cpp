@@ -20,6 +20,8 @@ constexpr float SHRINK_SECONDS = 0.1f, GROW_SECONDS = 0.2f;
 }  // namespace
 
 void GameLevelManager::SetShuffle() {
+    // The pictures a running hint chose its tiles for are about to change hands.
+    EndSuggest("the board was shuffled");
     listShuffle_ItemTiles.clear();
     for (const auto& floor : listFloors) {
         if (!floor) continue;

@@ -4,13 +4,18 @@
 // the tap's click, game-state, tutorial or cover checks, so a covered tile is pulled from under
 // the tiles that cover it.
 //
-// Between the search and a chosen tile's turn (up to 0.22 s) the board can change: the player
-// may tap a chosen tile, a chosen tile may be flying back by an undo (it is on the board, so it
-// is in the scan, but not in FLOOR), or the player's taps may fill the bar. At its turn a chosen
-// tile is therefore taken only when it still exists, is in FLOOR and the bar has a free place;
-// otherwise it is skipped with a log line and the others keep their times. A tile thus never goes
-// into the bar twice, is never taken while it is flying, and is never left half taken by a full
-// bar. The hint was spent when it was found; a skipped tile is not made up for.
+// Between the search and a chosen tile's turn (up to 0.22 s) the board can change, and a hint
+// must only ever take tiles that still make its triple:
+//  - a chosen tile the player has tapped meanwhile is already on its way to the bar: it is
+//    passed over, and the triple still forms;
+//  - a chosen tile flying back by an undo (on the board, so in the scan) is waited for until
+//    it is home (at most 0.2 s), then taken;
+//  - a shuffle or an undo ends the hint at once: the pictures or the bar it chose for are
+//    gone; so does a chosen tile that no longer shows the chosen picture, or a bar the
+//    player's taps have filled.
+// The hint is charged (SetSuggestSuccess) when all its tiles have gone to the bar; one that
+// ended early is not. While a hint is taking its tiles a second one is refused, so a quick
+// second press neither doubles it nor is charged.
 #include "engine/core/Log.h"
 #include "game/board/BoardListener.h"
 #include "game/board/GameLevelManager.h"
@@ -104,21 +109,63 @@ bool GameLevelManager::CheckSuggestAvaiable() {
 }
 
 void GameLevelManager::SetSuggest() {
+    if (suggestRoutine) {
+        engine::Log("hint: the last hint is still taking its tiles; this one is refused");
+        return;
+    }
     FillListSuggest_ItemTiles();
     Split_ListSuggest_ItemTiles();
     std::vector<Ref<ItemTile>> result = AI_Suggest();
     // No hint: nothing is spent and the player sees no reaction.
     if (result.empty()) return;
-    if (BoardListener* play = BoardListener::Current()) play->SetSuggestSuccess();
-    StartRoutine(SetSuggest_IEnumerator(std::move(result)));
+    suggestRoutine = StartRoutine(SetSuggest_IEnumerator(std::move(result)));
+}
+
+void GameLevelManager::EndSuggest(const char* reason) {
+    if (!suggestRoutine) return;
+    engine::Log(Str("hint: ", reason, "; the rest of the hint is not taken and it is not charged"));
+    StopRoutine(suggestRoutine);
+    suggestRoutine = {};
+}
+
+bool GameLevelManager::IsOnItsFloor(const ItemTile& tile) const {
+    const engine::Transform* parent = tile.transform().Parent();
+    return parent && tile.floorIndex >= 0 && tile.floorIndex < int(listFloors.size()) &&
+           listFloors[size_t(tile.floorIndex)] &&
+           parent == &listFloors[size_t(tile.floorIndex)]->transform();
 }
 
 engine::Routine GameLevelManager::SetSuggest_IEnumerator(std::vector<Ref<ItemTile>> list) {
+    // Every chosen tile shows this picture; the search chose them for it.
+    const ItemData* picture = list.front() ? list.front()->itemData : nullptr;
     co_await engine::WaitForSeconds{SUGGEST_FIRST_WAIT};
-    for (const Ref<ItemTile>& tile : list) {
-        if (tile) tile->SetItemTileSuggest();
-        co_await engine::WaitForSeconds{SUGGEST_STEP};
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) co_await engine::WaitForSeconds{SUGGEST_STEP};
+        const Ref<ItemTile>& ref = list[i];
+        // Flying home by an undo made before the hint: it is back within 0.2 s.
+        if (ref && IsOnItsFloor(*ref) && ref->itemTileState != ITEMTILE_STATE::FLOOR)
+            co_await engine::WaitUntil{
+                [&ref] { return !ref || ref->itemTileState == ITEMTILE_STATE::FLOOR; }};
+        ItemTile* tile = ref.Get();
+        if (!tile || !IsOnItsFloor(*tile)) {
+            // The player took it: in the bar already (or gone with its triple).
+            engine::Log(Str("hint: a chosen tile is no longer on the floor; passed over"));
+            continue;
+        }
+        const char* unplayable = tile->itemData != picture ? "a chosen tile changed its picture"
+                                 : !IsItemTileMoveToSlot() ? "the bar is full"
+                                                           : nullptr;
+        if (unplayable) {
+            engine::Log(Str("hint: ", unplayable,
+                            "; the rest of the hint is not taken and it is not "
+                            "charged"));
+            suggestRoutine = {};
+            co_return;
+        }
+        tile->SetItemTileSuggest();
     }
+    suggestRoutine = {};
+    if (BoardListener* play = BoardListener::Current()) play->SetSuggestSuccess();
 }
 
 // ---- ItemTile ----

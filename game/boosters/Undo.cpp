@@ -35,6 +35,7 @@ bool GameLevelManager::CheckUndoAvaiable() const {
 ItemTile* GameLevelManager::DetachLastUndoSlot() {
     Ref<ItemTileSlot> slot = listCheckUndo_ItemTileSlots.back();
     listCheckUndo_ItemTileSlots.pop_back();
+    ++barChangeCount;
     ItemTile* tile = slot ? slot->itemTile.Get() : nullptr;
     if (!tile) {
         engine::LogError("undo found a bar slot without its tile; the slot is dropped");
@@ -61,11 +62,14 @@ ItemTile* GameLevelManager::DetachLastUndoSlot() {
 
 void GameLevelManager::SetUndo() {
     if (listCheckUndo_ItemTileSlots.empty()) return;
+    // The bar a running hint chose its tiles for is changing.
+    EndSuggest("a tile was undone");
     if (ItemTile* tile = DetachLastUndoSlot()) tile->SetItemTile_Undo();
     StartRoutine(SetListItemSlot_ResetPosition_Now());
 }
 
 void GameLevelManager::SetUndoAll() {
+    if (!listCheckUndo_ItemTileSlots.empty()) EndSuggest("the bar was emptied");
     // Newest first; the bar ends empty, so nothing needs to slide.
     while (!listCheckUndo_ItemTileSlots.empty())
         if (ItemTile* tile = DetachLastUndoSlot()) tile->SetItemTile_Undo_Now();

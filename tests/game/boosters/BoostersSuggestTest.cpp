@@ -160,7 +160,9 @@ TEST_F(BoostersSuggestTest, AChosenTileTappedBeforeItsTurnGoesIntoTheBarOnce) {
     EXPECT_EQ(Board()->CountTilesOnBoard(), 3);
 }
 
-TEST_F(BoostersSuggestTest, AChosenTileFlyingBackByUndoIsNotTakenInFlight) {
+// A chosen tile still flying home by an undo is never taken in flight: the hint waits until
+// it has landed on its floor, then takes it, so the triple it chose still forms.
+TEST_F(BoostersSuggestTest, AChosenTileFlyingBackByUndoIsTakenOnceItIsHome) {
     StartExampleBoard({});
     TapAndLand(e.Get());
     engine::Headless::Advance(0.15);  // c is free now
@@ -169,12 +171,19 @@ TEST_F(BoostersSuggestTest, AChosenTileFlyingBackByUndoIsNotTakenInFlight) {
     ASSERT_EQ(Board()->AI_Suggest(), Tiles({&e, &c, &a})) << "e is on its floor, flying";
     Board()->SetSuggest();
     int most = 0;
-    AdvanceWatching(0.6, [&] { most = std::max(most, SlotsHolding(e.Get())); });
-    EXPECT_EQ(most, 0) << "e never goes back to the bar";
-    EXPECT_EQ(e->itemTileState, ITEMTILE_STATE::FLOOR);
-    EXPECT_EQ(Board()->BarPictures(), (std::vector<int>{A, A}));
-    EXPECT_TRUE(c->itemTileState == ITEMTILE_STATE::SLOT &&
-                a->itemTileState == ITEMTILE_STATE::SLOT);
+    bool takenInFlight = false;
+    AdvanceWatching(0.15, [&] {
+        most = std::max(most, SlotsHolding(e.Get()));
+        takenInFlight = takenInFlight || SlotsHolding(e.Get()) > 0;
+    });
+    EXPECT_FALSE(takenInFlight) << "e is still flying home";
+    AdvanceWatching(0.8, [&] {
+        if (e) most = std::max(most, SlotsHolding(e.Get()));
+    });
+    EXPECT_EQ(most, 1) << "e goes back into the bar once";
+    EXPECT_FALSE(e) << "e, c and a made the triple";
+    EXPECT_TRUE(Board()->listItemSlots.empty());
+    EXPECT_EQ(Config::GetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST), 4) << "played as chosen";
 }
 
 TEST_F(BoostersSuggestTest, AChosenTileFindingTheBarFullStaysOnTheBoardUntouched) {
@@ -190,6 +199,7 @@ TEST_F(BoostersSuggestTest, AChosenTileFindingTheBarFullStaysOnTheBoardUntouched
     EXPECT_TRUE(b->GetTouch_Avaiable());
     EXPECT_TRUE(b->itemTileCheckCollision->gameObject().ActiveSelf()) << "still counting covers";
     EXPECT_EQ(b->CurrentLayer(), game::FloorLayerName(0));
+    EXPECT_EQ(Config::GetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST), 5) << "not played as chosen";
 }
 
 }  // namespace
