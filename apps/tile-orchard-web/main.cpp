@@ -27,6 +27,7 @@
 #include "engine/storage/Storage.h"
 #include "game/board/LevelFile.h"
 #include "game/data/Config.h"
+#include "game/play/GamePlayManager.h"
 #include "game/scenes/play/PlayScene.h"
 #include "game/scenes/start/GameStart.h"
 #include "game/services/GameHub.h"
@@ -66,8 +67,11 @@ std::string ChosenScene() {
 
 // Starts the level screen once the chosen level's file is in the file system.
 void StartPlay(const game::GameStartOptions& options) {
-    // The level that will be read: the asked one, else the stored one (read again by StartGame).
-    int level = options.level > 0 ? options.level : game::Config::GetCurrLevel();
+    // The level that will be read, chosen and clamped as the level screen will (StartGame
+    // reads the store again): a stored number past the last level, such as the 1001 a win of
+    // level 1000 stores, waits for the last level's file, not for a file that never comes.
+    int level = game::GamePlayManager::ClampLevel(options.level > 0 ? options.level
+                                                                    : game::Config::GetCurrLevel());
     std::string levelPath = engine::Str(game::LEVEL_ASSET_PREFIX, level);
     if (!engine::Resources::IsPending(levelPath)) {
         game::StartGame(options);

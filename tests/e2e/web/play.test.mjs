@@ -157,6 +157,23 @@ describe("the level screen in the browser", () => {
     }
   });
 
+  test("a stored level past the last one plays the last level once its data is in", async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      // A win of level 1000 stores 1001; the level screen clamps it to 1000, which comes with
+      // the late data. The start waits for level 1000, not for a level 1001 that never comes.
+      await context.addInitScript(() => localStorage.setItem("tile-orchard/CURR_LEVEL", "i:1001"));
+      const { page, problems, lines } = await openPage(context, "?seed=3");
+      const start = await waitForBoard(page, ({ board }) => board.gameState === "PLAYING", "play starting");
+      assert.ok(lines.some((l) => l.includes("level 1000 arrives with the late data")), lines.join("\n"));
+      assert.ok(!lines.some((l) => l.includes("cannot be read")), lines.join("\n"));
+      assert.ok(JSON.stringify(start.scene).includes("Level: 1000"), "the caption reads \"Level: 1000\"");
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test("a level that comes with the late data starts once it is in", async () => {
     const context = await browser.newContext(PHONE);
     try {
