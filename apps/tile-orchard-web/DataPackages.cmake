@@ -16,7 +16,8 @@ set(TILE_WEB_START_PATTERNS
     "^UI/(buttons|panels|icons|coins|stars|loading|particles)/"
     "^HandGuide2?\\.png$"
     "^[^/]*manifest\\.json$"
-    "^Audio/manifest\\.json$")
+    "^Audio/manifest\\.json$"
+    "^Settings/")
 # Served as files of their own by the page (manifest icons, favicon); not in the packages.
 set(TILE_WEB_OMITTED_PATTERNS "^Icons/")
 

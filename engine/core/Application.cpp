@@ -1,5 +1,8 @@
 #include "engine/core/Application.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/internal/EngineInternals.h"
 
@@ -10,12 +13,28 @@ std::function<void(std::string_view)>& OpenUrlHandler() {
     static std::function<void(std::string_view)> handler;
     return handler;
 }
+std::vector<std::pair<std::string, std::function<void(bool)>>>& PauseListeners() {
+    static std::vector<std::pair<std::string, std::function<void(bool)>>> listeners;
+    return listeners;
+}
 }  // namespace
 
 void Application::NotifyPause(bool value) {
     if (paused == value) return;
     paused = value;
     EngineInternals::ForEachActive([value](Component* c) { EngineInternals::SendPause(c, value); });
+    auto listeners = PauseListeners();  // a listener may replace listeners
+    for (auto& [name, listener] : listeners)
+        if (listener) listener(value);
+}
+
+void Application::SetPauseListener(std::string name, std::function<void(bool)> listener) {
+    for (auto& entry : PauseListeners())
+        if (entry.first == name) {
+            entry.second = std::move(listener);
+            return;
+        }
+    PauseListeners().emplace_back(std::move(name), std::move(listener));
 }
 
 void Application::NotifyFocus(bool focused) {

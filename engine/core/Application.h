@@ -17,6 +17,9 @@ class Application {
     static void NotifyFocus(bool focused);
     // Whether the app is in the background now.
     static bool IsPaused() { return paused; }
+    // Calls `listener` (replacing one of the same name) after the components on every change
+    // of the pause state, for services that are not components (the ad and analytics SDKs).
+    static void SetPauseListener(std::string name, std::function<void(bool paused)> listener);
 
     // Asks the platform to open `url` in the browser or store; the default only logs it.
     static void OpenURL(std::string_view url);

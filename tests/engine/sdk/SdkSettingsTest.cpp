@@ -1,0 +1,75 @@
+// The services' settings: the file's values over the defaults, bad values refused with the
+// default kept, the forms of the keys, and the shipped settings file.
+#include <gtest/gtest.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/sdk/SdkSettings.h"
+
+namespace engine::sdk {
+namespace {
+
+TEST(SdkSettingsTest, ValuesOverDefaultsAndBadValuesRefused) {
+    SdkSettings s = SdkSettings::FromJson(nlohmann::json::parse(R"({
+        "ads": {"mode": "noreward", "loadSeconds": 2, "rewardedSeconds": -4,
+                "interstitialSeconds": "three", "release": {"appKey": "k1"}},
+        "analytics": {"collector": "https://example.test/c", "ringSize": 0, "file": "../x"}})"));
+    EXPECT_EQ(s.mode, HouseAdsMode::NoReward);
+    EXPECT_EQ(s.loadSeconds, 2);
+    EXPECT_EQ(s.rewardedSeconds, SdkSettings{}.rewardedSeconds);
+    EXPECT_EQ(s.interstitialSeconds, SdkSettings{}.interstitialSeconds);
+    EXPECT_EQ(s.release.appKey, "k1");
+    EXPECT_EQ(s.analyticsCollector, "https://example.test/c");
+    EXPECT_EQ(s.analyticsRingSize, 200);
+    EXPECT_EQ(s.analyticsFile, "analytics.jsonl") << "the file stays in the data folder";
+
+    EXPECT_EQ(SdkSettings::FromJson(nlohmann::json::parse(R"({"ads":{"mode":"x"}})")).mode,
+              HouseAdsMode::Ready);
+    EXPECT_EQ(SdkSettings::FromJson(nlohmann::json::array()).mode, HouseAdsMode::Ready);
+}
+
+TEST(SdkSettingsTest, ModeNames) {
+    for (auto m :
+         {HouseAdsMode::Ready, HouseAdsMode::None, HouseAdsMode::Fail, HouseAdsMode::NoReward})
+        EXPECT_EQ(ParseHouseAdsMode(ToString(m)), m);
+    EXPECT_FALSE(ParseHouseAdsMode("READY"));
+}
+
+struct KeysCase {
+    AdKeys keys;
+    bool ok;
+};
+
+class SdkKeysTest : public ::testing::TestWithParam<KeysCase> {};
+
+TEST_P(SdkKeysTest, KeyForms) {
+    EXPECT_EQ(SdkSettings::CheckKeys(GetParam().keys, "test"), GetParam().ok);
+}
+
+constexpr const char* APP_OPEN = "ho-app-pub-0000000000000000/0000000001";
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, SdkKeysTest,
+    ::testing::Values(
+        KeysCase{{"abcd1234", "abcdefgh12345678", "12345678abcdefgh", APP_OPEN}, true},
+        KeysCase{{"ABCD1234", "abcdefgh12345678", "12345678abcdefgh", APP_OPEN}, false},
+        KeysCase{{"abcd123", "abcdefgh12345678", "12345678abcdefgh", APP_OPEN}, false},
+        KeysCase{{"abcd1234", "abcdefgh1234567_", "12345678abcdefgh", APP_OPEN}, false},
+        KeysCase{{"abcd1234", "abcdefgh12345678", "12345678abcdefgh",
+                  "ho-app-pub-0000000000000000/000000000x"},
+                 false},
+        KeysCase{{"abcd1234", "abcdefgh12345678", "12345678abcdefgh", ""}, false}));
+
+TEST(SdkSettingsTest, ShippedSettingsFileHasWellFormedKeys) {
+    Resources::SetRoot(TILE_ASSETS_DIR);
+    nlohmann::json json = Resources::LoadJson("Settings/services");
+    ASSERT_TRUE(json.is_object());
+    SdkSettings s = SdkSettings::FromJson(json);
+    EXPECT_TRUE(SdkSettings::CheckKeys(s.release, "release"));
+    EXPECT_TRUE(SdkSettings::CheckKeys(s.debug, "debug"));
+    EXPECT_EQ(s.testDeviceIds.size(), 2u);
+    EXPECT_FALSE(s.houseFeatures.empty());
+    EXPECT_EQ(s.mode, HouseAdsMode::Ready);
+}
+
+}  // namespace
+}  // namespace engine::sdk
