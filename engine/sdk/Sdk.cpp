@@ -83,6 +83,9 @@ SecondAnalytics& Sdk::Second() {
     return *Installed().second;
 }
 
+bool Sdk::IsInstalled() {
+    return S().installed;
+}
 HouseAds* Sdk::House() {
     return S().house.get();
 }

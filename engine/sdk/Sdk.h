@@ -43,6 +43,8 @@ class Sdk {
     // gives real seconds (default: Time::RealtimeSinceStartup); tests pass their own and call
     // Poll() themselves.
     static void InstallHouse(const SdkSettings& settings, std::function<double()> clock = {});
+    // Whether services are installed (asking for one installs the house services).
+    static bool IsInstalled();
     // The house back ends, or nullptr when other services are installed.
     static HouseAds* House();
     static HouseConsent* HouseConsentModule();

@@ -7,10 +7,12 @@
 #include "engine/storage/Storage.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "game/ads/GameAdsManager.h"
 #include "game/board/GameLevelManager.h"
 #include "game/data/Config.h"
 #include "game/play/StarGroup.h"
 #include "game/screens/meta/audio/SoundManager.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/services/GameHub.h"
 
 namespace game {
@@ -81,8 +83,8 @@ void GamePlayManager::Start() {
     LoadLevel();
     InitViews();
 
-    // Plugs in later: the ad manager's ShowBanner() and the analytics' LogLevelStart(
-    // Config::currLevel).
+    if (auto* ads = GameHub::AdsIfAny()) ads->ShowBanner();
+    if (auto* analytics = GameHub::AnalyticsIfAny()) analytics->LogLevelStart(Config::currLevel);
 }
 
 std::optional<LevelData> GamePlayManager::ReadLevelData() {
@@ -190,7 +192,7 @@ void GamePlayManager::SetFinishedGame() {
 
 void GamePlayManager::SetGameWin() {
     if (Config::gameState == GAME_STATE::WIN) return;
-    // Plugs in later: the analytics' LogLevelWin(level).
+    if (auto* analytics = GameHub::AnalyticsIfAny()) analytics->LogLevelWin(level);
     SetFinishedGame();
     Config::gameState = GAME_STATE::WIN;
     engine::Log(engine::Str("GamePlayManager: level ", level, " won with ",
@@ -204,7 +206,7 @@ void GamePlayManager::SetGameWin() {
 
 void GamePlayManager::SetGameLose() {
     if (Config::gameState == GAME_STATE::LOSE) return;
-    // Plugs in later: the analytics' LogLevelLose(Config::currLevel).
+    if (auto* analytics = GameHub::AnalyticsIfAny()) analytics->LogLevelLose(Config::currLevel);
     SetFinishedGame();
     Config::gameState = GAME_STATE::LOSE;
     engine::Log(engine::Str("GamePlayManager: level ", level, " lost"));

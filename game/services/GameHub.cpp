@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/services/MainThreadExecutor.h"
 
 namespace game {
@@ -34,6 +35,13 @@ engine::GameObject* CreateGameHub(engine::Transform* parent) {
             // The hub comes first so that a second hub removes itself before its players wake.
             GameHub* hub = root->AddComponent<GameHub>();
             root->AddComponent<MainThreadExecutor>();
+
+            hub->_analyticsInitializer =
+                engine::GameObject::Create(GameHub::ANALYTICS_INIT_OBJECT_NAME, &root->transform())
+                    ->AddComponent<AnalyticsInitializer>();
+            hub->_analytics =
+                engine::GameObject::Create(GameHub::ANALYTICS_OBJECT_NAME, &root->transform())
+                    ->AddComponent<AnalyticsManager>();
 
             SoundManager* sound = AddPlayer<SoundManager>(*root, GameHub::SOUND_OBJECT_NAME);
             sound->LoadClips();

@@ -3,9 +3,9 @@
 // It is created in the boot scene (with CreateGameHub below) and survives every scene load; a
 // hub placed in a scene loaded later removes itself with everything it carries.
 //
-// The ad manager, the analytics manager and the second analytics service's initializer are
-// not built yet: their handles stay empty (Ads(), Analytics() and AnalyticsInit() return
-// nullptr) until those services exist and the builder wires them.
+// CreateGameHub builds the hub with its players and analytics; the ad managers live in
+// game/ads and join the hub through CreateAdsServices (game/ads/AdsServices.h), which the
+// game's start-up calls right after, so Ads() is nullptr for a hub built without them.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -30,13 +30,12 @@ class GameHub : public TovSingleton<GameHub> {
     static constexpr const char* OBJECT_NAME = "GameHub";
     static constexpr const char* SOUND_OBJECT_NAME = "SoundManager";
     static constexpr const char* MUSIC_OBJECT_NAME = "MusicManager";
+    static constexpr const char* ANALYTICS_OBJECT_NAME = "AnalyticsManager";
+    static constexpr const char* ANALYTICS_INIT_OBJECT_NAME = "AnalyticsInitializer";
 
     // The services, set by the hub's builder before the first frame and only read after.
-    // Not built yet: stays empty until the second analytics service exists.
     engine::Ref<AnalyticsInitializer> _analyticsInitializer;
-    // Not built yet: stays empty until the ad manager exists.
     engine::Ref<GameAdsManager> _ads;
-    // Not built yet: stays empty until the analytics manager exists.
     engine::Ref<AnalyticsManager> _analytics;
     engine::Ref<MusicManager> _music;
     engine::Ref<SoundManager> _sound;
@@ -57,6 +56,10 @@ class GameHub : public TovSingleton<GameHub> {
     static SoundManager* SoundIfAny() { return One() ? One()->Sound() : nullptr; }
     // The hub's music player, or nullptr when there is no hub.
     static MusicManager* MusicIfAny() { return One() ? One()->Music() : nullptr; }
+    // The hub's ad manager, or nullptr when there is no hub or it carries none.
+    static GameAdsManager* AdsIfAny() { return One() ? One()->Ads() : nullptr; }
+    // The hub's analytics manager, or nullptr when there is no hub.
+    static AnalyticsManager* AnalyticsIfAny() { return One() ? One()->Analytics() : nullptr; }
 
     // True from Init() until the hub's object is switched off.
     bool IsInitialized() const { return isInitialized; }
@@ -71,9 +74,11 @@ class GameHub : public TovSingleton<GameHub> {
 };
 
 // Builds the hub's object tree under `parent` (nullptr: a root of the active scene):
-//   GameHub          GameHub, MainThreadExecutor
-//     SoundManager   AudioSource, SoundManager (clips from assets/Audio/)
-//     MusicManager   AudioSource, MusicManager (tracks from assets/Audio/Music/)
+//   GameHub                 GameHub, MainThreadExecutor
+//     AnalyticsInitializer  AnalyticsInitializer (starts the second analytics service)
+//     AnalyticsManager      AnalyticsManager
+//     SoundManager          AudioSource, SoundManager (clips from assets/Audio/)
+//     MusicManager          AudioSource, MusicManager (tracks from assets/Audio/Music/)
 // wires the hub's handles and then wakes it all. When a hub already exists the new one
 // removes itself (the returned object is then marked for destruction). The boot scene and the
 // tests call this same builder.

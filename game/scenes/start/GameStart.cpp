@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "game/ads/AdsServices.h"
 #include "game/data/Config.h"
 #include "game/scenes/play/PlayScene.h"
 #include "game/services/GameHub.h"
@@ -31,7 +32,10 @@ bool StartGame(const GameStartOptions& options) {
     Config::GetLevelStar();
     Config::FollowStoreChanges();
 
-    if (!GameHub::One()) CreateGameHub();
+    if (!GameHub::One()) {
+        CreateGameHub();
+        if (GameHub* hub = GameHub::One()) CreateAdsServices(*hub);
+    }
     if (Config::isMusic)
         if (auto* music = GameHub::MusicIfAny()) music->PlayMusicBG();
 

@@ -61,9 +61,10 @@ TEST_F(GameHubTest, TheBuiltHubIsPublishedInitialisedAndHoldsItsPlayers) {
     EXPECT_EQ(GameHub::MusicIfAny(), hub->Music());
     EXPECT_NE(hub->Sound()->_audioSource.Get(), hub->Music()->_audioSource.Get())
         << "effects and music have players of their own";
-    EXPECT_EQ(hub->Ads(), nullptr);
-    EXPECT_EQ(hub->Analytics(), nullptr);
-    EXPECT_EQ(hub->AnalyticsInit(), nullptr);
+    EXPECT_EQ(hub->Ads(), nullptr) << "the ad managers join through CreateAdsServices";
+    ASSERT_NE(hub->Analytics(), nullptr);
+    EXPECT_EQ(GameHub::AnalyticsIfAny(), hub->Analytics());
+    EXPECT_NE(hub->AnalyticsInit(), nullptr);
 }
 
 TEST_F(GameHubTest, ASecondHubInTheSameSceneRemovesItselfWithoutInit) {
