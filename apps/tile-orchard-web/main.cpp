@@ -6,13 +6,17 @@
 //   ?scene=NAME  "Play" (the default: the level screen) or "Gallery" (the engine showcase)
 //   ?level=N     the level to play, 1..1000 (default: the stored current level)
 //   ?seed=N      a fixed random seed for the deal (default: the device's entropy)
-// An unknown scene, a bad level or a bad seed is logged and the default used.
+//   ?ads=MODE    how the house ads behave: ready (the default), none, fail or noreward
+// An unknown scene, a bad level, seed or ads mode is logged and the default used. Analytics
+// lines are kept in a ring in localStorage ("tile-orchard-analytics") and, when the settings
+// name a collector, sent there in batches.
 //
 // A level whose file comes with the late data package (above the start package's levels) is
 // started when that package is in: the canvas stays blank meanwhile, and nothing is read
 // before its file exists. Music that is on begins once its tracks have arrived.
 #include <charconv>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,7 +27,9 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/openal/OpenAlAudioBackend.h"
 #include "engine/platform/web/LocalStorageStore.h"
+#include "engine/platform/web/WebAnalyticsSink.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/sdk/Sdk.h"
 #include "engine/storage/Storage.h"
 #include "game/board/LevelFile.h"
 #include "game/data/Config.h"
@@ -65,6 +71,23 @@ std::string ChosenScene() {
     return scene;
 }
 
+// The ad and analytics services, from the settings file and ?ads=.
+void InstallServices() {
+    engine::sdk::SdkSettings services = engine::sdk::SdkSettings::Load();
+    std::string mode = engine::WebPlatform::QueryParameter("ads");
+    if (!mode.empty()) {
+        if (auto parsed = engine::sdk::ParseHouseAdsMode(mode))
+            services.mode = *parsed;
+        else
+            engine::LogWarning(engine::Str("Web: ?ads= wants ready, none, fail or noreward, not '",
+                                           mode, "'; using ",
+                                           engine::sdk::ToString(services.mode)));
+    }
+    engine::sdk::Sdk::InstallHouse(services);
+    engine::sdk::AnalyticsLog::AddSink(std::make_shared<engine::WebAnalyticsSink>(
+        size_t(services.analyticsRingSize), services.analyticsCollector));
+}
+
 // Starts the level screen once the chosen level's file is in the file system.
 void StartPlay(const game::GameStartOptions& options) {
     // The level that will be read, chosen and clamped as the level screen will (StartGame
@@ -92,6 +115,7 @@ int main() {
     else
         engine::Random::SeedFromEntropy();
     engine::Storage::Use(engine::LocalStorageStore::Open());
+    InstallServices();
     // Without audio the game runs silent after one log line.
     engine::OpenAlAudioBackend::Install();
 

@@ -3,7 +3,7 @@
 //
 //   tile-orchard [--data-dir DIR] [--assets DIR] [--seed N] [--scene NAME] [--level N]
 //                [--level-file PATH] [--size WxH] [--offscreen] [--fixed-step]
-//                [--script FILE|-]
+//                [--script FILE|-] [--ads MODE]
 //
 // Without --scene the game starts on the level screen ("Play") with the stored level, or with
 // level N (--level), or with a Tiled map played as the level (--level-file, for designers).
@@ -11,6 +11,10 @@
 //
 // --data-dir is where the player's progress is kept (default: the user's data folder);
 // --assets is the folder of the game's content (default: the source tree's assets/).
+// --ads sets how the house ads behave: ready (the default: everything loads and shows), none
+// (nothing ever becomes ready), fail (every full-screen show fails to display) or noreward
+// (the rewarded video is closed before its reward). Analytics lines go to analytics.jsonl in
+// the data folder.
 //
 // One copy at a time per data folder: the program locks the folder before it opens the
 // window, and a second copy on the same folder (the default one or a --data-dir) says that the
@@ -38,6 +42,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/openal/OpenAlAudioBackend.h"
+#include "engine/sdk/Sdk.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/DataDirLock.h"
 #include "engine/storage/SqliteStore.h"
@@ -53,13 +58,14 @@ struct Arguments {
     std::string scene = "Play";
     int level = 0;          // 0: the stored level
     std::string levelFile;  // a Tiled map to play as the level
+    std::optional<engine::sdk::HouseAdsMode> adsMode;
     engine::DesktopOptions desktop;
 };
 
 constexpr const char* USAGE =
     "usage: tile-orchard [--data-dir DIR] [--assets DIR] [--seed N] [--scene NAME] [--level N]\n"
     "                    [--level-file PATH] [--size WxH] [--offscreen] [--fixed-step]\n"
-    "                    [--script FILE|-]\n";
+    "                    [--script FILE|-] [--ads ready|none|fail|noreward]\n";
 
 bool ParseNumber(std::string_view text, auto& out) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -99,7 +105,7 @@ std::optional<Arguments> Parse(int argc, char** argv) {
             std::exit(0);
         } else if (arg != "--data-dir" && arg != "--assets" && arg != "--level" &&
                    arg != "--level-file" && arg != "--seed" && arg != "--scene" &&
-                   arg != "--size" && arg != "--script") {
+                   arg != "--size" && arg != "--script" && arg != "--ads") {
             std::fprintf(stderr, "tile-orchard: unknown option '%s'\n%s", argv[i], USAGE);
             return std::nullopt;
         } else if (!(v = value())) {
@@ -130,6 +136,12 @@ std::optional<Arguments> Parse(int argc, char** argv) {
         } else if (arg == "--size") {
             if (!ParseSize(*v, a.desktop.width, a.desktop.height)) {
                 std::fprintf(stderr, "tile-orchard: --size wants WIDTHxHEIGHT, e.g. 540x960\n");
+                return std::nullopt;
+            }
+        } else if (arg == "--ads") {
+            a.adsMode = engine::sdk::ParseHouseAdsMode(*v);
+            if (!a.adsMode) {
+                std::fprintf(stderr, "tile-orchard: --ads wants ready, none, fail or noreward\n");
                 return std::nullopt;
             }
         } else {  // --script
@@ -179,6 +191,13 @@ int main(int argc, char** argv) {
     // The window sets the screen size first: scenes lay themselves out for it.
     // The player's progress: an SQLite file, every write durable at once.
     engine::Storage::Use(engine::SqliteStore::Open({.folder = dataDir}));
+    // The ad and analytics services, from the settings file and --ads.
+    engine::sdk::SdkSettings services = engine::sdk::SdkSettings::Load();
+    if (args->adsMode) services.mode = *args->adsMode;
+    engine::sdk::Sdk::InstallHouse(services);
+    if (!dataDir.empty())
+        engine::sdk::AnalyticsLog::AddSink(std::make_shared<engine::sdk::FileAnalyticsSink>(
+            (dataDir / services.analyticsFile).string()));
     if (args->scene == "Play") {
         // The game: the saved state, the hub, then the level screen.
         game::StartGame({.seed = args->seed, .level = args->level, .levelFile = args->levelFile});
