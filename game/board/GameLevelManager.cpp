@@ -49,6 +49,8 @@ constexpr int PLAY_TEST_MAX_HEIGHT = 8;
 
 void GameLevelManager::Awake() {
     instance = this;
+    // Hidden from the start: the frame that creates the board is drawn before its Start.
+    if (slotBG) slotBG->SetActive(false);
     listItemTileDatas.clear();
     listItemSlots.clear();
     listCheckUndo_ItemTileSlots.clear();

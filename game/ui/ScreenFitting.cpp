@@ -7,6 +7,18 @@
 
 namespace game {
 
+void ScreenFit::FitNow() {
+    fittedWidth = engine::Screen::Width();
+    fittedHeight = engine::Screen::Height();
+    Fit();
+}
+
+void ScreenFit::Update() {
+    // The fit is kept for a fixed phone screen; a window or a turned device changes it.
+    if (engine::Screen::Width() != fittedWidth || engine::Screen::Height() != fittedHeight)
+        FitNow();
+}
+
 float QNCanvasScaler::MatchFor(float aspect) {
     return aspect > AUTHORED_ASPECT ? 1.0f : 0.0f;
 }
@@ -19,6 +31,10 @@ void QNCanvasScaler::Awake() {
 }
 
 void QNCanvasScaler::Start() {
+    FitNow();
+}
+
+void QNCanvasScaler::Fit() {
     float aspect = static_cast<float>(engine::Screen::Width()) /
                    static_cast<float>(engine::Screen::Height() > 0 ? engine::Screen::Height() : 1);
     if (auto* scaler = canvasScaler.Get()) scaler->matchWidthOrHeight = MatchFor(aspect);
@@ -29,6 +45,10 @@ float BackgroundFitAll::ScaleFor(float cameraAspect, float target) {
 }
 
 void BackgroundFitAll::Start() {
+    FitNow();
+}
+
+void BackgroundFitAll::Fit() {
     transform().SetLocalScale({1, 1, 1});
     engine::Camera* camera = cameraBG ? cameraBG.Get() : engine::Camera::Main();
     if (!camera) {
@@ -45,6 +65,10 @@ float CameraFitWidth::SizeFor(float initial, float target, float cameraAspect) {
 }
 
 void CameraFitWidth::Awake() {
+    FitNow();
+}
+
+void CameraFitWidth::Fit() {
     // The camera on this object is the main one in the game's scenes; it may not have
     // registered itself yet while the scene is being woken, so it is asked for first.
     engine::Camera* camera = gameObject().GetComponent<engine::Camera>();

@@ -1,5 +1,7 @@
 // Screen fitting: three small components that adapt a scene authored for a portrait 9:16
-// screen (width / height = 0.5625) to the phone it runs on, once, when the scene starts.
+// screen (width / height = 0.5625) to the screen it runs on: when the scene starts, and again
+// whenever the screen's size changes (a window resized, a phone or tablet turned, a browser
+// window dragged), checked once per frame.
 //   QNCanvasScaler    the UI follows the screen's width on narrow screens, its height on
 //                     screens wider than 9:16;
 //   BackgroundFitAll  a backdrop is enlarged on wider screens so no bare edge shows;
@@ -16,7 +18,20 @@ namespace game {
 // The aspect (width / height) the game's scenes are authored for.
 inline constexpr float AUTHORED_ASPECT = 0.5625f;
 
-class QNCanvasScaler : public engine::Component {
+// What the three share: fit when asked, and fit again in the frame the screen's size changes.
+class ScreenFit : public engine::Component {
+  protected:
+    // Applies the fit for the screen as it is now.
+    virtual void Fit() = 0;
+    // Fits now and remembers the screen size fitted for.
+    void FitNow();
+    void Update() override;
+
+  private:
+    int fittedWidth = 0, fittedHeight = 0;
+};
+
+class QNCanvasScaler : public ScreenFit {
   public:
     // The canvas's scaler on the same object (looked up when the object is created).
     engine::Ref<engine::ui::CanvasScaler> canvasScaler;
@@ -27,9 +42,10 @@ class QNCanvasScaler : public engine::Component {
   protected:
     void Awake() override;
     void Start() override;
+    void Fit() override;
 };
 
-class BackgroundFitAll : public engine::Component {
+class BackgroundFitAll : public ScreenFit {
   public:
     // The aspect the backdrop was drawn for.
     float targetAspect = AUTHORED_ASPECT;
@@ -42,9 +58,10 @@ class BackgroundFitAll : public engine::Component {
 
   protected:
     void Start() override;
+    void Fit() override;
 };
 
-class CameraFitWidth : public engine::Component {
+class CameraFitWidth : public ScreenFit {
   public:
     // The camera's orthographic half-height at targetAspect, world units.
     float initialSize = 11.04f;
@@ -56,6 +73,7 @@ class CameraFitWidth : public engine::Component {
 
   protected:
     void Awake() override;
+    void Fit() override;
 };
 
 }  // namespace game

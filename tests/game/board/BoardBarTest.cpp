@@ -10,6 +10,10 @@ namespace {
 using game::Config;
 
 struct BoardBarTest : BoardScenario {
+    // Seconds since frame `from`.
+    static double Since(int64_t from) {
+        return double(engine::Time::FrameCount() - from) * engine::Headless::FixedStep();
+    }
     // One floor of 21 free tiles: seven pictures, one triple each.
     void StartSevenTriples() {
         StartLevel(2, MakeLevel({{{0, 0}, Block(-3, -1, 7, 3)}}, {1, 2, 3, 4, 5, 6, 7}));
@@ -52,6 +56,39 @@ INSTANTIATE_TEST_SUITE_P(Insertion, BoardInsertTest,
                                            InsertCase{{1, 1, 2}, 1, {2}},  // triple leaves
                                            InsertCase{{2, 1, 2, 3}, 1, {2, 2, 1, 1, 3}}));
 
+// The bar closes up at two speeds: an added tile makes room at once (the slide starts 0.01 s
+// after the add), a triple leaves its gap until it has vanished (the slide starts 0.3 s after
+// the triple); each slide takes 0.2 s.
+TEST_F(BoardBarTest, TheBarMakesRoomAtOnceForATileButClosesATriplesGapOnlyAfterItVanished) {
+    StartSevenTriples();
+    TakeAndLand({1, 1, 2});
+    engine::Ref<game::ItemTileSlot> two = Board()->listItemSlots[2];
+    auto x = [&] { return two->transform().LocalPosition().x; };
+    const float place0 = 1.2f * (0 - 2.7f), place2 = 1.2f * (2 - 2.7f), place3 = 1.2f * (3 - 2.7f);
+    ASSERT_NEAR(x(), place2, 1e-4);
+
+    engine::Ref<ItemTile> third(FreeTileOf(1));
+    Tap(third.Get());  // goes in at place 2: the 2 makes room
+    EXPECT_EQ(Board()->BarPictures(), (std::vector<int>{1, 1, 1, 2}));
+    engine::Headless::Advance(0.05);
+    EXPECT_GT(x(), place2 + 0.1f) << "on its way already";
+    ASSERT_TRUE(engine::Headless::AdvanceUntil(
+        [&] { return third->itemTileState == ITEMTILE_STATE::SLOT; }, 1));
+    EXPECT_NEAR(x(), place3, 1e-4);
+
+    // The triple vanishes; the 2 keeps its place for 0.3 s, then slides in 0.2 s.
+    const int64_t triple = engine::Time::FrameCount();
+    while (Since(triple) < 0.28) {
+        engine::Headless::Step();
+        ASSERT_NEAR(x(), place3, 1e-4) << Since(triple) << " s after the triple";
+    }
+    engine::Headless::Advance(0.12);
+    EXPECT_LT(x(), place3 - 0.1f) << "sliding";
+    EXPECT_GT(x(), place0 + 0.1f);
+    engine::Headless::Advance(0.15);
+    EXPECT_NEAR(x(), place0, 1e-4);
+}
+
 TEST_F(BoardBarTest, ATripleIsFoundWhenItsFirstTileLandsAndAllThreeVanishTogether) {
     StartSevenTriples();
     TakeAndLand({5});
@@ -91,9 +128,8 @@ TEST_F(BoardBarTest, AFullBarWithoutATripleLosesOneSecondAfterTheSeventhLanding)
     engine::LogCapture log;
     TakeAndLand({1, 2, 3, 4, 5, 6});
     EXPECT_TRUE(PlaysOf("Audio/no_more_move").empty());
-    // The checks started by the earlier landings read a bar of six and pass.
-    engine::Headless::Advance(1.1);
-    EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
+    // The seventh follows at once, while the check the sixth landing started still waits:
+    // that one has nothing to declare, the seventh landing's own check decides.
     TakeAndLand({7});
     int64_t landed = engine::Time::FrameCount();
     ASSERT_EQ(PlaysOf("Audio/no_more_move").size(), 1u);

@@ -7,6 +7,7 @@
 #include "BoardScenario.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/RecordingRenderBackend.h"
 
 namespace boardtest {
 namespace {
@@ -193,20 +194,44 @@ TEST_F(BoardLayoutTest, EntranceSlidesEachFloorInFromItsSideWithOneSoundPerFloor
 }
 
 TEST_F(BoardLayoutTest, BarBackgroundRisesFromBelowAndPlayWaitsForTheLastFloor) {
+    // Not one frame shows the bar's background before it rises, not even the board's first.
+    int framesShowingIt = 0;
+    auto countShown = [&] {
+        if (engine::Renderer::Recording()->Last().IsDrawn("SlotBG")) ++framesShowingIt;
+    };
+    onStartFrame = countShown;
     StartLevel(2, MakeLevel({{{0, 0}, Block(-1, 0, 3, 1)}}, {1}));
+    EXPECT_EQ(framesShowingIt, 0);
     engine::GameObject* bg = Board()->slotBG.Get();
     EXPECT_FALSE(bg->ActiveSelf());
     EXPECT_FLOAT_EQ(bg->transform().LocalPosition().y, -5);
     EXPECT_NEAR(bg->transform().Parent()->Position().y, BAR_PLACE.y, 1e-4);
     EXPECT_NE(Config::gameState, GAME_STATE::PLAYING);
-    engine::Headless::Advance(0.55);
+    while (SinceStart(engine::Time::FrameCount()) < 0.45) {
+        engine::Headless::Step();
+        countShown();
+    }
+    EXPECT_EQ(framesShowingIt, 0) << "hidden for its first half second";
+    while (!engine::Renderer::Recording()->Last().IsDrawn("SlotBG") &&
+           SinceStart(engine::Time::FrameCount()) < 0.6)
+        engine::Headless::Step();
     EXPECT_TRUE(bg->ActiveSelf());
-    engine::Headless::Advance(0.5);
+    EXPECT_NEAR(SinceStart(engine::Time::FrameCount()), 0.5, 0.035);
+    EXPECT_LT(bg->transform().LocalPosition().y, -3) << "first seen well below its place";
+
+    // A tap during the entrance does nothing: the tile goes on sliding home.
+    ItemTile* tile = BoardTiles()[0];
+    Tap(tile);
+    EXPECT_EQ(tile->itemTileState, ITEMTILE_STATE::START_TO_FLOOR);
+    EXPECT_TRUE(Board()->listItemSlots.empty());
+    engine::Headless::Advance(0.45);
     EXPECT_FLOAT_EQ(bg->transform().LocalPosition().y, 0);
 
-    // A tap during the entrance does nothing; one floor plays at 1.09 s.
+    // One floor plays at 1.09 s.
     WaitForPlay();
     EXPECT_NEAR(SinceStart(engine::Time::FrameCount()), 1.09, 0.035);
+    EXPECT_EQ(tile->itemTileState, ITEMTILE_STATE::FLOOR);
+    EXPECT_TRUE(Board()->listItemSlots.empty()) << "the early tap was not kept for later";
 }
 
 }  // namespace

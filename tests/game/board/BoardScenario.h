@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,7 +119,8 @@ struct BoardScenario : ::testing::Test {
         play->slotPositionSource = [] { return BAR_PLACE; };
         // Runs frames until the board's first frame has dealt the tiles.
         engine::Headless::AdvanceUntil(
-            [] {
+            [this] {
+                if (onStartFrame) onStartFrame();
                 return Board() &&
                        Board()->CountTilesOnBoard() + Board()->listItemTileDatas.size() > 0;
             },
@@ -220,6 +222,8 @@ struct BoardScenario : ::testing::Test {
 
     engine::Ref<game::GamePlayManager> play;
     int64_t startFrame = 0;
+    // Called after each frame StartLevel runs (the frames in which the board is made).
+    std::function<void()> onStartFrame;
 };
 
 }  // namespace boardtest

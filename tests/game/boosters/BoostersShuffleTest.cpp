@@ -6,6 +6,7 @@
 #include <map>
 
 #include "BoostersScenario.h"
+#include "engine/core/Random.h"
 
 namespace boosterstest {
 namespace {
@@ -125,15 +126,30 @@ TEST_F(BoostersShuffleTest, ATapDuringTheShrinkTakesTheNewPictureAndTheImageFoll
     EXPECT_NEAR(tapped->objGroup->transform().LocalScale().x, 1.0f, 1e-4);
 }
 
+// With every tile in the bar (the last still flying in) the shuffle has nothing to deal: the
+// bar's tiles keep their pictures and animations, no random number is drawn, and the win
+// follows as it would have.
 TEST_F(BoostersShuffleTest, AnEmptyBoardShufflesNothing) {
-    StartLevel(2, MakeLevel({{{0, 0}, Block(-1, 0, 3, 1)}}, {5}));
+    StartLevel(2, MakeLevel({{{0, 0}, Block(-1, 0, 3, 2)}}, {5, 6}));
     WaitForPlay();
-    TakeAndLand({5, 5, 5});
-    engine::Headless::Advance(0.4);
+    TakeAndLand({5, 5, 5, 6, 6});
+    ItemTile* last = FreeTileOf(6);
+    Tap(last);
     ASSERT_EQ(Board()->CountTilesOnBoard(), 0);
+    std::vector<engine::Ref<ItemTile>> bar;
+    for (auto& slot : Board()->listItemSlots) bar.emplace_back(slot->itemTile.Get());
+    const std::vector<int> pictures = Board()->BarPictures();
+    engine::Random::Seed(99);
+    const float nextDraw = engine::Random::Value();
+    engine::Random::Seed(99);
+
     Board()->SetShuffle();
     EXPECT_TRUE(Board()->listShuffle_ItemTiles.empty());
-    engine::Headless::Advance(0.4);
+    EXPECT_EQ(engine::Random::Value(), nextDraw) << "the shuffle drew nothing";
+    EXPECT_EQ(Board()->BarPictures(), pictures);
+    for (auto& t : bar) EXPECT_FALSE(t->moveShuffle_Sequence.IsActive());
+    ASSERT_TRUE(engine::Headless::AdvanceUntil(
+        [] { return game::Config::gameState == GAME_STATE::WIN; }, 1.5));
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // Screen fitting on the phones and tablets the game meets: the UI's match weight, the
-// backdrop's scale and the camera's size, applied once when the scene starts.
+// backdrop's scale and the camera's size, applied when the scene starts and again when the
+// screen changes.
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/headless/Headless.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/ScreenFitting.h"
 
@@ -28,7 +32,7 @@ class ScreenFittingTest : public ::testing::TestWithParam<ScreenCase> {
     void TearDown() override { engine::Headless::Start(); }
 };
 
-TEST_P(ScreenFittingTest, FitsTheScreenOnTheFirstFrame) {
+TEST_P(ScreenFittingTest, FitsTheScreenOnTheFirstFrameAndAfterEveryChange) {
     const ScreenCase& c = GetParam();
     engine::HeadlessDesc screen;
     screen.width = c.width;
@@ -59,9 +63,21 @@ TEST_P(ScreenFittingTest, FitsTheScreenOnTheFirstFrame) {
     // The board's authored width stays visible on every screen.
     EXPECT_NEAR(camera->OrthographicHalfWidth(), 11.04 * 0.5625, 1e-3);
 
-    // Fitted once: a later change of the screen is not followed.
-    engine::Headless::Step(3);
+    // A later change of the screen (the window resized, the device turned) is followed in
+    // the next frame, and turning back restores the first fit.
+    for (auto [w, h] : {std::pair{c.height, c.width}, std::pair{c.width, c.height}}) {
+        SCOPED_TRACE(testing::Message() << "screen " << w << "x" << h);
+        engine::Screen::SetSize(w, h);
+        engine::Headless::Step();
+        const float aspect = float(w) / float(h);
+        EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, game::QNCanvasScaler::MatchFor(aspect));
+        EXPECT_NEAR(backdrop->transform().LocalScale().x,
+                    game::BackgroundFitAll::ScaleFor(aspect, 0.5625f), 1e-3);
+        EXPECT_NEAR(camera->orthographicSize, 11.04f * 0.5625f / aspect, 1e-2);
+        EXPECT_NEAR(camera->OrthographicHalfWidth(), 11.04 * 0.5625, 1e-3);
+    }
     EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, c.match);
+    EXPECT_NEAR(camera->orthographicSize, c.cameraSize, 1e-2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFittingTest,
