@@ -13,7 +13,7 @@ seconds="${TILE_FUZZ_SECONDS:-30}"
 set +e
 "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$work" "$@" 2>&1 |
-    grep -v -e '^#[0-9]*[[:space:]]*\(NEW\|REDUCE\|pulse\)' -e '# Uses: '
+    grep -v -e '^#[0-9]*[[:space:]]*\(NEW\|REDUCE\|pulse\)' -e '# Uses: ' -e 'NEW_FUNC'
 status=${PIPESTATUS[0]}
 set -e
 if [ "$status" -ne 0 ]; then

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -104,6 +105,12 @@ std::unique_ptr<ScriptRunner> ScriptRunner::Open(const std::string& path) {
             if (!std::getline(std::cin, line)) return std::nullopt;
             return line;
         });
+    // A folder opens as a stream that is merely empty; it is no script all the same.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        LogError(Str("Script '", path, "' cannot be opened: it is a folder"));
+        return nullptr;
+    }
     auto file = std::make_shared<std::ifstream>(path);
     if (!*file) {
         LogError(Str("Script '", path, "' cannot be opened"));

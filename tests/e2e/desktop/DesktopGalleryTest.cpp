@@ -140,6 +140,28 @@ TEST_F(DesktopGalleryTest, ScriptFileRunsToItsEndAndWritesItsFiles) {
     EXPECT_EQ(LoadPng(dir / "shot.png").width, 360);
 }
 
+// A script that cannot be read ends the program with code 1 and a line naming it, before
+// anything is played: a missing file, and a folder (which opens as an empty stream).
+TEST_F(DesktopGalleryTest, AScriptThatCannotBeReadIsNamedAndEndsTheProgram) {
+    std::filesystem::create_directories(dir / "a-folder");
+    const std::pair<std::string, std::string> cases[] = {
+        {(dir / "no-such-script.txt").string(), "cannot be opened"},
+        {(dir / "a-folder").string(), "cannot be opened: it is a folder"},
+    };
+    for (const auto& [script, message] : cases) {
+        SCOPED_TRACE(script);
+        Driver game({"--data-dir", (dir / "data").string(), "--offscreen", "--fixed-step",
+                     "--script", script},
+                    dir / "stderr.txt");
+        ASSERT_TRUE(game.Started());
+        int code = game.Wait();
+        if (code == EXIT_NO_WINDOW) GTEST_SKIP() << ReadText(dir / "stderr.txt");
+        std::string log = ReadText(dir / "stderr.txt");
+        EXPECT_EQ(code, 1) << log;
+        EXPECT_NE(log.find("Script '" + script + "' " + message), std::string::npos) << log;
+    }
+}
+
 struct BadArgumentCase {
     const char* name;  // names the case in the test list
     std::vector<std::string> args;
@@ -164,7 +186,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgumentCase{"BadSize", {"--size", "wide"}, "--size wants WIDTHxHEIGHT"},
         BadArgumentCase{"NegativeSeed", {"--seed", "-3"}, "--seed wants a whole number"},
         BadArgumentCase{"UnknownOption", {"--bogus"}, "unknown option '--bogus'"},
-        BadArgumentCase{"MissingValue", {"--script"}, "--script needs a value"}),
+        BadArgumentCase{"MissingValue", {"--script"}, "--script needs a value"},
+        BadArgumentCase{"LevelNotANumber", {"--level", "seven"}, "--level wants a level number"},
+        BadArgumentCase{"LevelZero", {"--level", "0"}, "not '0'"},
+        BadArgumentCase{"LevelPastAnInt", {"--level", "99999999999"}, "not '99999999999'"},
+        BadArgumentCase{"SizeZeroWide", {"--size", "0x640"}, "--size wants WIDTHxHEIGHT"},
+        BadArgumentCase{"SizeWithoutHeight", {"--size", "360x"}, "--size wants WIDTHxHEIGHT"},
+        BadArgumentCase{"SeedPast64Bits",
+                        {"--seed", "18446744073709551616"},
+                        "--seed wants a whole number, not '18446744073709551616'"}),
     [](const ::testing::TestParamInfo<BadArgumentCase>& info) { return info.param.name; });
 
 }  // namespace
