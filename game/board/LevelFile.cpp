@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "game/ui/BoardView.h"
 
 namespace game {
 
@@ -321,6 +322,26 @@ LevelExtent MeasureLevel(const LevelData& level, int levelNumber) {
     return e;
 }
 
+std::vector<std::string> VisibleBoardProblems(const LevelData& level, int levelNumber) {
+    std::vector<std::string> problems;
+    if (level.PlacementCount() == 0 && levelNumber != 1) return problems;
+    const LevelExtent e = MeasureLevel(level, levelNumber);
+    constexpr float SLACK = 0.005f;  // board units: rounding of the float layout
+    for (const ScreenShape& screen : VISIBLE_SCREENS) {
+        BoardView view = FitBoardView(screen.width, screen.height);
+        float w = view.visibleHalfWidth + SLACK, h = view.visibleHalfHeight + SLACK;
+        if (e.minX >= -w && e.maxX <= w && e.minY >= -h && e.maxY <= h) continue;
+        problems.push_back(Str("tiles off the screen at ", screen.name, ": they reach x ", e.minX,
+                               " to ", e.maxX, ", y ", e.minY, " to ", e.maxY,
+                               " board units from the board's centre, but the board shows x ",
+                               -view.visibleHalfWidth, " to ", view.visibleHalfWidth, ", y ",
+                               -view.visibleHalfHeight, " to ", view.visibleHalfHeight,
+                               " (the map's middle is the board's centre: move the tiles "
+                               "towards it or shrink the map around them)"));
+    }
+    return problems;
+}
+
 std::vector<std::string> ValidateLevel(const LevelData& level, int levelNumber,
                                        const LevelLimits& limits) {
     std::vector<std::string> problems;
@@ -433,6 +454,9 @@ std::vector<std::string> ValidateLevel(const LevelData& level, int levelNumber,
                        floor.offsetY, ") pixels, not a multiple of half a cell (",
                        grid.tileWidth / 2.0, " pixels)"));
     }
+
+    for (std::string& problem : VisibleBoardProblems(level, levelNumber))
+        report(std::move(problem));
     return problems;
 }
 

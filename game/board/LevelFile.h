@@ -53,6 +53,13 @@ inline constexpr int MAX_PICTURE = 20;
 // shows 12.42 board units across at 9:16, a little over 10 cells.
 inline constexpr int FIT_MAX_COLUMNS = 9;
 inline constexpr int FIT_MAX_ROWS = 8;
+// The screens a level must show whole on: every tile inside the visible board (between the
+// header and the bar, game/ui/BoardView.h) at 9:16 and at the tall 9:21.
+struct ScreenShape {
+    const char* name;
+    float width, height;  // any unit: only the aspect counts
+};
+inline constexpr ScreenShape VISIBLE_SCREENS[] = {{"9:16", 9, 16}, {"9:21", 9, 21}};
 // The asset path of level n is LEVEL_ASSET_PREFIX + n.
 inline constexpr std::string_view LEVEL_ASSET_PREFIX = "NewLevel/Level";
 // Cells of floor 1 (relative to its holder) where level 1 adds its tutorial triple.
@@ -218,6 +225,13 @@ struct LevelExtent {
     float Rows() const { return (maxY - minY) / CELL_SIZE; }
 };
 LevelExtent MeasureLevel(const LevelData& level, int levelNumber);
+
+// Where the level's tiles stray off the visible board of each of VISIBLE_SCREENS, one
+// sentence per screen (level 1's tutorial triple included when `levelNumber` is 1); empty
+// when every tile shows on every one of them. The tiles are judged where the level screen
+// puts them: relative to the board's origin, which the level screen centres in the band
+// between the header and the bar.
+std::vector<std::string> VisibleBoardProblems(const LevelData& level, int levelNumber);
 
 // Every design problem of a level, one sentence each, in a fixed order; empty when sound.
 // `levelNumber` is the level's place in the game (0 when unknown: no level-1 rules). The

@@ -21,6 +21,7 @@
 #include "game/play/GamePlayManager.h"
 #include "game/play/StarGroup.h"
 #include "game/scenes/board/LevelBoard.h"
+#include "game/ui/BoardView.h"
 #include "game/ui/ScreenFitting.h"
 
 namespace game {
@@ -33,17 +34,11 @@ using engine::Vec3;
 using engine::ui::Image;
 using engine::ui::RectTransform;
 
-// The canvas's reference resolution: the 9:16 layout's size in canvas units.
-constexpr Vec2 REFERENCE{1080, 1920};
-// The camera's half-height at 9:16, world units.
-constexpr float CAMERA_SIZE = 11.04f;
+constexpr Vec2 REFERENCE = LevelScreenLayout::REFERENCE;
+constexpr float CAMERA_SIZE = LevelScreenLayout::CAMERA_SIZE;
 // Canvas units from the top edge to the caption's and the star bar's centres.
 constexpr float CAPTION_FROM_TOP = 92.0f;
 constexpr float STARBAR_FROM_TOP = 196.0f;
-// Bottom of the header in canvas units from the top edge (the star icons reach this far).
-constexpr float HEADER_HEIGHT = 250.0f;
-// Half the bar picture's height in world units (204 px at the board's 133.3 px per unit).
-constexpr float BAR_HALF_HEIGHT = 0.765f;
 // Tint of the tutorial's dimming sheet.
 constexpr engine::Color TUT_OVERLAY_TINT{0.05f, 0.06f, 0.1f, 0.62f};
 // The font of titles and the level caption.
@@ -68,20 +63,9 @@ GameObject* UiObject(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos
 }
 
 // The view as the fitted camera will show it (CameraFitWidth runs when the scene wakes).
-struct View {
-    float halfWidth, halfHeight;
-    float worldPerCanvas;  // world units per canvas unit
-};
-
-View FittedView() {
-    float aspect = engine::Screen::Aspect();
-    float halfHeight = CameraFitWidth::SizeFor(CAMERA_SIZE, AUTHORED_ASPECT, aspect);
-    float screenW = static_cast<float>(engine::Screen::Width());
-    float screenH = static_cast<float>(engine::Screen::Height());
-    float scale = engine::ui::CanvasScaler::ScaleFactor({screenW, screenH}, REFERENCE,
-                                                        QNCanvasScaler::MatchFor(aspect));
-    float pixelsPerWorld = screenH / (2.0f * halfHeight);
-    return {halfHeight * aspect, halfHeight, scale / pixelsPerWorld};
+BoardView FittedView() {
+    return FitBoardView(static_cast<float>(engine::Screen::Width()),
+                        static_cast<float>(engine::Screen::Height()));
 }
 
 void BuildHeader(GameObject* canvas, GamePlayManager* play) {
@@ -135,7 +119,7 @@ PlaySceneOptions& NextPlayOptions() {
 
 void BuildPlayScene() {
     InstallBoardSortingLayers();
-    const View view = FittedView();
+    const BoardView view = FittedView();
 
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
@@ -176,11 +160,8 @@ void BuildPlayScene() {
     play->levelBoardBuilder = [view](const LevelData& level, engine::Transform* parent) {
         GameObject* board = BuildLevelBoard(level, parent);
         if (!board) return board;
-        // Centre the board between the header and the bar.
-        float top = view.halfHeight - HEADER_HEIGHT * view.worldPerCanvas;
-        float barTop =
-            -view.halfHeight + SLOT_PLACE_FROM_BOTTOM * view.worldPerCanvas + BAR_HALF_HEIGHT;
-        board->transform().SetPosition({0, (top + barTop) / 2.0f, 0});
+        // Centred between the header and the bar: the level rules judge what shows from there.
+        board->transform().SetPosition({0, view.boardY, 0});
         return board;
     };
     const PlaySceneOptions& options = NextPlayOptions();

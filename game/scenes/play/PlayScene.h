@@ -20,12 +20,14 @@
 
 #include <string>
 
+#include "game/ui/BoardView.h"
+
 namespace game {
 
 // The level screen's scene name.
 inline constexpr const char* PLAY_SCENE_NAME = "Play";
 // Canvas units from the bottom edge to the bar's centre, and the footer's height.
-inline constexpr float SLOT_PLACE_FROM_BOTTOM = 386.0f;
+inline constexpr float SLOT_PLACE_FROM_BOTTOM = LevelScreenLayout::SLOT_PLACE_FROM_BOTTOM;
 inline constexpr float FOOTER_HEIGHT = 250.0f;
 
 // What the next load of "Play" plays, beside the controller's own level choice.

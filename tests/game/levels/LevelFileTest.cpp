@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "game/ui/BoardView.h"
 
 using namespace game;
 using engine::Vec2;
@@ -325,6 +328,76 @@ TEST(LevelFile, ValidationNamesEachDesignProblem) {
     std::optional<LevelData> wide =
         Read(MapText(10, 1, {{{"#########"}}, {{"......###"}, 32}}, good));
     EXPECT_TRUE(ValidateLevel(*wide, 5, LevelLimits{.maxColumns = 10}).empty());
+}
+
+// The visible board: the level screen's band between the header and the bar, across the
+// fitted camera's width, centred on the board's origin.
+TEST(LevelFile, VisibleBoardIsTheBandBetweenHeaderAndBar) {
+    BoardView tall = FitBoardView(9, 21), authored = FitBoardView(540, 960);
+    EXPECT_NEAR(authored.visibleHalfWidth, 6.21f, 1e-3);
+    EXPECT_NEAR(tall.visibleHalfWidth, 6.21f, 1e-3);  // the camera keeps the width
+    // 250 canvas units of header and the bar's top 386 units up plus half its height.
+    EXPECT_NEAR(authored.visibleHalfHeight, (22.08f - (250 + 386) * 0.0115f - 0.765f) / 2, 1e-3);
+    EXPECT_GT(tall.visibleHalfHeight, authored.visibleHalfHeight);
+    EXPECT_NEAR(authored.boardY, (386 - 250) * 0.0115f / 2 + 0.765f / 2, 1e-3);
+}
+
+TEST(LevelFile, TilesOffTheVisibleBoardAreReportedPerScreen) {
+    std::vector<std::string> corner(3, "####");
+    std::vector<std::string> column(12, "###");
+    struct Case {
+        const char* what;
+        std::string text;
+        int number;
+        std::vector<std::string> screens;  // the screens it is reported off, in order
+    };
+    const Case cases[] = {
+        {"full 9 x 8 map",
+         MapText(9, 8, {{std::vector<std::string>(8, "#########")}}, PICTURES),
+         5,
+         {}},
+        {"4 x 3 in the corner of 40 x 40",
+         MapText(40, 40, {{corner}}, PICTURES),
+         5,
+         {"9:16", "9:21"}},
+        {"12 rows: shows only on the tall screen",
+         MapText(3, 12, {{column}}, PICTURES),
+         5,
+         {"9:16"}},
+        // Level 1's tutorial triple stands left of floor 2's holder, here six cells left.
+        {"tutorial triple pushed off",
+         MapText(5, 3, {{{"", "###"}}, {{""}, -384, 0}}, PICTURES),
+         1,
+         {"9:16", "9:21"}},
+        {"the same map as another level",
+         MapText(5, 3, {{{"", "###"}}, {{""}, -384, 0}}, PICTURES),
+         5,
+         {}},
+    };
+    for (const Case& c : cases) {
+        std::optional<LevelData> level = Read(c.text);
+        ASSERT_TRUE(level) << c.what;
+        std::vector<std::string> problems = VisibleBoardProblems(*level, c.number);
+        ASSERT_EQ(problems.size(), c.screens.size()) << c.what << testing::PrintToString(problems);
+        for (size_t i = 0; i < problems.size(); ++i)
+            EXPECT_NE(problems[i].find("tiles off the screen at " + c.screens[i]),
+                      std::string::npos)
+                << c.what << ": " << problems[i];
+        // The checker reports the same.
+        std::vector<std::string> all = ValidateLevel(*level, c.number);
+        for (const std::string& p : problems)
+            EXPECT_NE(std::find(all.begin(), all.end(), p), all.end()) << c.what << ": " << p;
+    }
+}
+
+TEST(LevelFile, GameRefusesALevelFileWithTilesOffTheScreen) {
+    engine::LogCapture log;
+    std::string error;
+    EXPECT_FALSE(LoadLevelFile(FIXTURES + "bad-offscreen.tmj", 5, &error));
+    EXPECT_NE(error.find("tiles off the screen at 9:16"), std::string::npos) << error;
+    // The tools' reader still reads it, so the checker and the preview can show it.
+    EXPECT_TRUE(ReadLevelFile(FIXTURES + "bad-offscreen.tmj"));
+    EXPECT_TRUE(LoadLevelFile(FIXTURES + "tiled-resaved/Level7.tmj", 7));
 }
 
 TEST(LevelFile, FileSavedByTiledReadsBackToTheSamePlacements) {

@@ -198,6 +198,21 @@ TEST_F(ControllerTest, ALevelFileTheCheckerRefusesPlaysLevelOneAndKeepsTheProgre
     }
 }
 
+TEST_F(ControllerTest, ALevelFileWithTilesOffTheScreenPlaysLevelOneInstead) {
+    // A 4 x 3 block in the corner of a 40 x 40 map: its spread is small, but it stands far
+    // off the board's centre, outside what any phone shows.
+    engine::Storage::Current().SetInt(Config::CURR_LEVEL, 30);
+    Build(30);
+    play->levelFile = std::string(TILE_SOURCE_DIR) + "/tests/fixtures/levels/bad-offscreen.tmj";
+    engine::LogCapture capture;
+    Headless::Step();
+    EXPECT_TRUE(capture.Contains("tiles off the screen at 9:16"));
+    EXPECT_TRUE(capture.Contains("playing level 1 instead"));
+    EXPECT_EQ(play->level, 1);
+    ASSERT_TRUE(game::GameLevelManager::instance);
+    EXPECT_EQ(engine::Storage::Current().GetInt(Config::CURR_LEVEL, 0), 30);
+}
+
 TEST_F(ControllerTest, WithoutABoardTheScreenStaysLocked) {
     Build(3);
     play->levelBoardBuilder = nullptr;
