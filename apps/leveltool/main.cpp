@@ -6,14 +6,27 @@
 //       most game::LEVEL_MAX_SIDE.
 //   leveltool render LEVEL.tmj -o PREVIEW.png [--cell PIXELS]
 //       Draws the level's floors from above, covered tiles dark.
-//   leveltool plot FOLDER -o PLOT.png      Tiles, pictures and floors per level as a plot.
-//   leveltool stats FOLDER                 The same figures as CSV on standard output.
+//   leveltool plot FOLDER -o PLOT.png [--deals N] [--seed S]
+//       Tiles, pictures and floors per level as a plot, and below it the difficulty curve:
+//       the two players' win rates per level over N deals (default 200; 0 leaves the curve
+//       out). Prints the levels that stand out from their neighbours and the blocks of five
+//       whose peak or breather does not hold.
+//   leveltool stats FOLDER                 The ramp's figures as CSV on standard output.
+//   leveltool difficulty [--deals N] [--seed S] [--budget P] [--jobs J] [--csv] FILES...
+//       For each level, over N random deals dealt as the game deals them (default 1000):
+//       the casual and the strong player's win rates with 95% confidence intervals, the share
+//       of tiles they clear on average, and how many deals are unwinnable even with full
+//       knowledge of the pictures (a search of at most P positions per deal, default 20000;
+//       "unknown" past it). The players are described in tools/levelgen/Bot.h.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Check.h"
+#include "Difficulty.h"
 #include "Render.h"
 #include "engine/core/Log.h"
 
@@ -23,8 +36,10 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: leveltool check [--max-width N] [--max-height N] FILES-OR-FOLDERS...\n"
                  "       leveltool render LEVEL.tmj -o PREVIEW.png [--cell PIXELS]\n"
-                 "       leveltool plot FOLDER -o PLOT.png\n"
-                 "       leveltool stats FOLDER\n");
+                 "       leveltool plot FOLDER -o PLOT.png [--deals N] [--seed S]\n"
+                 "       leveltool stats FOLDER\n"
+                 "       leveltool difficulty [--deals N] [--seed S] [--budget P] [--jobs J] "
+                 "[--csv] FILES-OR-FOLDERS...\n");
     return 2;
 }
 
@@ -106,14 +121,149 @@ std::vector<leveltool::LevelFigures> Figures(const std::string& folder) {
     return out;
 }
 
+void PrintRampReport(const std::vector<leveltool::LevelDifficulty>& measured);
+
+// The options the difficulty measures share.
+struct MeasureOptions {
+    int deals = 1000;
+    uint64_t seed = 1;
+    int budget = 20000;
+    int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+    bool csv = false;
+};
+
+// Takes `args[i]` (and its value) when it is a measuring option; false on a bad value.
+bool TakeMeasureOption(const std::vector<std::string>& args, size_t& i, MeasureOptions& o,
+                       bool& taken) {
+    taken = true;
+    const std::string& a = args[i];
+    if (a == "--csv") {
+        o.csv = true;
+        return true;
+    }
+    if (a != "--deals" && a != "--seed" && a != "--budget" && a != "--jobs") {
+        taken = false;
+        return true;
+    }
+    if (i + 1 >= args.size()) return false;
+    const char* text = args[++i].c_str();
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(text, &end, 10);
+    if (!end || *end != 0 || text[0] == '-') return false;
+    if (a == "--seed") {
+        o.seed = v;
+        return true;
+    }
+    if (v > 10000000) return false;
+    (a == "--deals" ? o.deals : a == "--budget" ? o.budget : o.jobs) = int(v);
+    return a != "--jobs" || v > 0;
+}
+
+// Two images stacked: the first above the second, the narrower one left-aligned on white.
+engine::ImageData Stack(const engine::ImageData& a, const engine::ImageData& b) {
+    engine::ImageData out;
+    out.width = std::max(a.width, b.width);
+    out.height = a.height + b.height;
+    out.rgba.assign(size_t(out.width) * out.height * 4, 255);
+    auto copy = [&](const engine::ImageData& from, int y0) {
+        for (int y = 0; y < from.height; ++y)
+            std::copy_n(&from.rgba[size_t(y) * from.width * 4], size_t(from.width) * 4,
+                        &out.rgba[(size_t(y0 + y) * out.width) * 4]);
+    };
+    copy(a, 0);
+    copy(b, a.height);
+    return out;
+}
+
 int Plot(const std::vector<std::string>& args) {
-    if (args.size() != 3 || args[1] != "-o") return Usage();
-    std::vector<leveltool::LevelFigures> figures = Figures(args[0]);
+    MeasureOptions options;
+    options.deals = 200;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        bool taken = false;
+        if (!TakeMeasureOption(args, i, options, taken)) return Usage();
+        if (!taken) rest.push_back(args[i]);
+    }
+    if (rest.size() != 3 || rest[1] != "-o") return Usage();
+    std::vector<leveltool::LevelFigures> figures = Figures(rest[0]);
     if (figures.empty()) {
-        std::fprintf(stderr, "leveltool plot: no levels in %s\n", args[0].c_str());
+        std::fprintf(stderr, "leveltool plot: no levels in %s\n", rest[0].c_str());
         return 1;
     }
-    return engine::SavePng(leveltool::PlotRamp(figures), args[2]) ? 0 : 1;
+    engine::ImageData image = leveltool::PlotRamp(figures);
+    if (options.deals > 0) {
+        std::vector<leveltool::LevelDifficulty> measured = leveltool::MeasureFiles(
+            leveltool::ExpandLevelPaths({rest[0]}), options.deals, options.seed, 0, options.jobs);
+        image = Stack(image, leveltool::PlotDifficulty(measured));
+        PrintRampReport(measured);
+    }
+    return engine::SavePng(image, rest[2]) ? 0 : 1;
+}
+
+int Difficulty(const std::vector<std::string>& args) {
+    MeasureOptions options;
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < args.size(); ++i) {
+        bool taken = false;
+        if (!TakeMeasureOption(args, i, options, taken) || options.deals < 1) return Usage();
+        if (!taken) paths.push_back(args[i]);
+    }
+    std::vector<std::string> files = leveltool::ExpandLevelPaths(paths);
+    if (files.empty()) {
+        std::fprintf(stderr, "leveltool difficulty: no level files given or found\n");
+        return 2;
+    }
+    std::vector<leveltool::LevelDifficulty> measured =
+        leveltool::MeasureFiles(files, options.deals, options.seed, options.budget, options.jobs);
+    if (options.csv)
+        std::printf(
+            "file,level,tiles,pictures,floors,deals,casual,casual_low,casual_high,"
+            "casual_cleared,strong,strong_low,strong_high,strong_cleared,unwinnable,"
+            "unknown\n");
+    for (const leveltool::LevelDifficulty& l : measured) {
+        const levelgen::Difficulty& d = l.measured;
+        levelgen::Interval c = levelgen::WinRateInterval(d.casual.wins, d.casual.plays);
+        levelgen::Interval s = levelgen::WinRateInterval(d.strong.wins, d.strong.plays);
+        if (options.csv) {
+            std::printf("%s,%d,%d,%d,%d,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%d,%d\n",
+                        l.file.c_str(), l.number, d.tiles, l.pictures, l.floors, d.deals,
+                        d.casual.WinRate(), c.low, c.high, d.casual.ClearedShare(),
+                        d.strong.WinRate(), s.low, s.high, d.strong.ClearedShare(), d.unwinnable,
+                        d.unknown);
+            continue;
+        }
+        std::printf("%s: %d tiles, %d pictures, %d floors; %d deals\n", l.file.c_str(), d.tiles,
+                    l.pictures, l.floors, d.deals);
+        if (d.deals == 0) {
+            std::printf("  not playable (tiles not in triples, or no picture)\n");
+            continue;
+        }
+        std::printf("  casual player: wins %.3f (95%%: %.3f-%.3f), clears %.1f%% of the tiles\n",
+                    d.casual.WinRate(), c.low, c.high, 100 * d.casual.ClearedShare());
+        std::printf("  strong player: wins %.3f (95%%: %.3f-%.3f), clears %.1f%% of the tiles\n",
+                    d.strong.WinRate(), s.low, s.high, 100 * d.strong.ClearedShare());
+        if (options.budget > 0)
+            std::printf(
+                "  full knowledge: %d deal(s) unwinnable, %d unknown (at most %d "
+                "positions searched per deal)\n",
+                d.unwinnable, d.unknown, options.budget);
+        else
+            std::printf("  full knowledge: not searched; %d deal(s) both players lost\n",
+                        d.unknown);
+    }
+    return 0;
+}
+
+void PrintRampReport(const std::vector<leveltool::LevelDifficulty>& measured) {
+    std::vector<leveltool::Outlier> outliers = leveltool::FindOutliers(measured);
+    std::printf("outliers (casual win rate far from the levels of the same kind around): %zu\n",
+                outliers.size());
+    for (const leveltool::Outlier& o : outliers)
+        std::printf("  level %d: %.2f, around it %.2f (%s)\n", o.number, o.rate, o.expected,
+                    o.rate > o.expected ? "much easier" : "much harder");
+    std::vector<int> broken = leveltool::BrokenBlocks(measured);
+    std::printf("blocks of five whose peak or breather does not hold: %zu\n", broken.size());
+    for (int first : broken) std::printf("  levels %d-%d\n", first, first + 4);
 }
 
 int Stats(const std::vector<std::string>& args) {
@@ -134,5 +284,6 @@ int main(int argc, char** argv) {
     if (command == "render") return Render(args);
     if (command == "plot") return Plot(args);
     if (command == "stats") return Stats(args);
+    if (command == "difficulty") return Difficulty(args);
     return Usage();
 }

@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/BoardListener.h"
+#include "game/board/BoardRules.h"
 #include "game/board/ItemTile.h"
 #include "game/board/ItemTileSlot.h"
 #include "game/data/Config.h"
@@ -15,6 +16,8 @@
 #include "game/services/GameHub.h"
 
 namespace game {
+
+static_assert(ItemTileSlot::SLOT_COUNT == BAR_PLACES);
 
 using engine::Log;
 using engine::Ref;
@@ -161,28 +164,15 @@ void GameLevelManager::GenerateItemData() {
         return;
     }
 
-    // A uniformly random order of the level's pictures.
-    std::vector<const ItemData*> order;
-    while (!pictures.empty()) {
-        int at = engine::Random::Range(0, int(pictures.size()));
-        order.push_back(pictures[size_t(at)]);
-        pictures.erase(pictures.begin() + at);
-    }
-    // Three of a picture per triple; the order is used from its start, cyclically.
-    std::vector<const ItemData*> pool;
-    for (int i = 0; i < count / 3; ++i)
-        for (int k = 0; k < 3; ++k) pool.push_back(order[size_t(i % pictureCount)]);
-    for (ItemTileData& data : listItemTileDatas) {
-        int at = engine::Random::Range(0, int(pool.size()));
-        data.itemData = pool[size_t(at)];
-        pool.erase(pool.begin() + at);
-    }
-
     BoardListener* play = Play();
-    if (play && play->PlayingLevel() == 1 && pictureCount > 0) {
-        const ItemData* picture =
-            listItemDataOnMaps[size_t(engine::Random::Range(0, pictureCount))];
-        if (!picture) picture = order.front();
+    const bool tutorialTriple = play && play->PlayingLevel() == 1 && pictureCount > 0;
+    std::vector<int> dealt = DealPictures(count, pictureCount, tutorialTriple,
+                                          [](int a, int b) { return engine::Random::Range(a, b); });
+    for (int i = 0; i < count; ++i)
+        listItemTileDatas[size_t(i)].itemData = pictures[size_t(dealt[size_t(i)])];
+
+    if (tutorialTriple) {
+        const ItemData* picture = pictures[size_t(dealt.back())];
         int floor = TUTORIAL_FLOOR;
         if (floor >= int(listFloors.size())) {
             floor = std::max(0, int(listFloors.size()) - 1);
@@ -278,13 +268,9 @@ bool GameLevelManager::IsItemTileMoveToSlot() const {
 }
 
 int GameLevelManager::FindIndexAddItemTileSlot(const ItemTile* itemTile) const {
-    for (int i = int(listItemSlots.size()) - 1; i >= 0; --i) {
-        const ItemTileSlot* slot = listItemSlots[size_t(i)].Get();
-        if (slot && slot->itemTile && itemTile->itemData && slot->itemTile->itemData &&
-            slot->itemTile->itemData->itemType == itemTile->itemData->itemType)
-            return i + 1;
-    }
-    return int(listItemSlots.size());
+    // A tile without a picture matches nothing (picture numbers start at 1).
+    int picture = itemTile && itemTile->itemData ? itemTile->itemData->Number() : -1;
+    return BarInsertIndex(BarPictures(), picture);
 }
 
 void GameLevelManager::AddItemSlot(ItemTile* itemTile) {
@@ -391,14 +377,11 @@ bool GameLevelManager::IsAnyTileFlyingIn() const {
 }
 
 bool GameLevelManager::CheckGameOver() const {
-    if (int(listItemSlots.size()) < ItemTileSlot::SLOT_COUNT) return false;
-    for (const auto& ref : listItemSlots) {
-        // A tile still flying in may complete a triple when it lands.
+    // A tile still flying in may complete a triple when it lands.
+    for (const auto& ref : listItemSlots)
         if (!ref || !ref->itemTile || ref->itemTile->itemTileState != ITEMTILE_STATE::SLOT)
             return false;
-        if (CountItemTileSlot_Have_ItemData(ref->itemTile->itemData) >= 3) return false;
-    }
-    return true;
+    return BarIsLost(BarPictures());
 }
 
 engine::Routine GameLevelManager::CheckGameWin() {

@@ -1,0 +1,171 @@
+#include "Difficulty.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "Canvas.h"
+#include "engine/core/Log.h"
+
+namespace leveltool {
+
+using engine::Str;
+
+std::vector<LevelDifficulty> MeasureFiles(const std::vector<std::string>& files, int deals,
+                                          uint64_t seed, int budget, int jobs) {
+    std::vector<LevelDifficulty> out(files.size());
+    std::vector<char> ok(files.size(), 0);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < files.size();) {
+            std::string error;
+            std::optional<game::LevelData> level = game::ReadLevelFile(files[i], &error);
+            if (!level) {
+                std::fprintf(stderr, "%s: %s\n", files[i].c_str(), error.c_str());
+                continue;
+            }
+            LevelDifficulty& d = out[i];
+            d.file = files[i];
+            d.number = game::LevelNumberFromPath(files[i]);
+            d.pictures = int(level->listItemDataOnMaps.size());
+            d.floors = int(level->floors.size());
+            // The same deals for a level wherever it stands in the list.
+            d.measured = levelgen::MeasureDifficulty(*level, d.number, deals,
+                                                     seed + uint64_t(d.number), budget);
+            ok[i] = 1;
+        }
+    };
+    {
+        // The reader's log lines would repeat what is printed on standard error.
+        engine::LogCapture quiet;
+        std::vector<std::thread> threads;
+        for (int t = 1; t < std::max(1, jobs); ++t) threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads) t.join();
+    }
+    std::vector<LevelDifficulty> kept;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (ok[i]) kept.push_back(std::move(out[i]));
+    return kept;
+}
+
+RampKind KindOf(int number) {
+    if (number <= 10) return RampKind::Early;
+    if (number % 5 == 0) return RampKind::Peak;
+    if (number % 5 == 1) return RampKind::Breather;
+    return RampKind::Normal;
+}
+
+namespace {
+
+double Casual(const LevelDifficulty& l) {
+    return l.measured.casual.WinRate();
+}
+
+}  // namespace
+
+std::vector<Outlier> FindOutliers(const std::vector<LevelDifficulty>& levels) {
+    std::vector<Outlier> out;
+    for (const LevelDifficulty& l : levels) {
+        if (KindOf(l.number) == RampKind::Early || l.measured.deals == 0) continue;
+        std::vector<double> around;
+        for (const LevelDifficulty& m : levels)
+            if (m.number != l.number && std::abs(m.number - l.number) <= 10 &&
+                KindOf(m.number) == KindOf(l.number) && m.measured.deals > 0)
+                around.push_back(Casual(m));
+        if (around.size() < 2) continue;
+        std::sort(around.begin(), around.end());
+        size_t h = around.size() / 2;
+        double median = around.size() % 2 ? around[h] : (around[h - 1] + around[h]) / 2;
+        double p = std::clamp(median, 0.02, 0.98);
+        double error = std::sqrt(p * (1 - p) / l.measured.deals);
+        if (std::abs(Casual(l) - median) > std::max(0.15, 3 * error))
+            out.push_back({l.number, Casual(l), median});
+    }
+    return out;
+}
+
+std::vector<int> BrokenBlocks(const std::vector<LevelDifficulty>& levels) {
+    std::vector<int> broken;
+    int last = 0;
+    for (const LevelDifficulty& l : levels) last = std::max(last, l.number);
+    for (int first = 11; first + 4 <= last; first += 5) {
+        double normal = 0, peak = -1, breather = -1;
+        int normals = 0;
+        for (const LevelDifficulty& l : levels) {
+            if (l.number < first || l.number > first + 4 || l.measured.deals == 0) continue;
+            RampKind kind = KindOf(l.number);
+            if (kind == RampKind::Peak) peak = Casual(l);
+            if (kind == RampKind::Breather) breather = Casual(l);
+            if (kind == RampKind::Normal) normal += Casual(l), ++normals;
+        }
+        if (normals == 0 || peak < 0 || breather < 0) continue;
+        normal /= normals;
+        if (!(peak < normal && breather > normal)) broken.push_back(first);
+    }
+    return broken;
+}
+
+engine::ImageData PlotDifficulty(const std::vector<LevelDifficulty>& levels) {
+    const int plotW = 1000, plotH = 300, left = 60, right = 60, top = 40, bottom = 46;
+    Canvas canvas(plotW + left + right, plotH + top + bottom, {255, 255, 255});
+    int maxLevel = 1;
+    for (const LevelDifficulty& l : levels) maxLevel = std::max(maxLevel, l.number);
+    auto px = [&](double n) { return left + float((n - 1) / std::max(1, maxLevel - 1) * plotW); };
+    auto py = [&](double rate) { return top + plotH - float(rate * plotH); };
+
+    const Rgba grid{225, 225, 225}, ink{40, 40, 40};
+    const Rgba casualDot{230, 150, 120}, casualInk{200, 70, 30};
+    const Rgba strongDot{140, 180, 230}, strongInk{30, 90, 190}, outlierInk{220, 0, 120};
+    for (int i = 0; i <= 5; ++i) {
+        float y = top + plotH - plotH * i / 5.0f;
+        canvas.Line(left, y, left + plotW, y, grid);
+        std::string label = Str(i * 20, "%");
+        canvas.Text(left - 8 - Canvas::TextWidth(label, 1.5f), y - 5, label, ink, 1.5f);
+    }
+    for (int n = 0; n <= maxLevel; n += std::max(1, maxLevel / 10)) {
+        float x = px(std::max(1, n));
+        canvas.Line(x, top, x, top + plotH, grid);
+        std::string label = Str(std::max(1, n));
+        canvas.Text(x - Canvas::TextWidth(label, 1.5f) / 2, top + plotH + 8, label, ink, 1.5f);
+    }
+    canvas.Text(left + plotW / 2 - 20, top + plotH + 28, "level", ink, 1.5f);
+    canvas.Text(left, 10, "casual player wins", casualInk, 2);
+    canvas.Text(left + 300, 10, "strong player wins", strongInk, 2);
+    canvas.Text(left + 600, 10, "(dots: levels; lines: 25-level means; rings: outliers)", ink,
+                1.5f);
+
+    for (const LevelDifficulty& l : levels) {
+        float x = px(l.number);
+        canvas.FillRect(x - 1, py(l.measured.strong.WinRate()) - 1, x + 2,
+                        py(l.measured.strong.WinRate()) + 2, strongDot);
+        canvas.FillRect(x - 1, py(Casual(l)) - 1, x + 2, py(Casual(l)) + 2, casualDot);
+    }
+    auto mean = [&](size_t i, bool casual) {
+        double sum = 0;
+        int n = 0;
+        for (size_t j = i >= 12 ? i - 12 : 0; j < levels.size() && j <= i + 12; ++j, ++n)
+            sum += casual ? Casual(levels[j]) : levels[j].measured.strong.WinRate();
+        return n ? sum / n : 0.0;
+    };
+    for (size_t i = 1; i < levels.size(); ++i) {
+        float x0 = px(levels[i - 1].number), x1 = px(levels[i].number);
+        canvas.Line(x0, py(mean(i - 1, false)), x1, py(mean(i, false)), strongInk, 2);
+        canvas.Line(x0, py(mean(i - 1, true)), x1, py(mean(i, true)), casualInk, 2);
+    }
+    for (const Outlier& o : FindOutliers(levels)) {
+        float x = px(o.number), y = py(o.rate);
+        canvas.Line(x - 5, y - 5, x + 5, y - 5, outlierInk, 1.5f);
+        canvas.Line(x - 5, y + 5, x + 5, y + 5, outlierInk, 1.5f);
+        canvas.Line(x - 5, y - 5, x - 5, y + 5, outlierInk, 1.5f);
+        canvas.Line(x + 5, y - 5, x + 5, y + 5, outlierInk, 1.5f);
+    }
+    canvas.Line(left, top + plotH, left + plotW, top + plotH, ink);
+    canvas.Line(left, top, left, top + plotH, ink);
+    canvas.Line(left + plotW, top, left + plotW, top + plotH, ink);
+    return canvas.Image();
+}
+
+}  // namespace leveltool
