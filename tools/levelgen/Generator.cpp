@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Bot.h"
 #include "Shapes.h"
@@ -30,29 +31,29 @@ RampPoint RampFor(int n) {
     if (n <= 1) return {12, 2, 4, 0.99, false, false};
     if (n <= 10) {
         const EarlyLevel& e = EARLY[n - 2];
-        return {e.tiles, e.floors, e.pictures, 0.97, false, false};
+        return {e.tiles, e.floors, e.pictures, 0.95, false, false};
     }
     // Growth is quick at first and slows down: s = t^0.55 over levels 11..1000.
     double s = std::pow(std::min(1.0, (n - 10) / 990.0), 0.55);
     double tiles = 27 + s * 108, floors = 2 + s * 5, pictures = 6 + s * 14;
-    double win = 0.92 - 0.42 * s;
+    double win = 0.85 - 0.5 * s;
     p.hard = n % 5 == 0;
     p.breather = n % 5 == 1;
     if (p.hard) {
         tiles *= 1.15;
         floors += 1;
         pictures += 1;
-        win -= 0.12;
+        win -= 0.15;
     } else if (p.breather) {
         tiles *= 0.8;
         floors -= 1;
         pictures -= 1;
-        win += 0.06;
+        win += 0.12;
     }
     p.tiles = int(std::lround(tiles));
     p.floors = std::clamp(int(std::lround(floors)), 1, game::MAX_FLOORS);
     p.pictures = std::clamp(int(std::lround(pictures)), 3, game::MAX_PICTURE);
-    p.minWinRate = std::clamp(win, 0.3, 0.97);
+    p.winRate = std::clamp(win, 0.1, 0.97);
     return p;
 }
 
@@ -230,6 +231,26 @@ LevelDesign FirstLevel() {
 
 namespace {
 
+// The casual player's win rate of a variant with `pictures` pictures (nullopt when it is not
+// a sound level).
+struct Variant {
+    std::string text;
+    game::LevelData data;
+    double win = 0;
+};
+std::optional<Variant> TryPictures(LevelDesign& d, int levelNumber, int pictures, uint64_t seed,
+                                   int plays) {
+    if (levelNumber != 1) {
+        d.pictures = PicturesFor(levelNumber, pictures);
+        d.config.timeA = GraceTime(pictures, int(d.floors.size()));
+    }
+    std::string text = WriteLevelText(d);
+    std::optional<game::LevelData> data = ReadBack(text, levelNumber);
+    if (!data || !game::ValidateLevel(*data, levelNumber).empty()) return std::nullopt;
+    double win = PlayLevel(*data, levelNumber, plays, seed + levelNumber, Player::Casual).WinRate();
+    return Variant{std::move(text), std::move(*data), win};
+}
+
 GeneratedLevel Search(int levelNumber, const RampPoint& want, Rng& rng, uint64_t seed, int plays,
                       const std::vector<std::string>& history) {
     GeneratedLevel best;
@@ -247,31 +268,43 @@ GeneratedLevel Search(int levelNumber, const RampPoint& want, Rng& rng, uint64_t
         candidates.resize(10);
     }
 
-    // The best-fitting figures first; for each, fewer pictures until the bot wins enough. The
-    // first variant that fits and wins often enough is taken; failing that, the one with the
-    // best balance of fit and win rate.
+    // The best-fitting figures first. For each, the number of pictures whose casual win rate
+    // comes nearest the target: more pictures make a level harder, so a bisection over the
+    // count finds it in a few plays. The first variant that fits and comes within 0.03 of the
+    // target is taken; failing that, the one with the best balance of fit and win rate.
     double bestCost = 1e9;
     for (LevelDesign& d : candidates) {
-        int most = std::clamp(std::min(want.pictures, d.TileCount() / 3), 1, game::MAX_PICTURE);
-        int fewest = std::max(std::min(3, most), most - 5);
-        for (int pictures = most; pictures >= fewest; --pictures) {
-            if (levelNumber != 1) {
-                d.pictures = PicturesFor(levelNumber, pictures);
-                d.config.timeA = GraceTime(pictures, int(d.floors.size()));
+        int most = std::clamp(d.TileCount() / 3, 1, game::MAX_PICTURE);
+        int fewest = std::min(3, most);
+        int low = fewest, high = most;
+        if (levelNumber == 1) low = high = int(d.pictures.size());
+        while (low <= high) {
+            int pictures = (low + high) / 2;
+            std::optional<Variant> v = TryPictures(d, levelNumber, pictures, seed, plays);
+            if (!v) break;
+            double cost = Cost(d, want, history) + 0.01 * std::abs(pictures - want.pictures) +
+                          10 * std::abs(v->win - want.winRate);
+            bool close = std::abs(v->win - want.winRate) < 0.03;
+            if (close) {
+                // A near miss is measured again on four times the deals before it counts, so
+                // that luck in a few hundred games does not set a level apart.
+                v->win = PlayLevel(v->data, levelNumber, 4 * plays, ~(seed + levelNumber),
+                                   Player::Casual)
+                             .WinRate();
+                cost = Cost(d, want, history) + 0.01 * std::abs(pictures - want.pictures) +
+                       10 * std::abs(v->win - want.winRate);
             }
-            std::string text = WriteLevelText(d);
-            std::optional<game::LevelData> data = ReadBack(text, levelNumber);
-            if (!data || !game::ValidateLevel(*data, levelNumber).empty()) break;
-            double win = PlayLevel(*data, levelNumber, plays, seed + levelNumber).WinRate();
-            double cost = Cost(d, want, history) + 0.15 * (most - pictures) +
-                          8 * std::max(0.0, want.minWinRate - win);
             if (cost < bestCost) {
                 bestCost = cost;
-                best = {d, text, *data, win};
+                best = {d, v->text, v->data, v->win};
             }
-            if (win >= want.minWinRate) break;  // fewer pictures would only make it easier
+            if (close && std::abs(v->win - want.winRate) < 0.03) break;
+            if (v->win > want.winRate)
+                low = pictures + 1;  // too easy: more pictures
+            else
+                high = pictures - 1;
         }
-        if (best.winRate >= want.minWinRate && bestCost < 0.35) break;
+        if (std::abs(best.winRate - want.winRate) < 0.03 && bestCost < 0.6) break;
     }
     return best;
 }
@@ -283,12 +316,14 @@ GeneratedLevel GenerateLevel(int levelNumber, uint64_t seed, int plays,
     RampPoint want = RampFor(levelNumber);
     Rng rng(seed * 0x100000001B3ull + uint64_t(levelNumber));
     GeneratedLevel level = Search(levelNumber, want, rng, seed, plays, history);
-    // A figure the bot rarely clears is too much even for a peak: lighten it and search again.
-    for (int relief = 0; relief < 3 && level.winRate < 0.6 * want.minWinRate; ++relief) {
+    // A figure the casual player rarely clears even with three pictures is too much: lighten
+    // it and search again.
+    for (int relief = 0; relief < 3 && level.winRate < want.winRate - 0.08; ++relief) {
         want.tiles = int(want.tiles * 0.85);
         want.floors = std::max(1, want.floors - 1);
         GeneratedLevel lighter = Search(levelNumber, want, rng, seed, plays, history);
-        if (lighter.winRate > level.winRate) level = std::move(lighter);
+        if (std::abs(lighter.winRate - want.winRate) < std::abs(level.winRate - want.winRate))
+            level = std::move(lighter);
     }
     return level;
 }

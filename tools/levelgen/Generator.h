@@ -14,16 +14,18 @@ namespace levelgen {
 
 // What a level should be like.
 struct RampPoint {
-    int tiles = 0;            // placements wanted (a multiple of 3 is made of it)
-    int floors = 1;           // floors wanted
-    int pictures = 3;         // pictures listed
-    double minWinRate = 0.9;  // the bot must win at least this share of deals
-    bool hard = false;        // a peak every five levels
-    bool breather = false;    // the level after a peak
+    int tiles = 0;          // placements wanted (a multiple of 3 is made of it)
+    int floors = 1;         // floors wanted
+    int pictures = 3;       // pictures listed
+    double winRate = 0.9;   // the casual player (Bot.h) should win about this share of deals
+    bool hard = false;      // a peak every five levels
+    bool breather = false;  // the level after a peak
 };
 
-// The designed ramp: few floors, pictures and tiles at first, growing with the level, a
-// harder level every fifth and a lighter one after it; levels 1 to 10 easy.
+// The designed ramp: few floors and tiles at first, growing with the level, a harder level
+// every fifth and a lighter one after it; levels 1 to 10 easy. The casual player's win rate
+// falls from 0.85 at level 11 to 0.35 at level 1000 on normal levels (0.15 less on a peak,
+// 0.12 more on a breather); the number of pictures is what the search turns to meet it.
 RampPoint RampFor(int levelNumber);
 
 // A generated level, as written and as read back.
@@ -31,7 +33,7 @@ struct GeneratedLevel {
     LevelDesign design;
     std::string text;
     game::LevelData data;
-    double winRate = 0;
+    double winRate = 0;  // the casual player's, over the generator's plays
 };
 
 // Generates level `levelNumber`; the same seed always gives the same level. `plays` is the

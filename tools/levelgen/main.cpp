@@ -5,6 +5,7 @@
 // The same seed always writes the same files. Each level is read back with the game's reader
 // and checked with its rules before it is written; --table prints the ramp per range of
 // levels as a Markdown table (for docs/LEVELS.md).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,30 +18,38 @@ namespace {
 
 struct Row {
     int level, tiles, pictures, floors;
-    double win;
-    bool hard;
+    double win;  // the casual player's
+    bool hard, breather;
 };
 
 void PrintTable(const std::vector<Row>& rows) {
     const int ranges[][2] = {{1, 1},     {2, 10},    {11, 50},   {51, 100},  {101, 200},
                              {201, 300}, {301, 500}, {501, 750}, {751, 1000}};
-    std::printf("| Levels | Floors | Pictures | Tiles | Bot wins (normal / peaks) |\n");
+    std::printf(
+        "| Levels | Floors | Pictures | Tiles | Casual player wins (normal / peaks / breathers) "
+        "|\n");
     std::printf("|---|---|---|---|---|\n");
     for (const auto& range : ranges) {
-        int minF = 99, maxF = 0, minP = 99, maxP = 0, minT = 9999, maxT = 0, nN = 0, nH = 0;
-        double winN = 0, winH = 0;
+        int minF = 99, maxF = 0, minP = 99, maxP = 0, minT = 9999, maxT = 0;
+        double win[3] = {0, 0, 0};
+        int count[3] = {0, 0, 0};
         for (const Row& r : rows) {
             if (r.level < range[0] || r.level > range[1]) continue;
             minF = std::min(minF, r.floors), maxF = std::max(maxF, r.floors);
             minP = std::min(minP, r.pictures), maxP = std::max(maxP, r.pictures);
             minT = std::min(minT, r.tiles), maxT = std::max(maxT, r.tiles);
-            (r.hard ? winH : winN) += r.win;
-            ++(r.hard ? nH : nN);
+            int kind = r.hard ? 1 : r.breather ? 2 : 0;
+            win[kind] += r.win;
+            ++count[kind];
         }
-        if (nN + nH == 0) continue;
-        std::printf("| %d-%d | %d-%d | %d-%d | %d-%d | %.0f%% / %s |\n", range[0], range[1], minF,
-                    maxF, minP, maxP, minT, maxT, nN ? 100 * winN / nN : 0.0,
-                    nH ? (std::to_string(int(100 * winH / nH + 0.5)) + "%").c_str() : "-");
+        if (count[0] + count[1] + count[2] == 0) continue;
+        auto share = [&](int k) {
+            return count[k] ? std::to_string(int(100 * win[k] / count[k] + 0.5)) + "%"
+                            : std::string("-");
+        };
+        std::printf("| %d-%d | %d-%d | %d-%d | %d-%d | %s / %s / %s |\n", range[0], range[1], minF,
+                    maxF, minP, maxP, minT, maxT, share(0).c_str(), share(1).c_str(),
+                    share(2).c_str());
     }
 }
 
@@ -49,7 +58,7 @@ void PrintTable(const std::vector<Row>& rows) {
 int main(int argc, char** argv) {
     uint64_t seed = 20240601;
     std::string out = TILE_ASSETS_DIR "/NewLevel";
-    int from = 1, to = 1000, plays = 96;
+    int from = 1, to = 1000, plays = 256;
     bool table = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -97,9 +106,9 @@ int main(int argc, char** argv) {
         int extra = n == 1 ? 3 : 0;
         rows.push_back({n, level.data.PlacementCount() + extra,
                         int(level.data.listItemDataOnMaps.size()), int(level.data.floors.size()),
-                        level.winRate, levelgen::RampFor(n).hard});
+                        level.winRate, levelgen::RampFor(n).hard, levelgen::RampFor(n).breather});
         if (!table)
-            std::printf("Level%d: %s, %d tiles, %zu pictures, %zu floors, bot wins %.0f%%\n", n,
+            std::printf("Level%d: %s, %d tiles, %zu pictures, %zu floors, casual wins %.0f%%\n", n,
                         level.design.figure.c_str(), rows.back().tiles,
                         level.data.listItemDataOnMaps.size(), level.data.floors.size(),
                         100 * level.winRate);
