@@ -170,7 +170,7 @@ void BuildPlayScene() {
         play->isTest = true;
         int number = options.levelFileNumber > 0 ? options.levelFileNumber
                                                  : LevelNumberFromPath(options.levelFile);
-        play->level = number > 0 ? number : 1;
+        play->level = number > 0 ? number : LEVEL_FILE_PLAIN_LEVEL;
     }
 
     BuildHeader(canvas, play);

@@ -35,9 +35,15 @@ struct PlaySceneOptions {
     // A Tiled map file to play instead of the level asset (empty: the asset).
     std::string levelFile;
     // With levelFile: the level number it is played as (its tutorials, the progress a win
-    // unlocks); 0 takes the number in the file name ("Level12.tmj": 12), else 1.
+    // unlocks); 0 takes the number in the file name ("Level12.tmj": 12), else
+    // LEVEL_FILE_PLAIN_LEVEL.
     int levelFileNumber = 0;
 };
+
+// The level a level file without a number in its name is played as: the first level that has
+// no tutorial (level 1 adds its tutorial triple, levels 2 to 5 teach the boosters and the
+// wheel) and every booster, so a designer's level plays as drawn.
+inline constexpr int LEVEL_FILE_PLAIN_LEVEL = 6;
 
 // The options the next "Play" load uses; start-up sets them.
 PlaySceneOptions& NextPlayOptions();

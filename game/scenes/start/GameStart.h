@@ -22,7 +22,8 @@ struct GameStartOptions {
     // Play this level once (1..1000; 0: the stored "CURR_LEVEL"). It does not unlock it.
     int level = 0;
     // Play this Tiled map file as the level (level designers); with `level` it is played as
-    // that level number, else as the number in its file name, else as level 1.
+    // that level number, else as the number in its file name, else as LEVEL_FILE_PLAIN_LEVEL
+    // (6: no tutorial). Which progress store it plays on is the program's choice.
     std::string levelFile;
 };
 

@@ -178,6 +178,31 @@ TEST_F(PlaySceneTest, AFreshInstallStartsLevelOneWithItsTutorial) {
     EXPECT_EQ(Play()->starGroup->score, 100.0f);
 }
 
+// A level file is played as the number its name gives, the number asked for, or, with
+// neither, as a level without a tutorial: no tutorial triple is added to a designer's level.
+TEST_F(PlaySceneTest, ALevelFileWithoutANumberGetsNoTutorialTriple) {
+    struct Case {
+        const char* what;
+        int asLevel;  // --as-level, 0 for none
+        int level;
+        size_t tiles, tutorialTiles;
+    };
+    for (Case c : {Case{"no number in the name", 0, game::LEVEL_FILE_PLAIN_LEVEL, 9, 0},
+                   Case{"played as level 1", 1, 1, 12, 3}}) {
+        SCOPED_TRACE(c.what);
+        Start(540, 960, c.asLevel, SMALL_LEVEL);
+        ASSERT_NE(Play(), nullptr);
+        EXPECT_EQ(Play()->level, c.level);
+        EXPECT_EQ(Play()->txtLevel->text, GamePlayManager::LevelCaption(c.level));
+        ASSERT_TRUE(
+            Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
+        EXPECT_EQ(Board()->listItemTileDatas.size(), c.tiles);
+        EXPECT_EQ(Board()->listItemTile_Tutorials.size(), c.tutorialTiles);
+        EXPECT_EQ(Play()->tut1Obj->ActiveSelf(), c.tutorialTiles > 0);
+        TearDown();
+    }
+}
+
 TEST_F(PlaySceneTest, ALevelNumberIsPlayedOnceWithoutUnlockingIt) {
     Start(540, 960, 12);
     ASSERT_NE(Play(), nullptr);
