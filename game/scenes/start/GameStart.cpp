@@ -6,12 +6,14 @@
 #include "game/ads/AdsServices.h"
 #include "game/data/Config.h"
 #include "game/scenes/play/PlayScene.h"
+#include "game/scenes/prototype/PrototypeScene.h"
 #include "game/services/GameHub.h"
 
 namespace game {
 
 void RegisterGameScenes() {
     RegisterPlayScene();
+    prototype::RegisterPrototypeScenes();
 }
 
 bool StartGame(const GameStartOptions& options) {

@@ -27,7 +27,8 @@ struct GameStartOptions {
     std::string levelFile;
 };
 
-// Registers the game's scenes with the scene manager (safe to repeat).
+// Registers the game's scenes with the scene manager (safe to repeat): "Play", and the
+// prototype board's "Prototype", which the game's flow never loads.
 void RegisterGameScenes();
 // Starts the game as described above; returns false (with a log line) when "Play" cannot be
 // loaded because RegisterGameScenes was not called.
