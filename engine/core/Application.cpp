@@ -17,6 +17,10 @@ std::vector<std::pair<std::string, std::function<void(bool)>>>& PauseListeners()
     static std::vector<std::pair<std::string, std::function<void(bool)>>> listeners;
     return listeners;
 }
+std::function<void(bool)>& CursorHandler() {
+    static std::function<void(bool)> handler;
+    return handler;
+}
 }  // namespace
 
 void Application::NotifyPause(bool value) {
@@ -51,6 +55,15 @@ void Application::OpenURL(std::string_view url) {
 
 void Application::SetOpenUrlHandler(std::function<void(std::string_view)> handler) {
     OpenUrlHandler() = std::move(handler);
+}
+
+void Application::SetCursorVisible(bool visible) {
+    cursorVisible = visible;
+    if (CursorHandler()) CursorHandler()(visible);
+}
+
+void Application::SetCursorHandler(std::function<void(bool)> handler) {
+    CursorHandler() = std::move(handler);
 }
 
 void Application::ResetState() {

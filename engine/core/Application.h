@@ -25,6 +25,12 @@ class Application {
     static void OpenURL(std::string_view url);
     static void SetOpenUrlHandler(std::function<void(std::string_view url)> handler);
 
+    // Shows or hides the system's mouse cursor over the game (a game that draws its own
+    // cursor hides it); the platform installs the handler that does it. Shown at start.
+    static void SetCursorVisible(bool visible);
+    static bool IsCursorVisible() { return cursorVisible; }
+    static void SetCursorHandler(std::function<void(bool visible)> handler);
+
     // The app's package identifier, e.g. "com.example.game" (set by the platform at start).
     static const std::string& Identifier() { return identifier; }
     static void SetIdentifier(std::string id) { identifier = std::move(id); }
@@ -41,6 +47,7 @@ class Application {
   private:
     static inline bool paused = false;
     static inline bool quitRequested = false;
+    static inline bool cursorVisible = true;
     static inline std::string identifier = "com.tileorchard.game";
     static inline std::string platformName = "headless";
 };

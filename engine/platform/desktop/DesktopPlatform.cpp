@@ -248,6 +248,8 @@ bool DesktopPlatform::Open(const DesktopOptions& options) {
     Application::SetPlatformName("desktop");
     Application::SetOpenUrlHandler(
         [](std::string_view url) { OpenUrlWithSystem(std::string(url)); });
+    Application::SetCursorHandler(
+        [](bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); });
     Log(Str("Desktop: ", Screen::Width(), "x", Screen::Height(), " pixels, ",
             reinterpret_cast<const char*>(SDL_GetCurrentVideoDriver()), " video, ",
             options.fixedStep ? "fixed step" : "real time"));

@@ -47,6 +47,12 @@ EM_JS(int, tile_web_open_url, (const char* url), {
     }
 });
 
+// Shows or hides the mouse cursor over the game's canvas.
+EM_JS(void, tile_web_show_cursor, (const char* selector, int visible), {
+    const canvas = document.querySelector(UTF8ToString(selector));
+    if (canvas) canvas.style.cursor = visible ? "" : "none";
+});
+
 // Resumes Emscripten's OpenAL audio contexts on the first user gestures. Browsers keep an
 // audio context suspended until the page is touched; the game may create its context before
 // that, or after it, so the listeners stay until a context exists and runs.
@@ -277,6 +283,9 @@ bool WebPlatform::Open(const WebOptions& options) {
         std::string address(url);
         if (address.empty() || !tile_web_open_url(address.c_str()))
             LogWarning(Str("Web: the browser did not open '", address, "'"));
+    });
+    Application::SetCursorHandler([](bool visible) {
+        tile_web_show_cursor(State().options.canvasSelector.c_str(), visible ? 1 : 0);
     });
     if (emscripten_is_webgl_context_lost(s.context)) {
         LogError("Web: the WebGL context is lost already");

@@ -1,20 +1,26 @@
 #include "game/scenes/prototype/PrototypeScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/prototype/GameManager.h"
+#include "game/prototype/GridDiagnostic.h"
+#include "game/prototype/MouseCustom.h"
 #include "game/prototype/ScaleTransision.h"
 
 namespace game::prototype {
@@ -160,6 +166,9 @@ void BuildPrototypeScene() {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->backgroundColor = engine::Color{0.55f, 0.78f, 0.93f, 1};
 
+    auto* diagnostic = GameObject::Create("GridDiagnostic")->AddComponent<GridDiagnostic>();
+    diagnostic->mapPath = "NewLevel/Level1";
+
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<engine::ui::Canvas>();
     auto* scaler = canvas->AddComponent<engine::ui::CanvasScaler>();
@@ -178,10 +187,97 @@ void BuildPrototypeScene() {
     manager->winPopUp = &managerObject->transform().Find("WinPopUp")->gameObject();
 }
 
+namespace {
+
+// The ad board's world: its tiles are 2 units across before their 0.8 scale.
+constexpr float AD_PIXELS_PER_UNIT = 80;
+constexpr engine::Vec2 AD_GRID_CENTRE{-0.625f, 2.625f};
+constexpr float AD_CAMERA_SIZE = 9.6f;  // half the view's height at 9:16
+// The cursor's hand: 1.6 units tall, its fingertip (the picture's centre) on the pointer.
+constexpr float CURSOR_PIXELS_PER_UNIT = 160;
+
+engine::SpriteRenderer* AddSprite(const char* name, engine::Transform* parent,
+                                  engine::SpriteHandle sprite, const char* layer, int order) {
+    GameObject* object = GameObject::Create(name, parent);
+    return object->AddComponent<engine::SpriteRenderer>(std::move(sprite), layer, order);
+}
+
+engine::SpriteHandle AdSprite(const std::string& path) {
+    return engine::Sprites::Load(path, {.pixelsPerUnit = AD_PIXELS_PER_UNIT});
+}
+
+// Scales a sprite's object so the picture is `units` wide, whatever pixels per unit the sprite
+// was first loaded with (the level screen loads the same pictures at its own size).
+void FitWidth(engine::SpriteRenderer* renderer, float units) {
+    if (!renderer->sprite || renderer->sprite->Size().x <= 0) return;
+    float s = units / renderer->sprite->Size().x;
+    renderer->transform().SetLocalScale({s, s, 1});
+}
+
+}  // namespace
+
+AdTile* BuildAdTile(engine::Transform* parent) {
+    engine::BuildScope scope;
+    GameObject* object = GameObject::Create("AdTile", parent);
+    object->AddComponent<engine::BoxCollider2D>(engine::Vec2{2, 2});
+    auto* tile = object->AddComponent<AdTile>();
+    for (int kind = 0; kind < AdMode::KINDS; ++kind)
+        tile->spriteList.push_back(AdSprite(Str("Sprite/fruits/", kind + 1)));
+    FitWidth(AddSprite("Bg", &object->transform(), AdSprite("Board/tile"), "Tiles", 0), 2.0f);
+    // The frame is a lit tile base between the base and the picture.
+    tile->icon = AddSprite("Icon", &object->transform(), tile->spriteList[0], "Tiles", 2);
+    tile->icon->transform().SetLocalPosition({0, 0.075f, 0});
+    FitWidth(tile->icon.Get(), 1.5f);
+    auto* frame =
+        AddSprite("Boder", &object->transform(), AdSprite("Board/tile_hover"), "Tiles", 1);
+    FitWidth(frame, 2.0f);
+    frame->color = engine::Color{1, 0.8f, 0.2f, 1};
+    frame->gameObject().SetActive(false);
+    tile->boder = &frame->gameObject();
+    return tile;
+}
+
+void BuildPrototypeAdScene() {
+    engine::SortingLayers::Set({"Background", "Default", "Tiles", "Cursor"});
+    float aspect = std::max(engine::Screen::Aspect(), 0.01f);
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform().SetPosition({AD_GRID_CENTRE.x, AD_GRID_CENTRE.y, -10});
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    // The grid keeps its width on screens narrower than 9:16.
+    camera->orthographicSize = AD_CAMERA_SIZE * std::max(1.0f, (9.0f / 16.0f) / aspect);
+    camera->backgroundColor = engine::Color{0.55f, 0.78f, 0.93f, 1};
+
+    auto* backdrop =
+        AddSprite("Backdrop", nullptr, engine::Sprites::Load("Board/backdrop"), "Background", 0);
+    if (backdrop->sprite && backdrop->sprite->Size().x > 0) {
+        float height = 2 * camera->orthographicSize;
+        backdrop->transform().SetPosition({AD_GRID_CENTRE.x, AD_GRID_CENTRE.y, 10});
+        backdrop->transform().SetLocalScale(
+            {height * aspect / backdrop->sprite->Size().x, height / backdrop->sprite->Size().y, 1});
+    }
+
+    GameObject::Create("AdMode")->AddComponent<AdMode>()->tilePrb = BuildAdTile;
+
+    GameObject* cursor = GameObject::Create("Cursor");
+    // The hand's fingertip is the picture's centre; the pivot sits 0.4 right of and 0.4 below
+    // it, so the fingertip lands on the pointer with the cursor's (+0.4, -0.4) offset.
+    constexpr float HAND_UNITS = 256 / CURSOR_PIXELS_PER_UNIT;
+    engine::SpriteHandle hand =
+        engine::Sprites::Load("HandGuide", {.pivot = {0.5f + MouseCustom::OFFSET.x / HAND_UNITS,
+                                                      0.5f + MouseCustom::OFFSET.y / HAND_UNITS},
+                                            .pixelsPerUnit = CURSOR_PIXELS_PER_UNIT});
+    cursor->AddComponent<engine::SpriteRenderer>(hand, "Cursor", 0);
+    cursor->AddComponent<MouseCustom>();
+}
+
 void RegisterPrototypeScenes() {
     if (engine::SceneManager::BuildIndexOf(PROTOTYPE_SCENE_NAME) < 0)
         engine::SceneManager::Register(
             {.name = PROTOTYPE_SCENE_NAME, .build = BuildPrototypeScene, .preloadSteps = {}});
+    if (engine::SceneManager::BuildIndexOf(PROTOTYPE_AD_SCENE_NAME) < 0)
+        engine::SceneManager::Register(
+            {.name = PROTOTYPE_AD_SCENE_NAME, .build = BuildPrototypeAdScene, .preloadSteps = {}});
 }
 
 }  // namespace game::prototype

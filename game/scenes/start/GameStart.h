@@ -28,7 +28,7 @@ struct GameStartOptions {
 };
 
 // Registers the game's scenes with the scene manager (safe to repeat): "Play", and the
-// prototype board's "Prototype", which the game's flow never loads.
+// prototype board's "Prototype" and "PrototypeAd", which the game's flow never loads.
 void RegisterGameScenes();
 // Starts the game as described above; returns false (with a log line) when "Play" cannot be
 // loaded because RegisterGameScenes was not called.
