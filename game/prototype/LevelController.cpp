@@ -49,6 +49,8 @@ void LevelController::InitTiles() {
             engine::Transform* holder = place.Parent();
             if (next < TilesOfLevel.size() && tileBuilder) {
                 if (Tile* tile = tileBuilder(TilesOfLevel[next], holder)) {
+                    // Named by the deal's order, so every tile has a path of its own.
+                    tile->gameObject().SetName(Str("Tile", next));
                     tile->transform().SetLocalPosition(at);
                     tile->x = at.x;
                     tile->y = at.y;

@@ -2,7 +2,8 @@
 //
 // Set-up (when the level is created): the tile types are expanded into TilesOfLevel (TileAmount
 // copies of each), shuffled, and dealt onto the author's placeholders floor by floor in
-// hierarchy order; each placeholder is replaced by a tile of the next type at its place. On the
+// hierarchy order; each placeholder is replaced by a tile of the next type at its place, named
+// "Tile0", "Tile1", ... in the order of the deal (so each has a path of its own). On the
 // level's first frame the floors slide in, the undo button is hooked up, and 0.5 s later the
 // covered test runs for the first time.
 //

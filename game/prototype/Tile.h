@@ -3,7 +3,7 @@
 // floor directly above it covers its tiles.
 //
 // The object tree of a tile (built by the scene content, game/scenes/prototype):
-//   Tile        RectTransform (150 x 150), Image (the tile base), Button, Tile, ScaleTransision
+//   Tile<n>     RectTransform (150 x 150), Image (the tile base), Button, Tile, ScaleTransision
 //     Icon      Image (the picture of tileType)
 //     Shadow    Image (shade), shown while the tile is covered
 #pragma once

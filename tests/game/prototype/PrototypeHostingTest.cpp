@@ -5,6 +5,7 @@
 // scene is in the scene description.
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "PrototypeFixture.h"
 #include "engine/assets/Resources.h"
@@ -170,8 +171,11 @@ TEST_F(PrototypeTest, EveryObjectOfTheSceneIsInTheSceneDescription) {
     EXPECT_EQ(kinds["Tile"], 9);
     EXPECT_EQ(kinds["ScaleTransision"], 9);
     EXPECT_EQ(kinds["Button"], 10);  // the tiles and the undo button
+    std::set<std::string> tilePaths;
     for (const auto& object : scene["objects"])
         if (object["fields"].contains("Tile")) {
+            EXPECT_TRUE(tilePaths.insert(object["path"].get<std::string>()).second)
+                << "two tiles at " << object["path"];
             EXPECT_TRUE(object.contains("rect")) << object.dump();
             EXPECT_TRUE(object["fields"]["Tile"]["free"].get<bool>());
         }
