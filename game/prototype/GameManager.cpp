@@ -70,7 +70,7 @@ void GameManager::LoadLevel() {
 }
 
 engine::Routine GameManager::LoadWhenArrived(std::string path) {
-    co_await engine::WaitUntil{[path] { return !engine::Resources::IsPending(path); }};
+    while (engine::Resources::IsPending(path)) co_await engine::NextFrame{};
     waitingForAsset = false;
     LoadLevel();
 }

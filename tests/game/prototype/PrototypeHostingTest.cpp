@@ -157,6 +157,28 @@ TEST_F(PrototypeTest, AMissingLevelPlaysLevel1WithALogLine) {
     fs::remove_all(root);
 }
 
+TEST_F(PrototypeTest, ALevelStillDownloadingIsLoadedWhenItArrives) {
+    bool arrived = false;
+    Launch();
+    engine::Resources::SetPendingCheck(
+        [&](std::string_view path) { return !arrived && path.starts_with("Level/"); });
+    engine::LogCapture log;
+    RegisterPrototypeScenes();
+    engine::SceneManager::LoadScene(PROTOTYPE_SCENE_NAME);
+    Headless::Step(5);
+    EXPECT_EQ(Level(), nullptr);
+    EXPECT_TRUE(log.Contains("Level/Level1 is still downloading"))
+        << ::testing::PrintToString(log.Lines());
+    EXPECT_FALSE(log.Contains("cannot be played"));
+    arrived = true;
+    Headless::Step(2);
+    ASSERT_NE(Level(), nullptr);
+    EXPECT_EQ(Manager()->transform().GetChild(0), &Level()->transform());
+    WaitForPlay();
+    EXPECT_EQ(Level()->TilesOnFloors(), 9);
+    engine::Resources::SetPendingCheck(nullptr);
+}
+
 TEST_F(PrototypeTest, EveryObjectOfTheSceneIsInTheSceneDescription) {
     LaunchScene();
     WaitForPlay();
