@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "engine/assets/Resources.h"
@@ -529,6 +530,12 @@ std::optional<TiledMap> ParseTiledMapText(std::string_view text, std::string_vie
 
 std::optional<TiledMap> LoadTiledMapFile(const std::string& filePath, std::string* error,
                                          const TiledLimits& limits) {
+    std::error_code sizeError;
+    const uintmax_t fileBytes = std::filesystem::file_size(filePath, sizeError);
+    if (!sizeError && fileBytes > uintmax_t(limits.maxFileBytes))
+        return Refuse(filePath,
+                      Str("the file holds ", fileBytes, " bytes; at most ", limits.maxFileBytes),
+                      error);
     bool ok = false;
     std::vector<uint8_t> bytes = ReadFileBytes(filePath, &ok);
     if (!ok) return Refuse(filePath, "cannot read the file", error);

@@ -137,6 +137,9 @@ struct TiledLimits {
     int maxOffsetCells = 4096;
     // Layers after the groups are flattened (tile, object and image layers).
     int maxLayers = 4096;
+    // Bytes of a map file (LoadTiledMapFile, LoadTiledMap): a larger file is refused before
+    // it is read into memory.
+    int64_t maxFileBytes = int64_t(256) << 20;
 };
 
 // A whole map.

@@ -97,6 +97,9 @@ inline constexpr int LEVEL_MAX_OFFSET_CELLS = LEVEL_MAX_SIDE;
 inline constexpr int LEVEL_MAX_LAYERS = 64;
 // Painted cells over all floors.
 inline constexpr int LEVEL_MAX_TILES = 999;
+// Bytes of a level file; a larger one is refused before it is read. A level at every limit
+// above, saved by Tiled with its indentation, stays well below it.
+inline constexpr int64_t LEVEL_MAX_FILE_BYTES = int64_t(16) << 20;
 // The same limits as the Tiled reader takes them.
 inline constexpr engine::TiledLimits LEVEL_MAP_LIMITS{
     .maxSide = LEVEL_MAX_SIDE,
@@ -105,6 +108,7 @@ inline constexpr engine::TiledLimits LEVEL_MAP_LIMITS{
     .maxTileSize = LEVEL_MAX_TILE_SIZE,
     .maxOffsetCells = LEVEL_MAX_OFFSET_CELLS,
     .maxLayers = LEVEL_MAX_LAYERS,
+    .maxFileBytes = LEVEL_MAX_FILE_BYTES,
 };
 
 // A board cell: x to the right, y upwards.

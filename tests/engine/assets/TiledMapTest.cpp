@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "engine/core/Log.h"
 
 using namespace engine;
@@ -300,6 +303,24 @@ TEST(TiledMap, DeeplyNestedJsonIsRefused) {
                           "ok.tmj");
     ASSERT_TRUE(map);
     EXPECT_EQ(map->properties.Find("p")->text.size(), 180u);
+}
+
+// A file past the size limit is refused before it is read into memory.
+TEST(TiledMap, AFileLargerThanTheLimitIsRefusedUnread) {
+    const std::string path = ::testing::TempDir() + "tiled-map-size-test.tmj";
+    const std::string text = Map(CSV_LAYER);
+    { std::ofstream(path, std::ios::binary) << text; }
+    LogCapture log;
+    std::string error;
+    TiledLimits small;
+    small.maxFileBytes = int64_t(text.size()) - 1;
+    EXPECT_FALSE(LoadTiledMapFile(path, &error, small));
+    EXPECT_NE(error.find(Str("holds ", text.size(), " bytes; at most ", text.size() - 1)),
+              std::string::npos)
+        << error;
+    small.maxFileBytes = int64_t(text.size());
+    EXPECT_TRUE(LoadTiledMapFile(path, &error, small)) << error;
+    std::remove(path.c_str());
 }
 
 TEST(TiledMap, MissingFileIsRefused) {
