@@ -20,6 +20,11 @@ std::function<bool(std::string_view)>& PendingCheck() {
     return check;
 }
 
+std::function<void(std::string_view)>& PendingFetcher() {
+    static std::function<void(std::string_view)> fetcher;
+    return fetcher;
+}
+
 // Paths already reported as still downloading, so repeated requests stay quiet.
 std::set<std::string, std::less<>>& ReportedPending() {
     static std::set<std::string, std::less<>> reported;
@@ -107,6 +112,14 @@ void Resources::SetPendingCheck(std::function<bool(std::string_view path)> check
 bool Resources::IsPending(std::string_view path) {
     const auto& check = PendingCheck();
     return check && check(path);
+}
+
+void Resources::SetPendingFetcher(std::function<void(std::string_view path)> fetcher) {
+    PendingFetcher() = std::move(fetcher);
+}
+
+void Resources::RequestSoon(std::string_view path) {
+    if (IsPending(path) && PendingFetcher()) PendingFetcher()(path);
 }
 
 std::optional<std::string> Resources::Resolve(std::string_view path,

@@ -71,6 +71,13 @@ class Resources {
     static void SetPendingCheck(std::function<bool(std::string_view path)> check);
     // Whether `path` names an asset that is still downloading (see SetPendingCheck).
     static bool IsPending(std::string_view path);
+    // Sets who can bring one pending asset ahead of the rest (the browser fetches that file
+    // on its own); an empty function (the default) means nobody can.
+    static void SetPendingFetcher(std::function<void(std::string_view path)> fetcher);
+    // Asks for the pending asset `path` to arrive as soon as it can (a level the player wants
+    // now); nothing when it is not pending or nobody can fetch it. It is still pending until
+    // it is there: callers wait for IsPending to turn false.
+    static void RequestSoon(std::string_view path);
 
     // The file an asset path names: `path` as it stands when it already has one of
     // `extensions`, else the first `path` + extension that exists; empty when none exists.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/Storage.h"
@@ -80,11 +81,33 @@ void GamePlayManager::Start() {
     if (auto* text = txtLevel.Get()) text->SetText(LevelCaption(level));
     Config::gameState = GAME_STATE::START;
 
+    if (LevelStillDownloading()) {
+        StartRoutine(LoadLevelWhenArrived());
+        return;
+    }
     LoadLevel();
     InitViews();
 
     if (auto* ads = GameHub::AdsIfAny()) ads->ShowBanner();
     if (auto* analytics = GameHub::AnalyticsIfAny()) analytics->LogLevelStart(Config::currLevel);
+}
+
+bool GamePlayManager::LevelStillDownloading() const {
+    return levelFile.empty() &&
+           engine::Resources::IsPending(engine::Str(LEVEL_ASSET_PREFIX, level));
+}
+
+engine::Routine GamePlayManager::LoadLevelWhenArrived() {
+    // The browser brings a later level's file after the first screen: the screen says it is
+    // loading, asks for that file ahead of the rest, and starts the board once it is there.
+    std::string path = engine::Str(LEVEL_ASSET_PREFIX, level);
+    engine::Log(engine::Str("GamePlayManager: level ", level, " is still downloading"));
+    ShowControl(loadingGroup.Get());
+    engine::Resources::RequestSoon(path);
+    co_await engine::WaitUntil{[this] { return !LevelStillDownloading(); }};
+    HideControl(loadingGroup.Get());
+    LoadLevel();
+    InitViews();
 }
 
 std::optional<LevelData> GamePlayManager::ReadLevelData() {

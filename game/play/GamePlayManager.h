@@ -70,6 +70,8 @@ class GamePlayManager : public engine::Component, public BoardListener {
     SlotPositionSource slotPositionSource;
     // A full-screen blocker that swallows taps while active.
     engine::Ref<engine::GameObject> lockGroup;
+    // Shown while the level's file is still downloading (a later level in the browser).
+    engine::Ref<engine::GameObject> loadingGroup;
     // The board object created from the level asset.
     engine::Ref<engine::GameObject> levelGame;
     // Creates the board object; set by the scene.
@@ -125,6 +127,10 @@ class GamePlayManager : public engine::Component, public BoardListener {
     void OnDestroy() override;
 
   private:
+    // Whether the level asset is still on its way (Resources::IsPending).
+    bool LevelStillDownloading() const;
+    // Shows the loading state until the level's file is there, then loads it.
+    engine::Routine LoadLevelWhenArrived();
     // Reads the level (file or asset); falls back to level 1 as the header says.
     std::optional<LevelData> ReadLevelData();
     void LoadLevel();

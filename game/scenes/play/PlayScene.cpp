@@ -43,6 +43,8 @@ constexpr float STARBAR_FROM_TOP = 196.0f;
 constexpr engine::Color TUT_OVERLAY_TINT{0.05f, 0.06f, 0.1f, 0.62f};
 // The font of titles and the level caption.
 constexpr const char* TITLE_FONT = "Fonts/OrchardTitle-Bold";
+// Shown in place of the board while the level's file is still downloading.
+constexpr const char* LEVEL_LOADING_TEXT = "Loading level…";
 
 engine::SpriteHandle Sliced(const char* path, engine::SpriteBorder border) {
     return engine::Sprites::Load(path, {.border = border});
@@ -174,6 +176,15 @@ void BuildPlayScene() {
     }
 
     BuildHeader(canvas, play);
+
+    // What the screen shows while a level's file is still downloading (the browser).
+    GameObject* loading = UiObject("LevelLoading", canvas, {0.5f, 0.5f}, {0, 0}, {640, 120});
+    auto* loadingText = loading->AddComponent<engine::ui::Text>(LEVEL_LOADING_TEXT, 56);
+    loadingText->font = engine::Font::Load(TITLE_FONT);
+    loadingText->color = engine::Color{1, 1, 1, 1};
+    loadingText->raycastTarget = false;
+    loading->SetActive(false);
+    play->loadingGroup = loading;
 
     GameObject* slotPlace =
         UiObject("SlotPlace", canvas, {0.5f, 0.0f}, {0, SLOT_PLACE_FROM_BOTTOM}, {10, 10});

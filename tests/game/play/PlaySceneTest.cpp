@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -209,6 +210,38 @@ TEST_F(PlaySceneTest, ALevelNumberIsPlayedOnceWithoutUnlockingIt) {
     EXPECT_EQ(Play()->level, 12);
     EXPECT_FALSE(Config::isSelectLevel);
     EXPECT_EQ(engine::Storage::Current().GetInt(Config::CURR_LEVEL, 0), 0);
+}
+
+// In the browser a later level's file may still be downloading when the screen opens: the
+// screen shows its loading state, asks for that file ahead of the rest, and starts the board
+// once it is there; taps meanwhile change nothing. A level that is there starts at once.
+TEST_F(PlaySceneTest, ALevelStillDownloadingShowsTheLoadingStateUntilItsFileIsThere) {
+    bool pending = true;
+    std::vector<std::string> requests;
+    engine::Resources::SetPendingCheck(
+        [&](std::string_view path) { return pending && path == "NewLevel/Level40"; });
+    engine::Resources::SetPendingFetcher(
+        [&](std::string_view path) { requests.emplace_back(path); });
+    Start(540, 960, 40);
+    ASSERT_NE(Play(), nullptr);
+    Headless::Advance(1);
+    EXPECT_EQ(Board(), nullptr);
+    EXPECT_TRUE(Play()->loadingGroup->ActiveSelf());
+    EXPECT_EQ(requests, std::vector<std::string>{"NewLevel/Level40"});
+    EXPECT_EQ(Config::gameState, GAME_STATE::START);
+    Headless::Tap({270, 480});
+    Headless::Advance(0.5);
+    EXPECT_EQ(Board(), nullptr);
+
+    pending = false;
+    ASSERT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
+    EXPECT_FALSE(Play()->loadingGroup->ActiveSelf());
+    ASSERT_NE(Board(), nullptr);
+    EXPECT_GT(Board()->CountTilesOnBoard(), 0);
+    EXPECT_EQ(Play()->txtLevel->text, "Level: 40");
+    EXPECT_EQ(requests.size(), 1u) << "asked once";
+    engine::Resources::SetPendingCheck(nullptr);
+    engine::Resources::SetPendingFetcher(nullptr);
 }
 
 }  // namespace
