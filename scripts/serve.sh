@@ -2,6 +2,10 @@
 # Serves the staged browser build (scripts/web.sh) on the local network, so a phone on the
 # same Wi-Fi can open it. Usage: scripts/serve.sh [PORT]   (default 8080)
 #
+# The server (scripts/lib/static-server.mjs, Node.js) sends each file's precompressed copy
+# (FILE.br or FILE.gz, written by the build) with its Content-Encoding, as a well set-up
+# static server does; the README says how to host the site elsewhere.
+#
 # Phones allow the service worker (offline play, installing to the home screen) only on
 # https or on localhost; over plain http on the LAN the game plays, but does not install.
 set -euo pipefail
@@ -18,4 +22,4 @@ for address in $(hostname -I 2>/dev/null); do
     echo "serve: on the network    http://$address:$port/"
 done
 echo "serve: Ctrl+C stops it"
-exec python3 -m http.server "$port" --bind 0.0.0.0 --directory "$site"
+exec node scripts/lib/static-server.mjs "$site" "$port" 0.0.0.0

@@ -2,7 +2,8 @@
 # Builds the browser version and stages the page in build/web/site/.
 # Installs what is missing first: Debian's emscripten, and acorn (which Emscripten's
 # JavaScript optimiser needs) with the other browser tooling from npm into .tooling/.
-# Prints the sizes of what a phone downloads (raw and gzip).
+# Prints the sizes of what a phone downloads (raw, gzip, brotli) and fails when the first
+# screen passes its limit (1 MB gzip, TILE_WEB_FIRST_SCREEN_LIMIT).
 # Usage: scripts/web.sh            then scripts/serve.sh to open it on a phone
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,13 +36,12 @@ cmake --build build/web -j "$(nproc)" --target tile-orchard-web-site web-store-c
 
 site=build/web/site
 echo "web: staged in $site"
-printf '  %-22s %10s %10s\n' file raw gzip
-first_raw=0
-first_gz=0
-for f in tile-orchard.wasm tile-orchard.js start-data.data start-data.js late-data.data late-data.js; do
-    raw=$(stat -c %s "$site/$f")
-    gz=$(gzip -9c "$site/$f" | wc -c)
-    printf '  %-22s %10d %10d\n' "$f" "$raw" "$gz"
-    case "$f" in late-*) ;; *) first_raw=$((first_raw + raw)); first_gz=$((first_gz + gz)) ;; esac
+printf '  %-22s %10s %10s\n' "later package" raw gzip
+for p in sounds-data late-data music-data; do
+    raw=$(stat -c %s "$site/$p.data")
+    gz=$(stat -c %s "$site/$p.data.gz" 2>/dev/null || echo "$raw")
+    printf '  %-22s %10d %10d\n' "$p.data" "$raw" "$gz"
 done
-printf '  %-22s %10d %10d\n' "first screen" "$first_raw" "$first_gz"
+# The first screen's files with their sizes; fails when it is over its limit (the build checks
+# the same, this prints it where it is seen).
+node apps/tile-orchard-web/FinishSite.mjs "$site"

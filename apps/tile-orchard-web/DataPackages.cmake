@@ -1,11 +1,14 @@
-# Which assets the browser downloads before the game starts and which after its first frame.
+# Which assets the browser downloads before the game starts and which after the board shows.
 #
 # The start package holds what the first screens draw: the board and tile art, the fruit
-# pictures, the game's two fonts (the level screen's caption is set in the title font), the menu's
-# art (logo, buttons, panels, icons, coins), the hand guides, the small manifests and the
-# first levels. Everything else (music and sounds, the second picture set, the reward, chest
-# and wheel art, the later levels, licences) goes to the late package. The split keeps the
-# first download near 1 MB gzip.
+# pictures, the game's two fonts (the level screen's caption is set in the title font), the
+# menu's art (logo, buttons, panels, icons, coins), the hand guides, the small manifests and
+# the first levels. After the board shows come, one after the other: the sounds (small, heard
+# at the first tap), the late package (the second picture set, the reward, chest and wheel
+# art, the later levels, licences) and the music. A later level's own file is also staged on
+# its own (assets/NewLevel/Level<n>.tmj in the site), so the level screen can fetch just that
+# file when the player opens such a level first. The first download stays under its limit
+# (TILE_WEB_FIRST_SCREEN_LIMIT), which the site's build enforces.
 
 # Paths relative to the assets folder, as regular expressions, that belong to the start.
 set(TILE_WEB_START_PATTERNS
@@ -21,14 +24,20 @@ set(TILE_WEB_START_PATTERNS
 # Served as files of their own by the page (manifest icons, favicon); not in the packages.
 set(TILE_WEB_OMITTED_PATTERNS "^Icons/")
 
-# tile_web_split_assets(ASSETS_DIR START_LEVELS START_VAR LATE_VAR)
-# Fills START_VAR and LATE_VAR with absolute file paths; levels 1..START_LEVELS
+# Sounds and music: packages of their own, after the start.
+set(TILE_WEB_MUSIC_PATTERN "^Audio/Music/")
+set(TILE_WEB_SOUNDS_PATTERN "^Audio/")
+
+# tile_web_split_assets(ASSETS_DIR START_LEVELS START_VAR LATE_VAR SOUNDS_VAR MUSIC_VAR)
+# Fills the four variables with absolute file paths; levels 1..START_LEVELS
 # ("NewLevel/Level<n>.tmj") go to the start.
-function(tile_web_split_assets assets start_levels start_var late_var)
+function(tile_web_split_assets assets start_levels start_var late_var sounds_var music_var)
     file(GLOB_RECURSE files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${assets}/*)
     list(SORT files)
     set(start)
     set(late)
+    set(sounds)
+    set(music)
     foreach(file IN LISTS files)
         file(RELATIVE_PATH rel ${assets} ${file})
         set(omitted FALSE)
@@ -51,10 +60,16 @@ function(tile_web_split_assets assets start_levels start_var late_var)
         endif()
         if(at_start)
             list(APPEND start ${file})
+        elseif(rel MATCHES "${TILE_WEB_MUSIC_PATTERN}")
+            list(APPEND music ${file})
+        elseif(rel MATCHES "${TILE_WEB_SOUNDS_PATTERN}")
+            list(APPEND sounds ${file})
         else()
             list(APPEND late ${file})
         endif()
     endforeach()
     set(${start_var} ${start} PARENT_SCOPE)
     set(${late_var} ${late} PARENT_SCOPE)
+    set(${sounds_var} ${sounds} PARENT_SCOPE)
+    set(${music_var} ${music} PARENT_SCOPE)
 endfunction()

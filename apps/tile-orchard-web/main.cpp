@@ -11,9 +11,10 @@
 // lines are kept in a ring in localStorage ("tile-orchard-analytics") and, when the settings
 // name a collector, sent there in batches.
 //
-// A level whose file comes with the late data package (above the start package's levels) is
-// started when that package is in: the canvas stays blank meanwhile, and nothing is read
-// before its file exists. Music that is on begins once its tracks have arrived.
+// A level whose file comes with a later package (above the start package's levels) shows the
+// level screen's loading state while the page fetches that one file ahead of the rest; the
+// page hears "ready" on the first frame that shows the board. Sounds play from their
+// package's arrival on; music that is on begins once its tracks have arrived.
 #include <charconv>
 #include <cstdint>
 #include <memory>
@@ -31,9 +32,8 @@
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/storage/Storage.h"
-#include "game/board/LevelFile.h"
+#include "game/board/GameLevelManager.h"
 #include "game/data/Config.h"
-#include "game/play/GamePlayManager.h"
 #include "game/scenes/play/PlayScene.h"
 #include "game/scenes/start/GameStart.h"
 #include "game/services/GameHub.h"
@@ -42,8 +42,10 @@ namespace {
 
 // Where the data packages put the assets in the virtual file system.
 constexpr const char* ASSETS_ROOT = "/assets";
-// The late package's file list, shipped in the start package (see CMakeLists.txt).
-constexpr const char* LATE_FILE_LIST = "/packages/late-data.list";
+// The later packages, each with its file list shipped in the start package (see
+// CMakeLists.txt), in the order the page fetches them.
+constexpr const char* LATE_PACKAGES[] = {"sounds-data", "late-data", "music-data"};
+constexpr const char* MUSIC_PACKAGE = "music-data";
 
 // The whole number in the query parameter `name`, or nothing (with a warning naming `what`
 // when the parameter is there but not a number in [low, high]).
@@ -88,27 +90,18 @@ void InstallServices() {
         size_t(services.analyticsRingSize), services.analyticsCollector));
 }
 
-// Starts the level screen once the chosen level's file is in the file system.
-void StartPlay(const game::GameStartOptions& options) {
-    // The level that will be read, chosen and clamped as the level screen will (StartGame
-    // reads the store again): a stored number past the last level, such as the 1001 a win of
-    // level 1000 stores, waits for the last level's file, not for a file that never comes.
-    int level = game::GamePlayManager::ClampLevel(options.level > 0 ? options.level
-                                                                    : game::Config::GetCurrLevel());
-    std::string levelPath = engine::Str(game::LEVEL_ASSET_PREFIX, level);
-    if (!engine::Resources::IsPending(levelPath)) {
-        game::StartGame(options);
-        return;
-    }
-    engine::Log(engine::Str("Web: level ", level, " arrives with the late data; starting then"));
-    engine::WebPlatform::OnLateDataLoaded([options] { game::StartGame(options); });
+// The level screen is ready for the page once its board is dealt and drawn.
+bool BoardShown() {
+    auto* board = game::GameLevelManager::instance.Get();
+    return board && board->CountTilesOnBoard() > 0;
 }
 
 }  // namespace
 
 int main() {
     engine::Resources::SetRoot(ASSETS_ROOT);
-    engine::WebPlatform::WatchLateAssets(LATE_FILE_LIST);
+    for (const char* package : LATE_PACKAGES)
+        engine::WebPlatform::WatchLatePackage(package, engine::Str("/packages/", package, ".list"));
     std::optional<uint64_t> seed = NumberParameter("seed", 0, UINT64_MAX, "using a random seed");
     if (seed)
         engine::Random::Seed(*seed);
@@ -126,16 +119,16 @@ int main() {
         engine::LogError("Web: the game cannot draw in this browser (see the line above)");
         return 1;
     }
-    // Sounds and music in the late package play from its arrival on; music that is on and
-    // silent for want of its track starts then.
-    engine::WebPlatform::OnLateDataLoaded([] {
+    // Music that is on and silent for want of its track starts when the track arrives.
+    engine::WebPlatform::OnPackageLoaded(MUSIC_PACKAGE, [] {
         if (auto* music = game::GameHub::MusicIfAny()) music->PlayMusicIfIdle();
     });
     // The canvas sets the screen size first: scenes lay themselves out for it.
     if (scene == game::PLAY_SCENE_NAME) {
         std::optional<uint64_t> level =
             NumberParameter("level", 1, game::Config::MAX_LEVEL, "playing the stored level");
-        StartPlay({.seed = seed, .level = level ? int(*level) : 0});
+        engine::WebPlatform::SetReadyCheck(BoardShown);
+        game::StartGame({.seed = seed, .level = level ? int(*level) : 0});
     } else {
         engine::SceneManager::LoadScene(scene);
     }

@@ -77,20 +77,62 @@ EM_JS(void, tile_web_install_audio_unlock, (), {
     events.forEach(function(name) { document.addEventListener(name, unlock, true); });
 });
 
-// Publishes the page's entry points on Module.
+// Publishes the page's entry points on Module. A file fetched on its own may later come
+// with its package too: the package's loader then replaces it instead of failing on a file
+// that exists (same bytes either way).
 EM_JS(void, tile_web_install_module_api, (), {
     Module["inspect"] = function() {
         return UTF8ToString(Module["_tile_web_inspect"]());
     };
-    Module["lateDataLoaded"] = function() {
-        Module["_tile_web_late_data_loaded"]();
+    Module["packageLoaded"] = function(name) {
+        stringToUTF8(name, Module["_tile_web_package_name"](), 64);
+        Module["_tile_web_package_loaded"]();
+    };
+    var create = Module["FS_createDataFile"];
+    Module["FS_createDataFile"] = function(parent, name, data, canRead, canWrite, canOwn) {
+        if (name === null && typeof parent === "string" && FS.analyzePath(parent).exists)
+            FS.unlink(parent);
+        return create(parent, name, data, canRead, canWrite, canOwn);
     };
 });
 
-// The one line the page's tests wait for, then the shell's hook for loading the rest.
+// Fetches `url` into the file system at `target`, trying three times, then tells the program
+// (tile_web_asset_fetched with `id` and 1, or 0 when it gave up).
+EM_JS(void, tile_web_fetch_asset, (const char* url, const char* target, int id), {
+    var address = UTF8ToString(url);
+    var path = UTF8ToString(target);
+    function attempt(n) {
+        fetch(address)
+            .then(function(response) {
+                if (!response.ok) throw new Error("HTTP " + response.status);
+                return response.arrayBuffer();
+            })
+            .then(function(buffer) {
+                FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
+                FS.writeFile(path, new Uint8Array(buffer));
+                Module["_tile_web_asset_fetched"](id, 1);
+            })
+            .catch(function(error) {
+                if (n < 3) {
+                    setTimeout(function() { attempt(n + 1); }, 1000 * n);
+                    return;
+                }
+                console.warn(address + ": " + error.message + "; it comes with its package");
+                Module["_tile_web_asset_fetched"](id, 0);
+            });
+    }
+    attempt(1);
+});
+
+// The shell's hook after the first frame (it hides its loading screen).
 EM_JS(void, tile_web_first_frame_drawn, (), {
-    console.log("ready");
     if (typeof Module["onFirstFrame"] === "function") Module["onFirstFrame"]();
+});
+
+// The one line the page's tests wait for, then the shell's hook for loading the rest.
+EM_JS(void, tile_web_ready, (), {
+    console.log("ready");
+    if (typeof Module["onReady"] === "function") Module["onReady"]();
 });
 
 // clang-format on
@@ -105,8 +147,25 @@ struct WebState {
     double cssWidth = 0, cssHeight = 0;  // the canvas in CSS pixels
     double lastFrameMs = 0;
     bool firstFrameDrawn = false;
+    bool readySaid = false;
+    std::function<bool()> readyCheck;
     bool lateDataLoaded = false;
     std::vector<std::function<void()>> lateDataListeners;
+    // The later packages in the order watched, those loaded, and who waits for one.
+    std::vector<std::string> latePackages;
+    std::unordered_set<std::string> loadedPackages;
+    std::unordered_map<std::string, std::vector<std::function<void()>>> packageListeners;
+    // Files still downloading: each path as callers may name it (with and without extension)
+    // -> its file name with extension and its package.
+    struct PendingFile {
+        std::string file;
+        std::string package;
+    };
+    std::unordered_map<std::string, PendingFile> pending;
+    // Files fetched on their own, by request id.
+    std::unordered_map<int, std::string> fetching;
+    std::unordered_set<std::string> requested;
+    int nextFetchId = 1;
     std::unordered_map<long, int> touches;  // browser touch identifier -> pointer id
     int nextTouchId = 1;
     bool mouseDown = false;
@@ -231,6 +290,41 @@ void RunFrame() {
         s.firstFrameDrawn = true;
         tile_web_first_frame_drawn();
     }
+    if (!s.readySaid && (!s.readyCheck || s.readyCheck())) {
+        s.readySaid = true;
+        tile_web_ready();
+    }
+}
+
+// The path without its extension, or empty when it has none.
+std::string WithoutExtension(const std::string& path) {
+    size_t dot = path.find_last_of('.');
+    size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    return path.substr(0, dot);
+}
+
+// Forgets `file` (with extension) as pending, under both its names.
+void ArrivedFile(const std::string& file) {
+    WebState& s = State();
+    s.pending.erase(file);
+    std::string bare = WithoutExtension(file);
+    if (!bare.empty()) s.pending.erase(bare);
+}
+
+// Asks the page for the pending asset `path` on its own (at most once per file).
+void FetchPending(std::string_view path) {
+    WebState& s = State();
+    auto it = s.pending.find(std::string(path));
+    if (it == s.pending.end()) return;
+    const std::string file = it->second.file;
+    if (!s.requested.insert(file).second) return;
+    int id = s.nextFetchId++;
+    s.fetching[id] = file;
+    Log(Str("Web: fetching ", file, " ahead of ", it->second.package));
+    std::string url = "assets/" + file;
+    std::string target = Resources::Root() + "/" + file;
+    tile_web_fetch_asset(url.c_str(), target.c_str(), id);
 }
 
 }  // namespace
@@ -330,28 +424,73 @@ void WebPlatform::OnLateDataLoaded(std::function<void()> listener) {
     State().lateDataListeners.push_back(std::move(listener));
 }
 
+void WebPlatform::OnPackageLoaded(const std::string& package, std::function<void()> listener) {
+    if (!listener) return;
+    WebState& s = State();
+    if (s.lateDataLoaded || s.loadedPackages.count(package)) {
+        listener();
+        return;
+    }
+    s.packageListeners[package].push_back(std::move(listener));
+}
+
+void WebPlatform::NotifyPackageLoaded(const std::string& package) {
+    WebState& s = State();
+    if (s.lateDataLoaded || !s.loadedPackages.insert(package).second) return;
+    std::erase_if(s.pending, [&](const auto& entry) { return entry.second.package == package; });
+    Log(Str("Web: ", package, " is loaded"));
+    auto listeners = std::move(s.packageListeners[package]);
+    s.packageListeners.erase(package);
+    for (auto& listener : listeners) listener();
+    bool all = true;
+    for (const std::string& name : s.latePackages) all = all && s.loadedPackages.count(name) > 0;
+    if (all) NotifyLateDataLoaded();
+}
+
 void WebPlatform::NotifyLateDataLoaded() {
     WebState& s = State();
     if (s.lateDataLoaded) return;
     s.lateDataLoaded = true;
     // Every late file is in the file system now: nothing is pending any more.
+    s.pending.clear();
     Resources::SetPendingCheck(nullptr);
+    Resources::SetPendingFetcher(nullptr);
     Log("Web: the rest of the game's data is loaded");
     std::vector<std::function<void()>> listeners;
     listeners.swap(s.lateDataListeners);
     for (auto& listener : listeners) listener();
+    auto waiting = std::move(s.packageListeners);
+    s.packageListeners.clear();
+    for (auto& [name, list] : waiting)
+        for (auto& listener : list) listener();
 }
 
-size_t WebPlatform::WatchLateAssets(const std::string& listFile) {
+void WebPlatform::NotifyAssetFetched(int id, bool ok) {
+    WebState& s = State();
+    auto it = s.fetching.find(id);
+    if (it == s.fetching.end()) return;
+    std::string file = it->second;
+    s.fetching.erase(it);
+    if (!ok) return;  // still pending: its package brings it
+    ArrivedFile(file);
+    Log(Str("Web: ", file, " is in"));
+}
+
+void WebPlatform::SetReadyCheck(std::function<bool()> check) {
+    State().readyCheck = std::move(check);
+}
+
+size_t WebPlatform::WatchLatePackage(const std::string& package, const std::string& listFile) {
+    WebState& s = State();
     bool ok = false;
     std::vector<uint8_t> bytes = ReadFileBytes(listFile, &ok);
     if (!ok) {
-        LogWarning(Str("Web: no list of late files at ", listFile,
+        LogWarning(Str("Web: no list of ", package, "'s files at ", listFile,
                        "; files not yet downloaded will count as missing"));
         return 0;
     }
-    // The paths as given and without their extension: callers name most assets without one.
-    auto names = std::make_shared<std::unordered_set<std::string>>();
+    if (s.lateDataLoaded || s.loadedPackages.count(package)) return 0;
+    s.latePackages.push_back(package);
     size_t count = 0;
     std::string text(bytes.begin(), bytes.end());
     size_t at = 0;
@@ -363,16 +502,15 @@ size_t WebPlatform::WatchLateAssets(const std::string& listFile) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         ++count;
-        size_t dot = line.find_last_of('.');
-        size_t slash = line.find_last_of('/');
-        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-            names->insert(line.substr(0, dot));
-        names->insert(std::move(line));
+        // The path as given and without its extension: callers name most assets without one.
+        std::string bare = WithoutExtension(line);
+        if (!bare.empty()) s.pending[bare] = {line, package};
+        s.pending[line] = {line, package};
     }
-    if (State().lateDataLoaded) return count;
     Resources::SetPendingCheck(
-        [names](std::string_view path) { return names->count(std::string(path)) > 0; });
-    Log(Str("Web: ", count, " files arrive with the late data"));
+        [](std::string_view path) { return State().pending.count(std::string(path)) > 0; });
+    Resources::SetPendingFetcher(FetchPending);
+    Log(Str("Web: ", count, " files arrive with ", package));
     return count;
 }
 
@@ -389,9 +527,21 @@ EMSCRIPTEN_KEEPALIVE const char* tile_web_inspect() {
     return text.c_str();
 }
 
-// The page's notice that the late data package is in the file system.
-EMSCRIPTEN_KEEPALIVE void tile_web_late_data_loaded() {
-    engine::WebPlatform::NotifyLateDataLoaded();
+// Where the page writes a package's name (UTF-8, at most 63 bytes) before the notice below.
+EMSCRIPTEN_KEEPALIVE char* tile_web_package_name() {
+    static char name[64];
+    return name;
+}
+
+// The page's notice that the later package named in tile_web_package_name() is in the file
+// system.
+EMSCRIPTEN_KEEPALIVE void tile_web_package_loaded() {
+    engine::WebPlatform::NotifyPackageLoaded(tile_web_package_name());
+}
+
+// The page's answer to tile_web_fetch_asset: the file is in (1) or the page gave up (0).
+EMSCRIPTEN_KEEPALIVE void tile_web_asset_fetched(int id, int ok) {
+    engine::WebPlatform::NotifyAssetFetched(id, ok != 0);
 }
 
 }  // extern "C"

@@ -6,12 +6,16 @@
 //
 // What the page sees (the page shell under web/ relies on it):
 //   Module.inspect()      the scene description (engine/render/Inspector.h) as a JSON string
-//   console "ready"       logged once, after the first frame is drawn
-//   Module.onFirstFrame   called once after that line, when the page defined it (the shell
-//                         starts fetching the data the first screen does not need)
-//   Module.lateDataLoaded() the page calls it when that data is in the file system; the game
-//                         asks WebPlatform::LateDataLoaded() before it reads such files, or
-//                         lets engine/assets treat them as pending (WatchLateAssets)
+//   Module.onFirstFrame   called once after the first frame is drawn, when the page defined
+//                         it (the shell hides its loading screen)
+//   console "ready"       logged once, after the first frame for which the ready check holds
+//                         (SetReadyCheck; the level screen's: the board is drawn)
+//   Module.onReady        called once after that line (the shell starts fetching the data the
+//                         first screen does not need)
+//   Module.packageLoaded(name) the page calls it when a later package is in the file system;
+//                         until then engine/assets treats its files as pending
+//                         (WatchLatePackage), and Resources::RequestSoon asks the page to fetch
+//                         one of them on its own, from assets/<path> beside the page
 #pragma once
 
 #include <functional>
@@ -36,17 +40,26 @@ class WebPlatform {
     // The value of `name` in the page address's query (?scene=Gallery&seed=3), decoded;
     // empty when absent.
     static std::string QueryParameter(std::string_view name);
-    // Whether the data fetched after the first frame is in the file system yet.
+    // Whether every later package is in the file system yet.
     static bool LateDataLoaded();
-    // Calls `listener` once that data is in (at once when it already is).
+    // Calls `listener` once every later package is in (at once when they already are).
     static void OnLateDataLoaded(std::function<void()> listener);
-    // Called from the page when the late data package is in the file system.
+    // Calls `listener` once the later package `package` is in (at once when it already is).
+    static void OnPackageLoaded(const std::string& package, std::function<void()> listener);
+    // Called from the page when the later package `package` is in the file system.
+    static void NotifyPackageLoaded(const std::string& package);
+    // Every later package is in (NotifyPackageLoaded calls it after the last one).
     static void NotifyLateDataLoaded();
-    // Reads the late package's file list at `listFile` (one asset path a line, relative to the
-    // assets root, with extension) and, until that package is in, tells engine/assets those
-    // files are pending (Resources::SetPendingCheck), asked for with or without extension. A
-    // missing list logs a warning and leaves nothing pending. Returns the number of paths.
-    static size_t WatchLateAssets(const std::string& listFile);
+    // Called from the page when a file fetched on its own is in (ok) or was given up.
+    static void NotifyAssetFetched(int id, bool ok);
+    // Says "ready" only after a frame for which `check` holds (unset: after the first frame).
+    static void SetReadyCheck(std::function<bool()> check);
+    // Reads the file list of the later package `package` at `listFile` (one asset path a
+    // line, relative to the assets root, with extension) and, until that package is in, tells
+    // engine/assets those files are pending (Resources::SetPendingCheck), asked for with or
+    // without extension; Resources::RequestSoon fetches one of them on its own. A missing
+    // list logs a warning and leaves nothing pending. Returns the number of paths.
+    static size_t WatchLatePackage(const std::string& package, const std::string& listFile);
 };
 
 }  // namespace engine

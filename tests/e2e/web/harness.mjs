@@ -8,7 +8,7 @@ import { fileURLToPath } from "node:url";
 import { dirname, resolve } from "node:path";
 import { existsSync } from "node:fs";
 
-import { serve } from "./static-server.mjs";
+import { serve } from "../../../scripts/lib/static-server.mjs";
 
 export const REPO = resolve(dirname(fileURLToPath(import.meta.url)), "../../..");
 const require = createRequire(resolve(REPO, ".tooling/package.json"));

@@ -157,15 +157,15 @@ describe("the level screen in the browser", () => {
     }
   });
 
-  test("a stored level past the last one plays the last level once its data is in", async () => {
+  test("a stored level past the last one plays the last level once its file is in", async () => {
     const context = await browser.newContext(PHONE);
     try {
       // A win of level 1000 stores 1001; the level screen clamps it to 1000, which comes with
-      // the late data. The start waits for level 1000, not for a level 1001 that never comes.
+      // a later package. The screen waits for level 1000's file, not for a level 1001 that never comes.
       await context.addInitScript(() => localStorage.setItem("tile-orchard/CURR_LEVEL", "i:1001"));
       const { page, problems, lines } = await openPage(context, "?seed=3");
       const start = await waitForBoard(page, ({ board }) => board.gameState === "PLAYING", "play starting");
-      assert.ok(lines.some((l) => l.includes("level 1000 arrives with the late data")), lines.join("\n"));
+      assert.ok(lines.some((l) => l.includes("level 1000 is still downloading")), lines.join("\n"));
       assert.ok(!lines.some((l) => l.includes("cannot be read")), lines.join("\n"));
       assert.ok(JSON.stringify(start.scene).includes("Level: 1000"), "the caption reads \"Level: 1000\"");
       assert.deepEqual(problems, []);
@@ -174,14 +174,20 @@ describe("the level screen in the browser", () => {
     }
   });
 
-  test("a level that comes with the late data starts once it is in", async () => {
+  test("a later level's file is fetched on its own and ready comes with its board", async () => {
     const context = await browser.newContext(PHONE);
     try {
       const { page, problems, lines } = await openPage(context, "?level=40&seed=3");
+      // "ready" came on a frame that shows the board, before any later package was in.
+      const ready = await readBoard(page);
+      assert.ok(ready.board && ready.board.tilesOnBoard > 0, "the board is there at ready");
+      const readyAt = lines.indexOf("log: ready");
+      const fetched = lines.findIndex((l) => l.includes("Web: NewLevel/Level40.tmj is in"));
+      assert.ok(fetched >= 0 && fetched < readyAt, lines.join("\n"));
+      assert.ok(!lines.slice(0, readyAt).some((l) => l.includes(" is loaded")), "no package before ready");
+      assert.ok(lines.some((l) => l.includes("level 40 is still downloading")), lines.join("\n"));
       const start = await waitForBoard(page, ({ board }) => board.gameState === "PLAYING", "play starting");
       assert.ok(start.board.tilesOnBoard > 0);
-      assert.ok(lines.some((l) => l.includes("level 40 arrives with the late data")), lines.join("\n"));
-      assert.ok(lines.some((l) => l.includes("the rest of the game's data is loaded")));
       // The level screen's caption names the level asked for.
       assert.ok(JSON.stringify(start.scene).includes("Level: 40"), "the caption reads \"Level: 40\"");
       assert.ok(!lines.some((l) => l.startsWith("warning:")), lines.join("\n"));
