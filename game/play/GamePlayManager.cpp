@@ -104,7 +104,7 @@ engine::Routine GamePlayManager::LoadLevelWhenArrived() {
     engine::Log(engine::Str("GamePlayManager: level ", level, " is still downloading"));
     ShowControl(loadingGroup.Get());
     engine::Resources::RequestSoon(path);
-    co_await engine::WaitUntil{[this] { return !LevelStillDownloading(); }};
+    while (LevelStillDownloading()) co_await engine::NextFrame{};
     HideControl(loadingGroup.Get());
     LoadLevel();
     InitViews();
