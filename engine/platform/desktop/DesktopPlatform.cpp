@@ -5,19 +5,23 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/gles2/Gles2RenderBackend.h"
+#include "engine/platform/openal/OpenAlAudioBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Script.h"
+#include "engine/storage/DataDir.h"
+#include "engine/storage/DataDirLock.h"
+#include "engine/storage/SqliteStore.h"
 
 extern char** environ;
 
@@ -60,7 +64,7 @@ bool OpenUrlWithSystem(const std::string& url) {
 }
 
 struct DesktopPlatform::Impl : ScriptHost {
-    DesktopOptions options;
+    std::unique_ptr<DataDirLock> lock;  // held from Open to Close
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     Gles2RenderBackend* gl = nullptr;  // owned by the Renderer
@@ -202,16 +206,25 @@ DesktopPlatform::~DesktopPlatform() {
     Close();
 }
 
-bool DesktopPlatform::Open(const DesktopOptions& options) {
+int DesktopPlatform::Open(const AppDesc& options) {
     Impl& p = *impl;
-    p.options = options;
+    // The store keeps the whole progress in memory and writes it back; two copies on one
+    // folder would erase each other's progress.
+    const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
+    if (!dataDir.empty()) p.lock = DataDirLock::Acquire(dataDir);
+    if (p.lock && p.lock->Result() == DataDirLock::Outcome::Busy) {
+        const std::string message = p.lock->AlreadyRunningMessage();
+        LogError(message);
+        if (!options.offscreen) ShowSystemMessage("Tile Orchard", message);
+        return APP_EXIT_ALREADY_RUNNING;
+    }
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         LogError(Str("Desktop: SDL cannot start its video: ", SDL_GetError()));
-        return false;
+        return APP_EXIT_NO_SURFACE;
     }
     p.sdlStarted = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -227,20 +240,20 @@ bool DesktopPlatform::Open(const DesktopOptions& options) {
     if (!p.window) {
         LogError(Str("Desktop: the window cannot be opened: ", SDL_GetError()));
         Close();
-        return false;
+        return APP_EXIT_NO_SURFACE;
     }
     p.context = SDL_GL_CreateContext(p.window);
     if (!p.context) {
         LogError(Str("Desktop: no OpenGL ES 2 context: ", SDL_GetError()));
         Close();
-        return false;
+        return APP_EXIT_NO_SURFACE;
     }
     SDL_GL_MakeCurrent(p.window, p.context);
     SDL_GL_SetSwapInterval(options.offscreen ? 0 : 1);
     auto backend = std::make_unique<Gles2RenderBackend>();
     if (!backend->Ready()) {
         Close();
-        return false;
+        return APP_EXIT_NO_SURFACE;
     }
     p.gl = backend.get();
     Renderer::SetBackend(std::move(backend));
@@ -253,17 +266,25 @@ bool DesktopPlatform::Open(const DesktopOptions& options) {
     Log(Str("Desktop: ", Screen::Width(), "x", Screen::Height(), " pixels, ",
             reinterpret_cast<const char*>(SDL_GetCurrentVideoDriver()), " video, ",
             options.fixedStep ? "fixed step" : "real time"));
-    return true;
+    return APP_EXIT_OK;
 }
 
-int DesktopPlatform::Run() {
+void DesktopPlatform::InstallAudio() {
+    OpenAlAudioBackend::Install();
+}
+
+std::unique_ptr<KeyValueStore> DesktopPlatform::OpenStore(const AppDesc& desc) {
+    return SqliteStore::Open({.folder = ResolveDataDir(desc.dataDir)});
+}
+
+int DesktopPlatform::Run(const AppDesc& desc, AppFrame frame) {
     Impl& p = *impl;
-    if (!p.window) return 1;
-    if (!p.options.scriptPath.empty()) {
-        p.script = ScriptRunner::Open(p.options.scriptPath);
-        if (!p.script) return 1;
+    if (!p.window) return APP_EXIT_NO_SURFACE;
+    if (!desc.scriptPath.empty()) {
+        p.script = ScriptRunner::Open(desc.scriptPath);
+        if (!p.script) return APP_EXIT_SCRIPT;
     }
-    const bool paced = !(p.options.offscreen && p.options.fixedStep);
+    const bool paced = !(desc.offscreen && desc.fixedStep);
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     Clock::time_point deadline = last;
@@ -277,10 +298,9 @@ int DesktopPlatform::Run() {
             continue;
         }
         Clock::time_point now = Clock::now();
-        double dt =
-            p.options.fixedStep ? FIXED_STEP : std::chrono::duration<double>(now - last).count();
+        double dt = desc.fixedStep ? FIXED_STEP : std::chrono::duration<double>(now - last).count();
         last = now;
-        Engine::Frame(dt);
+        frame(dt);
         // Commands run on the frame just drawn, before it is shown (screenshots read it).
         if (p.script) p.script->AfterFrame(dt, p);
         SDL_GL_SwapWindow(p.window);
@@ -312,6 +332,9 @@ void DesktopPlatform::Close() {
     p.window = nullptr;
     if (p.sdlStarted) SDL_Quit();
     p.sdlStarted = false;
+    // After the store has closed (RunApp closes it first): its last writes are made under the
+    // lock.
+    p.lock.reset();
 }
 
 void ShowSystemMessage(const std::string& title, const std::string& text) {

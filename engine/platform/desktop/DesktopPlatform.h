@@ -1,6 +1,7 @@
-// The desktop backend: an SDL2 window with an OpenGL ES 2 context (through EGL), mouse and
-// touch input into the input module, app pause and focus notices, the system's web opener,
-// and the frame loop that calls Engine::Frame once per frame.
+// The desktop backend (engine/platform/app/App.h): an SDL2 window with an OpenGL ES 2 context
+// (through EGL), mouse and touch input into the input module, app pause and focus notices, the
+// system's web opener, OpenAL sound, the progress store as an SQLite file in the data folder,
+// automation scripts, and the frame loop that runs one frame of the app at a time.
 //
 // It also runs with SDL's "offscreen" video driver and no display at all (EGL pbuffer), for
 // CI: drawing, screenshots and scripts work the same.
@@ -13,34 +14,35 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/app/App.h"
+
 namespace engine {
 
 class ScriptRunner;
 
-struct DesktopOptions {
-    int width = 540;  // window size in points (portrait by default)
-    int height = 960;
-    bool offscreen = false;  // SDL's offscreen driver: no window on any display
-    bool fixedStep = false;  // every frame covers exactly 1/60 s
-    std::string title = "Tile Orchard";
-    std::string scriptPath;  // automation script (Script.h); "-" is standard input
-};
-
-class DesktopPlatform {
+class DesktopPlatform : public AppBackend {
   public:
     DesktopPlatform();
-    ~DesktopPlatform();
+    ~DesktopPlatform() override;
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
-    // Opens the window and the GL context and installs the GL renderer, the web opener and
-    // the platform name. False, after a log line saying why, when SDL or GL cannot start.
-    bool Open(const DesktopOptions& options);
-    // Runs frames until the game or the script quits or the window is closed. Returns the
-    // process exit code (0, or 1 when the script could not be opened).
-    int Run();
-    // Closes the window (also done by the destructor).
-    void Close();
+    const char* Name() const override { return "desktop"; }
+    // Takes the data folder's lock (DataDirLock: a second copy on the same folder says the game
+    // is already running, in the log and in a message box when not offscreen, and ends with
+    // APP_EXIT_ALREADY_RUNNING), then opens the window (desc's title, size, offscreen) and the
+    // GL context and installs the GL renderer, the web opener and the platform name.
+    // APP_EXIT_NO_SURFACE, after a log line saying why, when SDL or GL cannot start.
+    int Open(const AppDesc& desc) override;
+    // OpenAL; with no audio device the game runs silent after one log line.
+    void InstallAudio() override;
+    // The SQLite file in desc.dataDir (empty: the user's data folder), every write durable.
+    std::unique_ptr<KeyValueStore> OpenStore(const AppDesc& desc) override;
+    // Runs frames until the game or the script quits or the window is closed. Returns 0, or
+    // APP_EXIT_SCRIPT when the script cannot be opened.
+    int Run(const AppDesc& desc, AppFrame frame) override;
+    // Closes the window and lets go of the data folder's lock (also done by the destructor).
+    void Close() override;
 
   private:
     struct Impl;

@@ -1,13 +1,17 @@
 #include "engine/platform/headless/Headless.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Script.h"
+#include "engine/storage/MemoryStore.h"
 
 namespace engine {
 
@@ -58,6 +62,62 @@ void Headless::Tap(Vec2 screen, int id, PointerKind kind) {
     Step();
     Up(screen, id, kind);
     Step();
+}
+
+// ---- HeadlessPlatform ----
+
+namespace {
+
+// Scripts on a headless run: pointers go to the input queue as a finger's; nothing is drawn,
+// so there is no screenshot to save.
+class HeadlessScriptHost : public ScriptHost {
+  public:
+    void Pointer(ScriptPointer phase, Vec2 point) override {
+        Inject(point, 0, PointerKind::Touch,
+               phase == ScriptPointer::Down   ? PointerPhase::Down
+               : phase == ScriptPointer::Move ? PointerPhase::Move
+                                              : PointerPhase::Up);
+    }
+    bool Screenshot(const std::string& path) override {
+        LogWarning(Str("Screenshot '", path, "': a headless run draws nothing"));
+        return false;
+    }
+    void Print(std::string_view line) override {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+};
+
+}  // namespace
+
+int HeadlessPlatform::Open(const AppDesc& app) {
+    // No engine reset: the app entry has set the assets root and the seed and registered the
+    // scenes already.
+    Application::SetPlatformName("headless");
+    Screen::SetSize(app.width, app.height);
+    Headless::fixedStep = desc.fixedStep > 0 ? desc.fixedStep : 1.0 / 60.0;
+    return APP_EXIT_OK;
+}
+
+std::unique_ptr<KeyValueStore> HeadlessPlatform::OpenStore(const AppDesc&) {
+    return std::make_unique<MemoryStore>();
+}
+
+int HeadlessPlatform::Run(const AppDesc& app, AppFrame frame) {
+    std::unique_ptr<ScriptRunner> script;
+    if (!app.scriptPath.empty()) {
+        script = ScriptRunner::Open(app.scriptPath);
+        if (!script) return APP_EXIT_SCRIPT;
+    }
+    HeadlessScriptHost host;
+    const double step = Headless::FixedStep();
+    for (double ran = 0; !Application::IsQuitRequested(); ran += step) {
+        if (desc.maxSeconds > 0 && ran >= desc.maxSeconds) break;
+        frame(step);
+        if (script) script->AfterFrame(step, host);
+    }
+    return APP_EXIT_OK;
 }
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 // (1/60 s unless set), so tests, bots and the level tools run exactly and repeatably. Pointer
 // events are scripted at screen positions (pixels, y down from the top-left). Drawing and
 // sound go to the engine's recording backends, which tests can query.
+//
+// Headless steps the engine by hand (tests); HeadlessPlatform is the same backend behind the
+// app entry (engine/platform/app/App.h), so a whole program can run with no window: the
+// game's start-up, a memory store, an automation script, frames until it quits.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +15,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/PointerEvents.h"
+#include "engine/platform/app/App.h"
 
 namespace engine {
 
@@ -43,7 +48,35 @@ class Headless {
     static void Tap(Vec2 screen, int pointerId = 0, PointerKind kind = PointerKind::Touch);
 
   private:
+    friend class HeadlessPlatform;
     static inline double fixedStep = 1.0 / 60.0;
+};
+
+struct HeadlessPlatformDesc {
+    double fixedStep = 1.0 / 60.0;  // seconds per frame, whatever AppDesc::fixedStep says
+    // Stops after this many seconds of frames even when nothing quits (0: only a quit, or the
+    // end of the script, stops it).
+    double maxSeconds = 0;
+};
+
+class HeadlessPlatform : public AppBackend {
+  public:
+    explicit HeadlessPlatform(HeadlessPlatformDesc desc = {}) : desc(desc) {}
+
+    const char* Name() const override { return "headless"; }
+    // Resets the engine to a headless run of AppDesc's width x height pixels.
+    int Open(const AppDesc& app) override;
+    // The recording backend stays: sounds are recorded, not played.
+    void InstallAudio() override {}
+    // A memory store: nothing outlives the run.
+    std::unique_ptr<KeyValueStore> OpenStore(const AppDesc& app) override;
+    // Fixed steps until the app quits, the script ends or maxSeconds have run. Screenshots in a
+    // script log a line and save nothing (nothing is drawn).
+    int Run(const AppDesc& app, AppFrame frame) override;
+    void Close() override {}
+
+  private:
+    HeadlessPlatformDesc desc;
 };
 
 }  // namespace engine

@@ -12,10 +12,11 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/gles2/Gles2RenderBackend.h"
+#include "engine/platform/openal/OpenAlAudioBackend.h"
+#include "engine/platform/web/LocalStorageStore.h"
 #include "engine/render/Inspector.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -143,6 +144,7 @@ namespace {
 
 struct WebState {
     WebOptions options;
+    AppFrame frame;  // the app's frame, kept here: the browser calls it after main() returned
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     double cssWidth = 0, cssHeight = 0;  // the canvas in CSS pixels
     double lastFrameMs = 0;
@@ -285,7 +287,7 @@ void RunFrame() {
     double now = emscripten_get_now();
     double seconds = s.lastFrameMs > 0 ? (now - s.lastFrameMs) / 1000.0 : 1.0 / 60.0;
     s.lastFrameMs = now;
-    Engine::Frame(seconds);
+    if (s.frame) s.frame(seconds);
     if (!s.firstFrameDrawn) {
         s.firstFrameDrawn = true;
         tile_web_first_frame_drawn();
@@ -329,7 +331,7 @@ void FetchPending(std::string_view path) {
 
 }  // namespace
 
-bool WebPlatform::Open(const WebOptions& options) {
+int WebPlatform::Open(const AppDesc&) {
     WebState& s = State();
     s.options = options;
     const char* canvas = s.options.canvasSelector.c_str();
@@ -348,13 +350,13 @@ bool WebPlatform::Open(const WebOptions& options) {
     if (s.context <= 0) {
         LogError(Str("Web: this browser gives no WebGL 1 context on '", options.canvasSelector,
                      "' (error ", int(s.context), ")"));
-        return false;
+        return APP_EXIT_NO_SURFACE;
     }
     emscripten_webgl_make_context_current(s.context);
     UpdateCanvasSize();
 
     auto backend = std::make_unique<Gles2RenderBackend>();
-    if (!backend->Ready()) return false;
+    if (!backend->Ready()) return APP_EXIT_NO_SURFACE;
     Renderer::SetBackend(std::move(backend));
 
     emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, OnTouch);
@@ -383,7 +385,7 @@ bool WebPlatform::Open(const WebOptions& options) {
     });
     if (emscripten_is_webgl_context_lost(s.context)) {
         LogError("Web: the WebGL context is lost already");
-        return false;
+        return APP_EXIT_NO_SURFACE;
     }
     Log(Str("Web: ", Screen::Width(), "x", Screen::Height(), " pixels at ", Screen::PixelRatio(),
             " pixels per CSS pixel"));
@@ -392,13 +394,23 @@ bool WebPlatform::Open(const WebOptions& options) {
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
         visibility.hidden)
         Application::NotifyPause(true);
-    return true;
+    return APP_EXIT_OK;
 }
 
-void WebPlatform::Run() {
+void WebPlatform::InstallAudio() {
+    OpenAlAudioBackend::Install();
+}
+
+std::unique_ptr<KeyValueStore> WebPlatform::OpenStore(const AppDesc&) {
+    return LocalStorageStore::Open();
+}
+
+int WebPlatform::Run(const AppDesc&, AppFrame frame) {
+    State().frame = std::move(frame);
     // 0 frames per second: the browser's animation frames pace the loop (the display's rate;
     // none while the page is hidden). Simulating an endless loop keeps main()'s locals alive.
     emscripten_set_main_loop(RunFrame, 0, EM_TRUE);
+    return APP_EXIT_OK;
 }
 
 std::string WebPlatform::QueryParameter(std::string_view name) {

@@ -1,8 +1,8 @@
-// The browser backend (Emscripten): a WebGL 1 context on the page's canvas, which fills the
-// viewport at the device pixel ratio; touch and mouse from html5.h into the input module;
-// page visibility as app pause and resume, window focus as app focus; audio unlocked by the
-// first tap; addresses opened in a new tab; and the browser's frame loop calling
-// Engine::Frame once per animation frame.
+// The browser backend (Emscripten, engine/platform/app/App.h): a WebGL 1 context on the page's
+// canvas, which fills the viewport at the device pixel ratio; touch and mouse from html5.h
+// into the input module; page visibility as app pause and resume, window focus as app focus;
+// OpenAL sound unlocked by the first tap; the progress store in localStorage; addresses opened
+// in a new tab; and the browser's frame loop running one frame of the app per animation frame.
 //
 // What the page sees (the page shell under web/ relies on it):
 //   Module.inspect()      the scene description (engine/render/Inspector.h) as a JSON string
@@ -19,8 +19,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/platform/app/App.h"
 
 namespace engine {
 
@@ -28,14 +31,24 @@ struct WebOptions {
     std::string canvasSelector = "#canvas";  // the CSS selector of the page's canvas
 };
 
-class WebPlatform {
+class WebPlatform : public AppBackend {
   public:
+    explicit WebPlatform(WebOptions options = {}) : options(std::move(options)) {}
+
+    const char* Name() const override { return "web"; }
     // Makes the WebGL context, installs the GL renderer, the input, visibility and focus
     // callbacks, the audio unlock, the address opener and the platform name "web". False,
-    // after a log line saying why, when the browser gives no WebGL.
-    static bool Open(const WebOptions& options = {});
+    // after a log line saying why, when the browser gives no WebGL (APP_EXIT_NO_SURFACE). The
+    // canvas fills the page (desc's size is not used).
+    int Open(const AppDesc& desc) override;
+    // OpenAL over Web Audio; without audio the game runs silent after one log line.
+    void InstallAudio() override;
+    // The localStorage store.
+    std::unique_ptr<KeyValueStore> OpenStore(const AppDesc& desc) override;
     // Hands the frame loop to the browser; it never returns (the page keeps running).
-    static void Run();
+    int Run(const AppDesc& desc, AppFrame frame) override;
+    // Nothing to close: the page keeps its canvas.
+    void Close() override {}
 
     // The value of `name` in the page address's query (?scene=Gallery&seed=3), decoded;
     // empty when absent.
@@ -60,6 +73,9 @@ class WebPlatform {
     // without extension; Resources::RequestSoon fetches one of them on its own. A missing
     // list logs a warning and leaves nothing pending. Returns the number of paths.
     static size_t WatchLatePackage(const std::string& package, const std::string& listFile);
+
+  private:
+    WebOptions options;
 };
 
 }  // namespace engine

@@ -1,0 +1,39 @@
+// The start-up both game programs share: the desktop's main and the web page's main fill a
+// GameOptions from their command line or address, pick their platform's backend and call
+//
+//     return engine::RunApp(backend, GameApp(options));
+//
+// GameApp sets the app's hooks (engine/platform/app/App.h): before anything opens, the gallery
+// and the game's scenes are registered and the asked-for scene is checked; once the surface,
+// audio and store are in place, "Play" starts through game::StartGame (the saved state in boot
+// order, the service hub, the level screen) and any other scene is loaded by name. Before the
+// first scene the ad and analytics services are installed from the settings file and --ads /
+// ?ads= (engine/sdk).
+#pragma once
+
+#include <functional>
+
+#include "GameOptions.h"
+#include "engine/platform/app/App.h"
+#include "engine/sdk/SdkSettings.h"
+
+namespace tileorchard {
+
+struct GameAppHooks {
+    // An unknown scene: false refuses it (the app ends with APP_EXIT_BAD_OPTIONS after a log
+    // line); true plays "Play" instead after a warning (a page cannot end).
+    bool unknownSceneFallsBack = false;
+    // Starts the level screen with these options; unset: game::StartGame. The web page waits
+    // here for a level file that arrives with its late data.
+    std::function<void(const game::GameStartOptions&)> startPlay;
+    // Runs in the start hook before the first scene starts (a platform's own listeners).
+    std::function<void()> beforeStart;
+    // Adds the platform's analytics sink once the services are installed (the desktop's file
+    // in the data folder, the page's localStorage ring).
+    std::function<void(const engine::sdk::SdkSettings& services)> addAnalyticsSink;
+};
+
+// `options.app` with the hooks above; `options` must outlive the run.
+engine::AppDesc GameApp(GameOptions& options, GameAppHooks hooks = {});
+
+}  // namespace tileorchard

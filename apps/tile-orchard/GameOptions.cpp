@@ -1,0 +1,166 @@
+#include "GameOptions.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include "engine/core/Log.h"
+#include "game/data/Config.h"
+
+namespace tileorchard {
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSize(std::string_view text, int& w, int& h) {
+    size_t x = text.find('x');
+    return x != std::string_view::npos && ParseNumber(text.substr(0, x), w) &&
+           ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
+}
+
+constexpr OptionPlace DESKTOP = OptionPlace::Desktop, WEB = OptionPlace::Web,
+                      BOTH = OptionPlace::Both;
+
+bool ReadOn(const GameOption& option, OptionPlace place) {
+    return (int(option.place) & int(place)) != 0;
+}
+
+std::vector<GameOption> MakeTable() {
+    return {
+        {"data-dir", "DIR", "keep the progress here (default: ~/.local/share/tile-orchard)",
+         DESKTOP,
+         [](std::string_view v, GameOptions& o) {
+             o.app.dataDir = std::string(v);
+             return std::string();
+         }},
+        {"assets", "DIR", "the game's content folder (default: the source tree's assets/)", DESKTOP,
+         [](std::string_view v, GameOptions& o) {
+             o.app.assetsRoot = std::string(v);
+             return std::string();
+         }},
+        {"seed", "N", "a fixed random seed for the deal (default: the device's entropy)", BOTH,
+         [](std::string_view v, GameOptions& o) {
+             uint64_t seed = 0;
+             if (!ParseNumber(v, seed)) return std::string("wants a whole number");
+             o.app.seed = seed;
+             return std::string();
+         },
+         "using a random seed"},
+        {"scene", "NAME", "the first scene: Play (the level screen) or Gallery", BOTH,
+         [](std::string_view v, GameOptions& o) {
+             o.scene = std::string(v);
+             return std::string();
+         }},
+        {"level", "N", "play level N once (default: the stored current level)", BOTH,
+         [](std::string_view v, GameOptions& o) {
+             int level = 0;
+             if (!ParseNumber(v, level) || level < 1 || level > game::Config::MAX_LEVEL)
+                 return engine::Str("wants a level number from 1 to ", game::Config::MAX_LEVEL);
+             o.play.level = level;
+             return std::string();
+         },
+         "playing the stored level"},
+        {"level-file", "PATH", "play a Tiled map as the level (level designers)", DESKTOP,
+         [](std::string_view v, GameOptions& o) {
+             o.play.levelFile = std::string(v);
+             return std::string();
+         }},
+        {"size", "WxH", "the window's size in points (default: 540x960)", DESKTOP,
+         [](std::string_view v, GameOptions& o) {
+             if (!ParseSize(v, o.app.width, o.app.height))
+                 return std::string("wants WIDTHxHEIGHT, e.g. 540x960");
+             return std::string();
+         }},
+        {"offscreen", nullptr, "no window on the display (SDL's offscreen driver)", DESKTOP,
+         [](std::string_view, GameOptions& o) {
+             o.app.offscreen = true;
+             return std::string();
+         }},
+        {"fixed-step", nullptr, "every frame covers exactly 1/60 s", DESKTOP,
+         [](std::string_view, GameOptions& o) {
+             o.app.fixedStep = true;
+             return std::string();
+         }},
+        {"script", "FILE|-", "run an automation script (- reads standard input)", DESKTOP,
+         [](std::string_view v, GameOptions& o) {
+             o.app.scriptPath = std::string(v);
+             return std::string();
+         }},
+        {"ads", "MODE",
+         "house ads: ready (the default), none (never ready), fail (shows fail), noreward", BOTH,
+         [](std::string_view v, GameOptions& o) {
+             o.adsMode = engine::sdk::ParseHouseAdsMode(v);
+             if (!o.adsMode) return std::string("wants ready, none, fail or noreward");
+             return std::string();
+         },
+         "using the settings file's mode"},
+    };
+}
+
+const GameOption* FindOption(std::string_view name) {
+    for (const GameOption& option : GameOptionTable())
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
+}  // namespace
+
+const std::vector<GameOption>& GameOptionTable() {
+    static const std::vector<GameOption> table = MakeTable();
+    return table;
+}
+
+std::string UsageText() {
+    std::string text = "usage: tile-orchard [options]\n";
+    for (const GameOption& option : GameOptionTable()) {
+        if (!ReadOn(option, DESKTOP)) continue;
+        std::string left = engine::Str("  --", option.name);
+        if (option.value) left += engine::Str(" ", option.value);
+        if (left.size() < 22) left.resize(22, ' ');
+        text += engine::Str(left, " ", option.help, "\n");
+    }
+    return text;
+}
+
+ParseOutcome ParseCommandLine(int argc, char** argv, GameOptions& options, std::string* error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") return ParseOutcome::Help;
+        const GameOption* option = arg.starts_with("--") ? FindOption(arg.substr(2)) : nullptr;
+        if (!option || !ReadOn(*option, DESKTOP)) {
+            *error = engine::Str("unknown option '", arg, "'");
+            return ParseOutcome::Error;
+        }
+        std::string_view value;
+        if (option->value) {
+            if (i + 1 >= argc) {
+                *error = engine::Str(arg, " needs a value");
+                return ParseOutcome::Error;
+            }
+            value = argv[++i];
+        }
+        if (std::string wants = option->read(value, options); !wants.empty()) {
+            *error = engine::Str(arg, " ", wants, ", not '", value, "'");
+            return ParseOutcome::Error;
+        }
+    }
+    return ParseOutcome::Run;
+}
+
+void ReadQueryOptions(const std::function<std::string(std::string_view name)>& query,
+                      GameOptions& options) {
+    for (const GameOption& option : GameOptionTable()) {
+        if (!ReadOn(option, WEB)) continue;
+        std::string value = query(option.name);
+        if (value.empty()) continue;
+        if (std::string wants = option.read(value, options); !wants.empty())
+            engine::LogWarning(engine::Str("Web: ?", option.name, "= ", wants, ", not '", value,
+                                           "'; ", option.webFallback));
+    }
+}
+
+}  // namespace tileorchard

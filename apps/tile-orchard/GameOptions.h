@@ -1,0 +1,66 @@
+// The options of the game's programs, in one table: `--name VALUE` on the desktop's command
+// line, `?name=VALUE` in the web page's address. A new option is one entry of
+// GameOptionTable() (GameOptions.cpp) and, when it needs a place to go, one field here; the
+// parsers, the usage text and both programs pick it up from there.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/app/App.h"
+#include "engine/sdk/SdkSettings.h"
+#include "game/scenes/start/GameStart.h"
+
+namespace tileorchard {
+
+// What one run of the game is asked to do.
+struct GameOptions {
+    // The app's settings: size, seed, data folder, offscreen, fixed step, script, assets.
+    engine::AppDesc app;
+    // The first scene: "Play" (the level screen) or "Gallery" (the engine's showcase).
+    std::string scene = "Play";
+    // What the level screen plays (its seed is app.seed).
+    game::GameStartOptions play;
+    // How the house ads behave; unset: as the settings file says.
+    std::optional<engine::sdk::HouseAdsMode> adsMode;
+};
+
+// Where an option is read.
+enum class OptionPlace { Desktop = 1, Web = 2, Both = 3 };
+
+struct GameOption {
+    // The name without dashes: "level" is `--level` and `?level=`.
+    const char* name;
+    // What the value is, for the usage text ("N"); nullptr for a switch that takes none.
+    const char* value;
+    // One line for the usage text.
+    const char* help;
+    OptionPlace place;
+    // Reads `value` into `options`. On a bad value it returns what the option wants, in words
+    // that follow the option's name ("wants a whole number"); empty when all is well.
+    std::function<std::string(std::string_view value, GameOptions& options)> read;
+    // In the browser, what happens instead of a bad value ("using a random seed").
+    const char* webFallback = "";
+};
+
+// Every option, in the order the usage text lists them.
+const std::vector<GameOption>& GameOptionTable();
+
+// The usage text of the desktop program.
+std::string UsageText();
+
+enum class ParseOutcome { Run, Help, Error };
+// Reads the desktop program's command line into `options`. Error: `error` says what is wrong
+// (the caller prints it with the usage text); Help: --help or -h was given.
+ParseOutcome ParseCommandLine(int argc, char** argv, GameOptions& options, std::string* error);
+
+// Reads the web page's address into `options`: each web option through `query` (the value
+// of ?name=, empty when absent). A bad value logs a warning naming the fallback and is left
+// out.
+void ReadQueryOptions(const std::function<std::string(std::string_view name)>& query,
+                      GameOptions& options);
+
+}  // namespace tileorchard

@@ -1,0 +1,111 @@
+// The programs' options table: the desktop's command line and the page's address read the
+// same options into the same places, and bad values are refused (desktop) or fall back with a
+// warning (web).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GameOptions.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+using tileorchard::GameOptions;
+using tileorchard::ParseOutcome;
+
+struct CommandLine {
+    std::vector<std::string> words;
+    std::vector<char*> argv;
+    explicit CommandLine(std::vector<std::string> args) : words(std::move(args)) {
+        words.insert(words.begin(), "tile-orchard");
+        for (std::string& w : words) argv.push_back(w.data());
+    }
+    ParseOutcome Parse(GameOptions& options, std::string* error) {
+        return tileorchard::ParseCommandLine(int(argv.size()), argv.data(), options, error);
+    }
+};
+
+TEST(GameOptions, TheCommandLineFillsTheAppAndWhatToPlay) {
+    GameOptions o;
+    std::string error;
+    CommandLine line({"--data-dir", "/tmp/d", "--assets", "/a", "--seed", "42", "--scene",
+                      "Gallery", "--level", "12", "--level-file", "L.tmj", "--size", "360x640",
+                      "--offscreen", "--fixed-step", "--script", "-"});
+    ASSERT_EQ(line.Parse(o, &error), ParseOutcome::Run) << error;
+    EXPECT_EQ(o.app.dataDir, "/tmp/d");
+    EXPECT_EQ(o.app.assetsRoot, "/a");
+    EXPECT_EQ(o.app.seed, 42u);
+    EXPECT_EQ(o.scene, "Gallery");
+    EXPECT_EQ(o.play.level, 12);
+    EXPECT_EQ(o.play.levelFile, "L.tmj");
+    EXPECT_EQ(o.app.width, 360);
+    EXPECT_EQ(o.app.height, 640);
+    EXPECT_TRUE(o.app.offscreen);
+    EXPECT_TRUE(o.app.fixedStep);
+    EXPECT_EQ(o.app.scriptPath, "-");
+}
+
+struct BadLine {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error;
+};
+
+class GameOptionsRefused : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(GameOptionsRefused, ABadCommandLineSaysWhatIsWrong) {
+    GameOptions o;
+    std::string error;
+    CommandLine line(GetParam().args);
+    EXPECT_EQ(line.Parse(o, &error), ParseOutcome::Error);
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameOptionsRefused,
+    ::testing::Values(
+        BadLine{"Unknown", {"--bogus"}, "unknown option '--bogus'"},
+        BadLine{"NotAnOption", {"level"}, "unknown option 'level'"},
+        BadLine{"MissingValue", {"--script"}, "--script needs a value"},
+        BadLine{"NegativeSeed", {"--seed", "-3"}, "--seed wants a whole number, not '-3'"},
+        BadLine{
+            "BadSize", {"--size", "wide"}, "--size wants WIDTHxHEIGHT, e.g. 540x960, not 'wide'"},
+        BadLine{
+            "LevelZero", {"--level", "0"}, "--level wants a level number from 1 to 1000, not '0'"},
+        BadLine{"LevelTooHigh",
+                {"--level", "1001"},
+                "--level wants a level number from 1 to 1000, not '1001'"}),
+    [](const ::testing::TestParamInfo<BadLine>& info) { return info.param.name; });
+
+TEST(GameOptions, HelpIsAskedForAndListsEveryDesktopOption) {
+    GameOptions o;
+    std::string error;
+    CommandLine line({"--level", "3", "--help"});
+    EXPECT_EQ(line.Parse(o, &error), ParseOutcome::Help);
+    std::string usage = tileorchard::UsageText();
+    for (const tileorchard::GameOption& option : tileorchard::GameOptionTable())
+        if (int(option.place) & int(tileorchard::OptionPlace::Desktop))
+            EXPECT_NE(usage.find(std::string("--") + option.name), std::string::npos) << usage;
+}
+
+TEST(GameOptions, TheAddressReadsTheWebOptionsAndFallsBackFromBadValues) {
+    std::map<std::string, std::string> query{
+        {"scene", "Gallery"}, {"seed", "x1"}, {"level", "7"}, {"data-dir", "/nope"}};
+    GameOptions o;
+    engine::LogCapture log;
+    tileorchard::ReadQueryOptions(
+        [&](std::string_view name) {
+            auto it = query.find(std::string(name));
+            return it == query.end() ? std::string() : it->second;
+        },
+        o);
+    EXPECT_EQ(o.scene, "Gallery");
+    EXPECT_EQ(o.play.level, 7);
+    EXPECT_FALSE(o.app.seed.has_value());
+    EXPECT_TRUE(log.Contains("?seed= wants a whole number, not 'x1'; using a random seed"));
+    EXPECT_EQ(o.app.dataDir, "") << "the page keeps its progress in localStorage";
+}
+
+}  // namespace
