@@ -22,6 +22,7 @@
 #include "game/play/StarGroup.h"
 #include "game/scenes/board/LevelBoard.h"
 #include "game/ui/BoardView.h"
+#include "game/ui/SceneKit.h"
 #include "game/ui/ScreenFitting.h"
 
 namespace game {
@@ -29,6 +30,7 @@ namespace game {
 namespace {
 
 using engine::GameObject;
+using engine::Transform;
 using engine::Vec2;
 using engine::Vec3;
 using engine::ui::Image;
@@ -41,28 +43,8 @@ constexpr float CAPTION_FROM_TOP = 92.0f;
 constexpr float STARBAR_FROM_TOP = 196.0f;
 // Tint of the tutorial's dimming sheet.
 constexpr engine::Color TUT_OVERLAY_TINT{0.05f, 0.06f, 0.1f, 0.62f};
-// The font of titles and the level caption.
-constexpr const char* TITLE_FONT = "Fonts/OrchardTitle-Bold";
 // Shown in place of the board while the level's file is still downloading.
 constexpr const char* LEVEL_LOADING_TEXT = "Loading level…";
-
-engine::SpriteHandle Sliced(const char* path, engine::SpriteBorder border) {
-    return engine::Sprites::Load(path, {.border = border});
-}
-
-RectTransform* AddRect(GameObject* object, Vec2 anchor, Vec2 position, Vec2 size) {
-    auto* rect = object->AddComponent<RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->sizeDelta = size;
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-GameObject* UiObject(const char* name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject* object = GameObject::Create(name, &parent->transform());
-    AddRect(object, anchor, position, size);
-    return object;
-}
 
 // The view as the fitted camera will show it (CameraFitWidth runs when the scene wakes).
 BoardView FittedView() {
@@ -71,44 +53,38 @@ BoardView FittedView() {
 }
 
 void BuildHeader(GameObject* canvas, GamePlayManager* play) {
-    GameObject* header = UiObject("Header", canvas, {0.5f, 1.0f}, {0, 0}, {0, 0});
+    GameObject* header = kit::Panel(
+        &canvas->transform(), {.name = "Header", .place = {.anchor = {0.5f, 1.0f}, .size = {}}});
+    Transform* top = &header->transform();
 
-    GameObject* pill =
-        UiObject("LevelPill", header, {0.5f, 0.5f}, {0, -CAPTION_FROM_TOP}, {340, 84});
-    auto* pillImage = pill->AddComponent<Image>(
-        Sliced("UI/panels/hud_pill", {.left = 32, .bottom = 30, .right = 32, .top = 30}));
-    pillImage->type = engine::ui::ImageType::Sliced;
-    pillImage->raycastTarget = false;
-    GameObject* caption = UiObject("TxtLevel", pill, {0.5f, 0.5f}, {0, 2}, {320, 80});
-    auto* text = caption->AddComponent<engine::ui::Text>(GamePlayManager::LevelCaption(1), 46);
-    text->font = engine::Font::Load(TITLE_FONT);
-    text->color = engine::Color{1, 1, 1, 1};
-    text->raycastTarget = false;
-    play->txtLevel = text;
+    Image* pill =
+        kit::SlicedImage(top, {.name = "LevelPill",
+                               .place = {.position = {0, -CAPTION_FROM_TOP}, .size = {340, 84}},
+                               .sprite = "UI/panels/hud_pill"});
+    play->txtLevel =
+        kit::Label(&pill->transform(), {.name = "TxtLevel",
+                                        .place = {.position = {0, 2}, .size = {320, 80}},
+                                        .text = GamePlayManager::LevelCaption(1),
+                                        .fontSize = 46,
+                                        .font = kit::TITLE_FONT});
 
-    GameObject* bar = UiObject("StarGroup", header, {0.5f, 0.5f}, {0, -STARBAR_FROM_TOP},
-                               {StarGroup::BAR_WIDTH, 40});
+    GameObject* bar = kit::Panel(
+        top, {.name = "StarGroup",
+              .place = {.position = {0, -STARBAR_FROM_TOP}, .size = {StarGroup::BAR_WIDTH, 40}}});
     auto* stars = bar->AddComponent<StarGroup>();
-    GameObject* track = UiObject("Track", bar, {0.5f, 0.5f}, {0, 0}, {624, 64});
-    auto* trackImage = track->AddComponent<Image>(
-        Sliced("UI/stars/starbar_bg", {.left = 32, .bottom = 28, .right = 32, .top = 28}));
-    trackImage->type = engine::ui::ImageType::Sliced;
-    trackImage->raycastTarget = false;
-    GameObject* fill = UiObject("Progress", bar, {0.5f, 0.5f}, {0, 0}, {StarGroup::BAR_WIDTH, 40});
-    auto* fillImage = fill->AddComponent<Image>(engine::Sprites::Load("UI/stars/starbar_fill"));
-    fillImage->type = engine::ui::ImageType::Filled;
-    fillImage->fillMethod = engine::ui::FillMethod::Horizontal;
-    fillImage->fillOrigin = engine::ui::FillOrigin::Left;
-    fillImage->raycastTarget = false;
-    stars->imgProgress = fillImage;
+    Transform* b = &bar->transform();
+    kit::SlicedImage(
+        b, {.name = "Track", .place = {.size = {624, 64}}, .sprite = "UI/stars/starbar_bg"});
+    stars->imgProgress = kit::Image(b, {.name = "Progress",
+                                        .place = {.size = {StarGroup::BAR_WIDTH, 40}},
+                                        .sprite = "UI/stars/starbar_fill",
+                                        .type = engine::ui::ImageType::Filled});
+    stars->imgProgress->fillOrigin = engine::ui::FillOrigin::Left;
     stars->spriteStar_Normal = engine::Sprites::Load("UI/stars/star_on");
     stars->spriteStar_Dark = engine::Sprites::Load("UI/stars/star_off");
-    for (int i = 0; i < 3; ++i) {
-        GameObject* star = UiObject("Star", bar, {0.5f, 0.5f}, {0, 0}, {96, 96});
-        auto* icon = star->AddComponent<Image>(stars->spriteStar_Normal);
-        icon->raycastTarget = false;
-        stars->listStars.push_back(icon);
-    }
+    for (int i = 0; i < 3; ++i)
+        stars->listStars.push_back(kit::Image(
+            b, {.name = "Star", .place = {.size = {96, 96}}, .sprite = "UI/stars/star_on"}));
     play->starGroup = stars;
 }
 
@@ -178,16 +154,19 @@ void BuildPlayScene() {
     BuildHeader(canvas, play);
 
     // What the screen shows while a level's file is still downloading (the browser).
-    GameObject* loading = UiObject("LevelLoading", canvas, {0.5f, 0.5f}, {0, 0}, {640, 120});
-    auto* loadingText = loading->AddComponent<engine::ui::Text>(LEVEL_LOADING_TEXT, 56);
-    loadingText->font = engine::Font::Load(TITLE_FONT);
-    loadingText->color = engine::Color{1, 1, 1, 1};
-    loadingText->raycastTarget = false;
-    loading->SetActive(false);
-    play->loadingGroup = loading;
+    engine::ui::Text* loading = kit::Label(&canvas->transform(), {.name = "LevelLoading",
+                                                                  .place = {.size = {640, 120}},
+                                                                  .text = LEVEL_LOADING_TEXT,
+                                                                  .fontSize = 56,
+                                                                  .font = kit::TITLE_FONT});
+    loading->gameObject().SetActive(false);
+    play->loadingGroup = &loading->gameObject();
 
-    GameObject* slotPlace =
-        UiObject("SlotPlace", canvas, {0.5f, 0.0f}, {0, SLOT_PLACE_FROM_BOTTOM}, {10, 10});
+    GameObject* slotPlace = kit::Panel(
+        &canvas->transform(),
+        {.name = "SlotPlace",
+         .place = {
+             .anchor = {0.5f, 0.0f}, .position = {0, SLOT_PLACE_FROM_BOTTOM}, .size = {10, 10}}});
     play->slotBGTranform = slotPlace;
     engine::Ref<RectTransform> slotRect(slotPlace->GetComponent<RectTransform>());
     play->slotPositionSource = [slotRect]() -> Vec3 {
@@ -201,19 +180,17 @@ void BuildPlayScene() {
         return {world.x, world.y, 0};
     };
 
-    GameObject* footer = UiObject("Footer", canvas, {0.5f, 0.0f}, {0, FOOTER_HEIGHT / 2 + 16},
-                                  {1040, FOOTER_HEIGHT});
-    auto* footerImage = footer->AddComponent<Image>(
-        Sliced("UI/panels/panel_inner", {.left = 28, .bottom = 28, .right = 28, .top = 28}));
-    footerImage->type = engine::ui::ImageType::Sliced;
-    footerImage->color = engine::Color{1, 1, 1, 0.85f};
-    footerImage->raycastTarget = false;
+    Image* footerImage =
+        kit::SlicedImage(&canvas->transform(), {.name = "Footer",
+                                                .place = {.anchor = {0.5f, 0.0f},
+                                                          .position = {0, FOOTER_HEIGHT / 2 + 16},
+                                                          .size = {1040, FOOTER_HEIGHT}},
+                                                .sprite = "UI/panels/panel_inner",
+                                                .color = engine::Color{1, 1, 1, 0.85f}});
+    GameObject* footer = &footerImage->gameObject();
     play->bgFooter = footer;
 
-    GameObject* lock = GameObject::Create("LockGroup", &canvas->transform());
-    lock->AddComponent<RectTransform>()->Stretch();
-    auto* blocker = lock->AddComponent<Image>();
-    blocker->color = engine::Color{0, 0, 0, 0};
+    GameObject* lock = kit::Blocker(&canvas->transform(), "LockGroup");
     play->lockGroup = lock;
 }
 
