@@ -532,6 +532,37 @@ def render_card(size=192):
     return surf
 
 
+def render_carousel_card(size=192):
+    """A carousel item's card: the shop card's cream face on a leaf-green lip."""
+    surf, ctx = px_canvas(size, size)
+    col = BUTTON_COLOURS['green']
+    rounded_rect(ctx, 3, 9, size - 6, size - 12, 30)
+    paint_path(ctx, darker(col, 0.35), INK, 3)
+    rounded_rect(ctx, 3, 3, size - 6, size - 12, 30)
+    paint_path(ctx, vertical(3, size - 9, [(0, rgb('#fffdf6')), (1, CREAM)]), darker(col, 0.5), 3)
+    rounded_rect(ctx, 14, 10, size - 28, 22, 11)
+    paint_path(ctx, (1, 1, 1, 0.55))
+    return surf
+
+
+def render_carousel_focus(size=192):
+    """The frame that marks a carousel's target place: a gold ring with a soft glow."""
+    surf, ctx = px_canvas(size, size)
+    for k, alpha in ((10, 0.10), (7, 0.18), (4, 0.30)):
+        rounded_rect(ctx, 12 - k, 12 - k, size - 24 + 2 * k, size - 24 + 2 * k, 34 + k)
+        ctx.set_source_rgba(GOLD[0], GOLD[1], GOLD[2], alpha)
+        ctx.set_line_width(4)
+        ctx.stroke()
+    rounded_rect(ctx, 12, 12, size - 24, size - 24, 34)
+    ctx.set_source_rgba(*darker(GOLD, 0.35))
+    ctx.set_line_width(9)
+    ctx.stroke_preserve()
+    ctx.set_source_rgba(*GOLD)
+    ctx.set_line_width(5)
+    ctx.stroke()
+    return surf
+
+
 def render_level_cell(state, size=160):
     col = {'open': rgb('#5cc0f5'), 'locked': rgb('#9aa1ad'), 'current': rgb('#ff9f1c')}[state]
     surf, ctx = px_canvas(size, size)
@@ -759,6 +790,10 @@ def assets():
         (32, 30, 32, 30), 'counter background (coins, level)')
     a['UI/panels/shop_card.png'] = (render_card, (40, 40, 40, 44), 'shop entry card')
     a['UI/panels/white.png'] = (white, (3, 3, 3, 3), 'plain white, tinted for overlays')
+    a['UI/panels/carousel_card.png'] = (render_carousel_card, (40, 40, 40, 44),
+                                        'circular list item card')
+    a['UI/panels/carousel_focus.png'] = (render_carousel_focus, (48, 48, 48, 48),
+                                         'frame marking the circular list\'s target place')
     for state in ('open', 'locked', 'current'):
         a[f'UI/levels/level_{state}.png'] = (lambda s=state: render_level_cell(s), None,
                                              f'level cell: {state}')
