@@ -26,6 +26,9 @@ void PopupBase::Awake() {
     }
     if (btnClose)
         btnClose->OnPointerClickCallBack_Completed.AddListener([this] { TouchClose(); }, this);
+    // Switched off here rather than by its builder: a scene's build wakes its objects only at
+    // its end, and an object switched off before waking would never publish its instance.
+    if (startClosed && state == State::Closed) gameObject().SetActive(false);
 }
 
 void PopupBase::OnDestroy() {

@@ -42,6 +42,8 @@ class PopupBase : public engine::Component, public engine::Inspectable {
     engine::Ref<QNUIButton> btnClose;
     engine::Ref<QNUIView> background;  // optional: a dimming sheet shown and hidden with it
     std::string closeReason;           // why it was last closed ("close", "buy", ...)
+    // Whether the popup switches itself off when it wakes, closed until Open.
+    bool startClosed = true;
 
     // Activates the popup and shows its panel; taps are locked out until the show completes.
     void Open();

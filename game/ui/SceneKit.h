@@ -159,9 +159,10 @@ PopupParts PopupTree(Transform* parent, const PopupDesc& desc);
 // Sets the popup's fields from the parts.
 void WirePopup(PopupBase& popup, const PopupParts& parts);
 
-// Builds the popup form with a T on its root (T derives from Popup<T> or PopupBase), lets
-// `layout` add the popup's own widgets to parts.content, wakes it all (so T::instance is set)
-// and leaves it closed: inactive until Open.
+// Builds the popup form with a T on its root (T derives from Popup<T> or PopupBase) and lets
+// `layout` add the popup's own widgets to parts.content. When it wakes - at once, or when the
+// enclosing build (a scene's, a template's) ends - T::instance is set and the popup switches
+// itself off: closed until Open.
 template <class T>
 T* BuildPopup(Transform* parent, const PopupDesc& desc,
               const std::function<void(T&, const PopupParts&)>& layout = {}) {
@@ -174,7 +175,6 @@ T* BuildPopup(Transform* parent, const PopupDesc& desc,
         WirePopup(*popup, parts);
         if (layout) layout(*popup, parts);
     }
-    parts.object->SetActive(false);
     return popup;
 }
 

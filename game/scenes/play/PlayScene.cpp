@@ -22,6 +22,7 @@
 #include "game/play/StarGroup.h"
 #include "game/scenes/board/LevelBoard.h"
 #include "game/ui/BoardView.h"
+#include "game/screens/meta/NotificationPopup.h"
 #include "game/ui/SceneKit.h"
 #include "game/ui/ScreenFitting.h"
 
@@ -192,6 +193,9 @@ void BuildPlayScene() {
 
     GameObject* lock = kit::Blocker(&canvas->transform(), "LockGroup");
     play->lockGroup = lock;
+
+    // The level screen's notices ("Not enough Coin!", "Buy Success!") float over everything.
+    BuildNotificationPopup(&canvas->transform());
 }
 
 void RegisterPlayScene() {

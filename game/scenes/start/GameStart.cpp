@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "game/ads/AdsServices.h"
 #include "game/data/Config.h"
+#include "game/scenes/gallery/KitGallery.h"
 #include "game/scenes/play/PlayScene.h"
 #include "game/scenes/prototype/PrototypeScene.h"
 #include "game/services/GameHub.h"
@@ -14,6 +15,7 @@ namespace game {
 void RegisterGameScenes() {
     RegisterPlayScene();
     prototype::RegisterPrototypeScenes();
+    RegisterKitGalleryScene();
 }
 
 bool StartGame(const GameStartOptions& options) {

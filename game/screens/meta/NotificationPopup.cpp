@@ -11,6 +11,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/screens/meta/zelk/MathUtils.h"
 #include "game/services/GameHub.h"
+#include "game/ui/SceneKit.h"
 
 namespace game {
 
@@ -72,6 +73,28 @@ void NotificationPopup::Inspect(nlohmann::json& fields) const {
     for (int i = 0; i < transform().ChildCount(); ++i)
         if (transform().GetChild(i)->gameObject().GetComponent<ItemNotification>()) ++notices;
     fields["notices"] = notices;
+}
+
+engine::GameObject* BuildItemNotification(engine::Transform* parent) {
+    engine::GameObject* root = kit::Panel(
+        parent, {.name = "ItemNotification", .place = {.position = {0, 160}, .size = {640, 120}}});
+    auto* item = root->AddComponent<ItemNotification>();
+    item->bg = kit::SlicedImage(
+        &root->transform(),
+        {.name = "Bg", .place = {.size = {640, 120}}, .sprite = "UI/panels/notice_bg"});
+    item->txtContent =
+        kit::Label(&item->bg->transform(),
+                   {.name = "TxtContent", .place = kit::Fill({28, 12}, {28, 12}), .fontSize = 50});
+    return root;
+}
+
+NotificationPopup* BuildNotificationPopup(engine::Transform* parent) {
+    engine::BuildScope scope;
+    engine::GameObject* object =
+        kit::Panel(parent, {.name = "NotificationPopup", .place = kit::Fill()});
+    auto* popup = object->AddComponent<NotificationPopup>();
+    popup->itemNotificationPrefab = BuildItemNotification;
+    return popup;
 }
 
 void IconNotification::Awake() {

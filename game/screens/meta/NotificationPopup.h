@@ -59,6 +59,13 @@ class NotificationPopup : public engine::Component, public engine::Inspectable {
     void Awake() override;
 };
 
+// The notice template the scenes use: a dark pill (UI/panels/notice_bg) 640 x 120 canvas
+// units with a white text, an ItemNotification on its root.
+engine::GameObject* BuildItemNotification(engine::Transform* parent);
+// A NotificationPopup filling `parent` (a canvas), with that template, published as
+// NotificationPopup::instance. Notices float from a little above the screen's middle.
+NotificationPopup* BuildNotificationPopup(engine::Transform* parent);
+
 // A badge icon's attention loop: after a random pause of 0.2 to 2 s, a punch of its scale over
 // 1 to 1.5 s, then 3 to 5 quick swells, repeated forever with the same drawn values.
 class IconNotification : public engine::Component {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/core/Prefab.h"
 #include "engine/render/Inspector.h"
 #include "engine/ui/Button.h"
 #include "game/ui/SceneKit.h"
@@ -79,6 +80,20 @@ TEST_F(PopupKitTest, BuildPopupMakesTheFormClosedAndReachable) {
     Destroy(&popup->gameObject());
     Headless::Step();
     EXPECT_FALSE(TestPopup::instance);
+}
+
+TEST_F(PopupKitTest, APopupBuiltInsideASceneBuildIsReachableAndClosedOnceItWakes) {
+    {
+        BuildScope sceneBuild;  // as SceneManager builds a scene
+        Build();
+        EXPECT_FALSE(TestPopup::instance) << "not awake yet";
+    }
+    ASSERT_EQ(TestPopup::instance.Get(), popup);
+    EXPECT_FALSE(popup->gameObject().ActiveSelf());
+    popup->Open();
+    Headless::Advance(1);
+    EXPECT_TRUE(popup->popup->IsVisible());
+    EXPECT_NEAR(popup->popup->transform().LocalScale().x, 1, 1e-5);
 }
 
 TEST_F(PopupKitTest, TapsAreLockedOutWhileItAnimatesAndTheCloseFollowUpRunsBeforeItGoes) {
