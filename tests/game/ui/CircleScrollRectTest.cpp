@@ -183,6 +183,7 @@ TEST_F(CircleTest, OneViewOrNoneIsInert) {
     SetUp();
     GameObject* g = Widget("Empty", {}, {800, 400});
     auto* empty = g->AddComponent<CircleScrollRect>();
+    list = empty;
     Headless::Step();
     EXPECT_FALSE(empty->ShiftListHorizontal(-500, 0));
     Drag(-300);
