@@ -49,7 +49,8 @@ struct State {
     bool multiTouch = true;
     float dragThreshold = Input::DEFAULT_DRAG_THRESHOLD;  // window points
     std::function<float()> pixelRatio;                    // pixels per point; empty: 1
-    std::optional<int> onlyTouch;  // the finger tracked while multi-touch is off
+    std::optional<int> onlyTouch;      // the finger tracked while multi-touch is off
+    std::optional<Vec2> lastPosition;  // where the last delivered event of any pointer was
     bool processing = false;
 };
 
@@ -68,6 +69,7 @@ void ClearPointers(State& s) {
     }
     s.pointers.clear();
     s.onlyTouch.reset();
+    s.lastPosition.reset();
 }
 
 State& S() {
@@ -374,7 +376,10 @@ void Input::Process() {
         events.swap(s.queue);
     }
     for (auto& [id, p] : s.pointers) p.seenThisFrame = false;
-    for (const PointerInput& e : events) Handle(s, e);
+    for (const PointerInput& e : events) {
+        s.lastPosition = e.screenPosition;
+        Handle(s, e);
+    }
     // Pointers that did not move still see what appears or vanishes under them.
     for (auto& [id, p] : s.pointers) {
         if (p.seenThisFrame || (p.kind == PointerKind::Touch && !p.down)) continue;
@@ -382,6 +387,10 @@ void Input::Process() {
         UpdateHover(p, Raycast(p.screen));
     }
     s.processing = false;
+}
+
+std::optional<Vec2> Input::LastPointerScreenPosition() {
+    return S().lastPosition;
 }
 
 int Input::TouchCount() {

@@ -112,6 +112,10 @@ class Input {
     // Where that pointer is now (as of the event being delivered), pixels; empty when the
     // pointer is not present (a finger not down, a mouse outside the window).
     static std::optional<Vec2> PointerScreenPosition(int pointerId);
+    // Where the last pointer event of any pointer (mouse or finger, down, move or up) was
+    // delivered, pixels; empty before the first. It stays after a finger lifts or the mouse
+    // leaves.
+    static std::optional<Vec2> LastPointerScreenPosition();
     // Whether that pointer's press has become a drag.
     static bool IsPointerDragging(int pointerId);
     // Screen pixels to world units through the installed mapping.

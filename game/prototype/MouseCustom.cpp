@@ -24,9 +24,11 @@ void MouseCustom::ShowSprite(bool visible) {
 }
 
 void MouseCustom::Update() {
+    // The mouse while it is over the game, else wherever the last pointer event was (a finger
+    // taps and lifts within a frame, so its own position is often gone by the update).
     std::optional<engine::Vec2> pointer =
         engine::Input::PointerScreenPosition(engine::Input::MOUSE_POINTER_ID);
-    if (!pointer) pointer = engine::Input::PointerScreenPosition(0);
+    if (!pointer) pointer = engine::Input::LastPointerScreenPosition();
     engine::Camera* camera = engine::Camera::Main();
     if (!pointer || !camera) return;
     engine::Vec3 world = camera->ScreenToWorldPoint(*pointer);

@@ -1,7 +1,8 @@
 // MouseCustom: a cursor of the game's own, for filming play: it hides the system's cursor and
 // keeps its sprite at the pointer every frame, the pointer's screen position taken into the
 // world by the main camera and offset by (+0.4, -0.4), at z = 0. The mouse leads; without a
-// mouse over the game, a finger on the screen does; with neither the sprite stays where it was.
+// mouse over the game the place of the last pointer event (a finger's tap) does; the sprite
+// shows from the first pointer event on and stays where it was when nothing moves.
 // The system's cursor comes back when the component is switched off or removed.
 #pragma once
 

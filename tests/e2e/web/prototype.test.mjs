@@ -139,4 +139,31 @@ describe("the prototype board in the browser", () => {
       await context.close();
     }
   });
+
+  test("the ad-recording board hides the system cursor and frames a tile tapped by touch", async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      const { page, problems } = await open(session, context, "?scene=PrototypeAd&seed=3");
+      let scene;
+      for (let i = 0; i < FRAME_LIMIT; ++i) {
+        scene = await describeScene(page);
+        if (scene.objects.filter((o) => o.fields?.AdTile).length === 36) break;
+        await frames(page, 1);
+      }
+      const tiles = scene.objects.filter((o) => o.fields?.AdTile);
+      assert.equal(tiles.length, 36);
+      await frames(page, 2);
+      assert.equal(await page.evaluate(() => document.querySelector("#canvas").style.cursor), "none");
+      await tapRect(page, tiles[10].rect);
+      await frames(page, 3);
+      const after = await describeScene(page);
+      const framed = after.objects.filter((o) => o.fields?.AdTile?.selected);
+      assert.deepEqual(framed.map((o) => o.path), [tiles[10].path]);
+      const cursor = after.objects.find((o) => o.fields?.MouseCustom);
+      assert.equal(cursor.fields.MouseCustom.shown, true, "the drawn cursor followed the finger");
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
 });

@@ -675,4 +675,19 @@ TEST_F(Drags, EachFingerDragsOnItsOwnAndItsPositionCanBeAsked) {
     EXPECT_EQ(Input::PointerScreenPosition(Input::MOUSE_POINTER_ID), (std::optional<Vec2>{{7, 8}}));
 }
 
+TEST_F(Pointers, TheLastPointerPositionOutlivesALiftedFingerAndFollowsTheMouse) {
+    EXPECT_FALSE(Input::LastPointerScreenPosition().has_value());
+    // A tap within one frame: the finger is gone by the end, its place is kept.
+    Send(PointerPhase::Down, {40, 50});
+    Send(PointerPhase::Up, {42, 51});
+    Frame();
+    EXPECT_FALSE(Input::PointerScreenPosition(FINGER).has_value());
+    EXPECT_EQ(Input::LastPointerScreenPosition(), (Vec2{42, 51}));
+    Do(PointerPhase::Move, {300, 200}, Input::MOUSE_POINTER_ID, PointerKind::Mouse);
+    EXPECT_EQ(Input::LastPointerScreenPosition(), (Vec2{300, 200}));
+    // A fresh engine forgets it.
+    Engine::Reset();
+    EXPECT_FALSE(Input::LastPointerScreenPosition().has_value());
+}
+
 }  // namespace

@@ -135,6 +135,14 @@ TEST_F(AdModeTest, WithoutAMouseTheCursorFollowsAFingerOnTheScreen) {
     Headless::Step(2);
     // Lifted: it stays where the finger left it.
     EXPECT_FLOAT_EQ(cursor->transform().Position().x, world.x + 0.4f);
+    // A quick tap (down and up before one frame's update) still brings it along.
+    Vec2 tap{100, 200};
+    Headless::Down(tap);
+    Headless::Up(tap);
+    Headless::Step();
+    Vec3 tapWorld = engine::Camera::Main()->ScreenToWorldPoint(tap);
+    EXPECT_FLOAT_EQ(cursor->transform().Position().x, tapWorld.x + 0.4f);
+    EXPECT_FLOAT_EQ(cursor->transform().Position().y, tapWorld.y - 0.4f);
 }
 
 TEST_F(PrototypeTest, TheGridDiagnosticLogsTheUsedCellsTheirBoundsAndEachCell) {
