@@ -257,6 +257,11 @@ TEST(TiledMap, RefusesMapsBeyondTheLimits) {
         {"chunk at the largest int",
          Map(R"("type":"tilelayer","name":"F","chunks":[)" + chunk(2147483647, 0) + "]"),
          "is 2147483647, beyond +-100"},
+        // Found by the fuzzer in the reader before these limits: cells at the smallest int
+        // overflowed the rectangle around them.
+        {"chunk at the smallest int",
+         Map(R"("type":"tilelayer","name":"F","chunks":[)" + chunk(-2147483648LL, 0) + "]"),
+         "is -2147483648, beyond +-100"},
         {"chunk beyond int",
          Map(R"("type":"tilelayer","name":"F","chunks":[)" + chunk(4294967296LL, 0) + "]"),
          "field \"x\" is out of range"},
