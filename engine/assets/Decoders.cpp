@@ -3,6 +3,9 @@
 #include <cstring>
 #include <fstream>
 
+#include <algorithm>
+
+#include "engine/assets/AudioStream.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
@@ -149,6 +152,91 @@ AudioData DecodeOgg(std::span<const uint8_t> bytes, std::string_view name) {
     audio.samples.assign(out, out + size_t(frames) * channels);
     free(out);
     return audio;
+}
+
+namespace {
+
+// An Ogg Vorbis file decoded in pieces by stb_vorbis's pull interface.
+class OggStream final : public AudioStream {
+  public:
+    OggStream(std::shared_ptr<const std::vector<uint8_t>> file, stb_vorbis* decoder, int channels,
+              int sampleRate)
+        : file(std::move(file)), decoder(decoder) {
+        this->channels = channels;
+        this->sampleRate = sampleRate;
+    }
+    ~OggStream() override { stb_vorbis_close(decoder); }
+    size_t Read(int16_t* out, size_t frames) override {
+        size_t done = 0;
+        while (done < frames) {
+            int got = stb_vorbis_get_samples_short_interleaved(
+                decoder, channels, out + done * channels, int((frames - done) * channels));
+            if (got <= 0) break;
+            done += size_t(got);
+        }
+        return done;
+    }
+    bool Rewind() override { return stb_vorbis_seek_start(decoder) != 0; }
+
+  private:
+    std::shared_ptr<const std::vector<uint8_t>> file;  // the decoder reads from it
+    stb_vorbis* decoder;
+};
+
+// Decoded samples read as a stream.
+class SampleStream final : public AudioStream {
+  public:
+    explicit SampleStream(const AudioData& audio) : audio(audio) {
+        channels = audio.channels;
+        sampleRate = audio.sampleRate;
+    }
+    size_t Read(int16_t* out, size_t frames) override {
+        size_t take = std::min(frames, audio.FrameCount() - at);
+        std::copy_n(audio.samples.data() + at * channels, take * channels, out);
+        at += take;
+        return take;
+    }
+    bool Rewind() override {
+        at = 0;
+        return true;
+    }
+
+  private:
+    const AudioData& audio;
+    size_t at = 0;
+};
+
+}  // namespace
+
+AudioData KeepOggEncoded(std::vector<uint8_t> bytes, std::string_view name, double longerThan) {
+    int error = 0;
+    stb_vorbis* decoder = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, nullptr);
+    if (!decoder) return DecodeOgg(bytes, name);  // which logs why it cannot
+    stb_vorbis_info info = stb_vorbis_get_info(decoder);
+    size_t frames = stb_vorbis_stream_length_in_samples(decoder);
+    stb_vorbis_close(decoder);
+    if (info.channels <= 0 || info.sample_rate == 0 || frames == 0 ||
+        double(frames) <= longerThan * info.sample_rate)
+        return DecodeOgg(bytes, name);
+    AudioData audio;
+    audio.channels = info.channels;
+    audio.sampleRate = int(info.sample_rate);
+    audio.encodedFrames = frames;
+    audio.encoded = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    return audio;
+}
+
+std::unique_ptr<AudioStream> OpenAudioStream(const AudioData& audio, std::string_view name) {
+    if (audio.Empty()) return nullptr;
+    if (!audio.Streamed()) return std::make_unique<SampleStream>(audio);
+    int error = 0;
+    stb_vorbis* decoder =
+        stb_vorbis_open_memory(audio.encoded->data(), int(audio.encoded->size()), &error, nullptr);
+    if (!decoder) {
+        LogError(Str("sound ", name, ": cannot decode Ogg Vorbis data (error ", error, ")"));
+        return nullptr;
+    }
+    return std::make_unique<OggStream>(audio.encoded, decoder, audio.channels, audio.sampleRate);
 }
 
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error, int maxDepth) {

@@ -143,11 +143,12 @@ ImageData Resources::LoadImage(std::string_view path) {
     return DecodeImage(*bytes, path);
 }
 
-AudioData Resources::LoadAudio(std::string_view path) {
+AudioData Resources::LoadAudio(std::string_view path, double streamLongerThan) {
     std::string file;
     auto bytes = ReadAsset("sound", path, AUDIO_EXTENSIONS, &file);
     if (!bytes) return {};
     if (file.ends_with(".wav")) return DecodeWav(*bytes, path);
+    if (streamLongerThan > 0) return KeepOggEncoded(std::move(*bytes), path, streamLongerThan);
     return DecodeOgg(*bytes, path);
 }
 

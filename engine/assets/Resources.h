@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,16 +35,24 @@ struct ImageData {
     bool Empty() const { return width <= 0 || height <= 0 || rgba.empty(); }
 };
 
-// Decoded sound: interleaved signed 16-bit samples.
+// Decoded sound: interleaved signed 16-bit samples; or a long sound kept as its Ogg Vorbis
+// file, decoded in pieces as it plays (OpenAudioStream in AudioStream.h).
 struct AudioData {
     int channels = 0;              // 1 = mono, 2 = stereo
     int sampleRate = 0;            // frames per second
-    std::vector<int16_t> samples;  // frames * channels values
+    std::vector<int16_t> samples;  // frames * channels values; empty when kept encoded
+    std::shared_ptr<const std::vector<uint8_t>> encoded;  // the Ogg Vorbis file, or null
+    size_t encodedFrames = 0;                             // its length in frames
 
+    // Whether the sound is kept encoded rather than decoded.
+    bool Streamed() const { return encoded != nullptr; }
     // True when nothing was loaded.
-    bool Empty() const { return channels <= 0 || sampleRate <= 0 || samples.empty(); }
+    bool Empty() const { return channels <= 0 || sampleRate <= 0 || (samples.empty() && !encoded); }
     // Length in frames (one sample per channel).
-    size_t FrameCount() const { return channels > 0 ? samples.size() / channels : 0; }
+    size_t FrameCount() const {
+        if (channels <= 0) return 0;
+        return encoded ? encodedFrames : samples.size() / channels;
+    }
     // Length in seconds.
     double Duration() const { return sampleRate > 0 ? double(FrameCount()) / sampleRate : 0.0; }
 };
@@ -86,8 +95,10 @@ class Resources {
 
     // A PNG picture ("Sprite/fruits/1"); empty when missing or not decodable.
     static ImageData LoadImage(std::string_view path);
-    // A sound in Ogg Vorbis or 16-bit/8-bit PCM WAV ("Audio/click1"); empty on failure.
-    static AudioData LoadAudio(std::string_view path);
+    // A sound in Ogg Vorbis or 16-bit/8-bit PCM WAV ("Audio/click1"); empty on failure. With
+    // `streamLongerThan` > 0 an Ogg Vorbis sound longer than that many seconds is kept encoded
+    // (AudioData::Streamed) instead of decoded whole.
+    static AudioData LoadAudio(std::string_view path, double streamLongerThan = 0);
     // A JSON document (.tmj, .json); null when missing or malformed.
     static nlohmann::json LoadJson(std::string_view path);
     // The bytes of a TrueType/OpenType font ("Fonts/Main"); empty when missing.
@@ -105,6 +116,8 @@ ImageData DecodeImage(std::span<const uint8_t> bytes, std::string_view name);
 AudioData DecodeWav(std::span<const uint8_t> bytes, std::string_view name);
 // An Ogg Vorbis file; empty with a log line on failure.
 AudioData DecodeOgg(std::span<const uint8_t> bytes, std::string_view name);
+// An Ogg Vorbis file kept encoded when it is longer than `longerThan` seconds, else decoded.
+AudioData KeepOggEncoded(std::vector<uint8_t> bytes, std::string_view name, double longerThan);
 // How deep objects and arrays may nest in JSON read from outside the program (level files,
 // stored values). Deeper texts are refused: printing or copying a document recurses once per
 // level, so a text of ten thousand brackets would overflow the stack.

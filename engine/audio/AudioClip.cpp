@@ -25,7 +25,7 @@ const AudioData& AudioClip::Data() const {
     // first use after that decodes it.
     if (!pendingPath.empty() && !Resources::IsPending(pendingPath)) {
         // The loader writes the log line for a file that will not decode.
-        data = Resources::LoadAudio(pendingPath);
+        data = Resources::LoadAudio(pendingPath, STREAM_LONGER_THAN);
         pendingPath.clear();
     }
     return data;
@@ -33,6 +33,12 @@ const AudioData& AudioClip::Data() const {
 
 AudioClipPtr AudioClip::Create(std::string name, AudioData data) {
     return std::make_shared<const AudioClip>(std::move(name), std::move(data));
+}
+
+AudioClipPtr AudioClip::CreateStreamed(std::string name, AudioData data) {
+    auto clip = std::make_shared<AudioClip>(std::move(name), std::move(data));
+    clip->streamed = true;
+    return clip;
 }
 
 AudioClipPtr AudioClip::Load(std::string_view path) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/AudioStream.h"
 #include "engine/assets/Resources.h"
 
 namespace engine {
@@ -20,8 +21,14 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 class AudioClip {
   public:
+    // Sounds longer than this (seconds) are kept encoded and decoded as they play, so a long
+    // track never sits in memory whole and costs nothing before it starts.
+    static constexpr double STREAM_LONGER_THAN = 10;
+
     // A clip named `name` holding `data`; an empty `data` gives an empty clip.
     static AudioClipPtr Create(std::string name, AudioData data);
+    // The same, played through a stream like a long track (sounds made in code, tests).
+    static AudioClipPtr CreateStreamed(std::string name, AudioData data);
     // The clip at an asset path without extension ("Audio/block_click"), cached by path.
     // A file that exists is decoded (Ogg Vorbis or WAV) the first time its sound is needed,
     // so a list of music tracks costs only the one that plays. A missing file gives one log
@@ -45,8 +52,15 @@ class AudioClip {
     size_t FrameCount() const { return Data().FrameCount(); }
     // Length in seconds.
     double Length() const { return Data().Duration(); }
-    // Interleaved signed 16-bit samples, FrameCount() * Channels() values.
+    // Interleaved signed 16-bit samples, FrameCount() * Channels() values; empty for a
+    // streamed clip.
     const std::vector<int16_t>& Samples() const { return Data().samples; }
+    // Whether the sound is decoded as it plays (OpenStream) rather than held decoded: files
+    // longer than STREAM_LONGER_THAN seconds (music).
+    bool Streamed() const { return streamed || Data().Streamed(); }
+    // A stream of the clip's sound from its start (decoded samples or the encoded file); null
+    // when the clip is empty. The clip must outlive it.
+    std::unique_ptr<AudioStream> OpenStream() const { return OpenAudioStream(Data(), name); }
     // True when there is nothing to play (missing, broken or still downloading asset).
     bool Empty() const { return Data().Empty(); }
     // Whether the sound has been decoded (clips from Load wait for their first use).
@@ -67,6 +81,7 @@ class AudioClip {
     mutable AudioData data;
     mutable std::string pendingPath;  // the asset still to decode; empty once decoded
     uint64_t id;
+    bool streamed = false;  // played through a stream although decoded (CreateStreamed)
 };
 
 }  // namespace engine

@@ -17,10 +17,22 @@ struct OpenAlAudioBackend::State {
         ALuint id = 0;
         std::weak_ptr<const AudioClip> clip;  // the buffer goes when the clip does
     };
+    // A streamed clip's voice: a few short buffers queued on the source, refilled from the
+    // decoder as the device plays them (Update), so only STREAM_BUFFERS * STREAM_FRAMES frames
+    // are decoded at a time.
+    struct Stream {
+        std::unique_ptr<AudioStream> decoder;
+        ALenum format = 0;
+        bool loop = false;
+        bool ended = false;  // the decoder is done; the queued buffers play out
+        std::vector<ALuint> buffers;
+        std::vector<int16_t> scratch;
+    };
     struct Voice {
         ALuint source = 0;
         AudioClipPtr clip;  // keeps the buffer's clip alive while it sounds
         bool paused = false;
+        std::unique_ptr<Stream> stream;
     };
 
     ALCdevice* device = nullptr;
@@ -34,6 +46,11 @@ struct OpenAlAudioBackend::State {
     bool reportedSourceLimit = false;
 
     ALuint BufferFor(const AudioClipPtr& clip);
+    ALenum FormatFor(const AudioClip& clip);
+    bool StartStream(Voice& voice, bool loop);
+    // Decodes the next piece into `buffer` and queues it; false when nothing was left.
+    bool Refill(Stream& stream, ALuint source, ALuint buffer);
+    void Feed(Voice& voice);
     ALuint TakeSource();
     void Release(Voice& voice);
     void DropUnusedBuffers();
@@ -95,18 +112,21 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
     alcCloseDevice(state->device);
 }
 
-ALuint OpenAlAudioBackend::State::BufferFor(const AudioClipPtr& clipPtr) {
-    const AudioClip& clip = *clipPtr;
-    if (auto it = buffers.find(clip.Id()); it != buffers.end()) return it->second.id;
+ALenum OpenAlAudioBackend::State::FormatFor(const AudioClip& clip) {
     ALenum format = clip.Channels() == 1   ? AL_FORMAT_MONO16
                     : clip.Channels() == 2 ? AL_FORMAT_STEREO16
                                            : 0;
-    if (format == 0) {
-        if (refusedClips.insert(clip.Id()).second)
-            LogWarning(Str("audio: ", clip.Name(), " has ", clip.Channels(),
-                           " channels; only mono and stereo play"));
-        return 0;
-    }
+    if (format == 0 && refusedClips.insert(clip.Id()).second)
+        LogWarning(Str("audio: ", clip.Name(), " has ", clip.Channels(),
+                       " channels; only mono and stereo play"));
+    return format;
+}
+
+ALuint OpenAlAudioBackend::State::BufferFor(const AudioClipPtr& clipPtr) {
+    const AudioClip& clip = *clipPtr;
+    if (auto it = buffers.find(clip.Id()); it != buffers.end()) return it->second.id;
+    ALenum format = FormatFor(clip);
+    if (format == 0) return 0;
     DropUnusedBuffers();
     ALuint id = 0;
     alGetError();
@@ -150,9 +170,79 @@ ALuint OpenAlAudioBackend::State::TakeSource() {
 
 void OpenAlAudioBackend::State::Release(Voice& voice) {
     alSourceStop(voice.source);
-    alSourcei(voice.source, AL_BUFFER, 0);
+    alSourcei(voice.source, AL_BUFFER, 0);  // also empties a stream's queue
+    if (voice.stream && !voice.stream->buffers.empty())
+        alDeleteBuffers(ALsizei(voice.stream->buffers.size()), voice.stream->buffers.data());
+    voice.stream.reset();
     idle.push_back(voice.source);
     voice.source = 0;
+}
+
+bool OpenAlAudioBackend::State::Refill(Stream& stream, ALuint source, ALuint buffer) {
+    if (stream.ended) return false;
+    const int channels = stream.decoder->Channels();
+    stream.scratch.resize(STREAM_FRAMES * size_t(channels));
+    size_t frames = 0;
+    bool rewound = false;
+    while (frames < STREAM_FRAMES) {
+        size_t got =
+            stream.decoder->Read(stream.scratch.data() + frames * channels, STREAM_FRAMES - frames);
+        if (got > 0) {
+            frames += got;
+            rewound = false;
+            continue;
+        }
+        // The end of the sound: a looping track goes on from its start without a gap (a
+        // sound that gives nothing even from its start ends).
+        if (!stream.loop || rewound || !stream.decoder->Rewind()) break;
+        rewound = true;
+    }
+    if (frames == 0) {
+        stream.ended = true;
+        return false;
+    }
+    alBufferData(buffer, stream.format, stream.scratch.data(),
+                 ALsizei(frames * channels * sizeof(int16_t)),
+                 ALsizei(stream.decoder->SampleRate()));
+    alSourceQueueBuffers(source, 1, &buffer);
+    return true;
+}
+
+bool OpenAlAudioBackend::State::StartStream(Voice& voice, bool loop) {
+    auto stream = std::make_unique<Stream>();
+    stream->format = FormatFor(*voice.clip);
+    if (stream->format == 0) return false;
+    stream->decoder = voice.clip->OpenStream();
+    if (!stream->decoder) return false;
+    stream->loop = loop;
+    stream->buffers.resize(STREAM_BUFFERS);
+    alGetError();
+    alGenBuffers(STREAM_BUFFERS, stream->buffers.data());
+    if (Failed(Str("buffers for ", voice.clip->Name()))) return false;
+    alSourcei(voice.source, AL_BUFFER, 0);
+    alSourcei(voice.source, AL_LOOPING, AL_FALSE);  // the stream loops itself
+    for (ALuint buffer : stream->buffers)
+        if (!Refill(*stream, voice.source, buffer)) break;
+    voice.stream = std::move(stream);
+    return true;
+}
+
+void OpenAlAudioBackend::State::Feed(Voice& voice) {
+    Stream& stream = *voice.stream;
+    ALint processed = 0;
+    alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0; --processed) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(voice.source, 1, &buffer);
+        if (!Refill(stream, voice.source, buffer)) break;
+    }
+    // A frame long enough to play every queued buffer leaves the source stopped with more to
+    // come: it goes on (a gap, not an end).
+    ALint sourceState = AL_STOPPED, queued = 0;
+    alGetSourcei(voice.source, AL_SOURCE_STATE, &sourceState);
+    alGetSourcei(voice.source, AL_BUFFERS_QUEUED, &queued);
+    if (!voice.paused && sourceState == AL_STOPPED && !stream.ended && queued > 0)
+        alSourcePlay(voice.source);
 }
 
 void OpenAlAudioBackend::State::DropUnusedBuffers() {
@@ -166,6 +256,7 @@ void OpenAlAudioBackend::State::DropUnusedBuffers() {
 
 bool OpenAlAudioBackend::Play(VoiceId id, const VoiceDesc& desc) {
     if (!desc.clip || desc.clip->Empty()) return false;
+    if (desc.clip->Streamed()) return PlayStreamed(id, desc);
     ALuint buffer = state->BufferFor(desc.clip);
     if (!buffer) return false;
     ALuint source = state->TakeSource();
@@ -180,7 +271,26 @@ bool OpenAlAudioBackend::Play(VoiceId id, const VoiceDesc& desc) {
         state->idle.push_back(source);
         return false;
     }
-    state->voices[id] = State::Voice{source, desc.clip, false};
+    state->voices[id] = State::Voice{source, desc.clip, false, nullptr};
+    return true;
+}
+
+bool OpenAlAudioBackend::PlayStreamed(VoiceId id, const VoiceDesc& desc) {
+    ALuint source = state->TakeSource();
+    if (!source) return false;
+    State::Voice voice{source, desc.clip, false, nullptr};
+    if (!state->StartStream(voice, desc.loop)) {
+        alSourcei(source, AL_BUFFER, 0);
+        state->idle.push_back(source);
+        return false;
+    }
+    alSourcef(source, AL_GAIN, desc.muted ? 0.0f : desc.volume);
+    alSourcePlay(source);
+    if (Failed(Str("play of ", desc.clip->Name()))) {
+        state->Release(voice);
+        return false;
+    }
+    state->voices[id] = std::move(voice);
     return true;
 }
 
@@ -195,6 +305,7 @@ bool OpenAlAudioBackend::IsPlaying(VoiceId id) const {
     auto it = state->voices.find(id);
     if (it == state->voices.end()) return false;
     if (it->second.paused) return true;
+    if (it->second.stream && !it->second.stream->ended) return true;
     ALint sourceState = AL_STOPPED;
     alGetSourcei(it->second.source, AL_SOURCE_STATE, &sourceState);
     return sourceState == AL_PLAYING || sourceState == AL_PAUSED || sourceState == AL_INITIAL;
@@ -217,6 +328,7 @@ void OpenAlAudioBackend::SetPaused(VoiceId id, bool paused) {
 
 void OpenAlAudioBackend::Update() {
     for (auto it = state->voices.begin(); it != state->voices.end();) {
+        if (it->second.stream) state->Feed(it->second);
         if (IsPlaying(it->first)) {
             ++it;
             continue;
@@ -241,6 +353,13 @@ int OpenAlAudioBackend::BusySourceCount() const {
 
 int OpenAlAudioBackend::BufferCount() const {
     return int(state->buffers.size());
+}
+
+int OpenAlAudioBackend::StreamBufferCount() const {
+    int count = 0;
+    for (auto& [id, voice] : state->voices)
+        if (voice.stream) count += int(voice.stream->buffers.size());
+    return count;
 }
 
 std::string_view OpenAlAudioBackend::DeviceName() const {

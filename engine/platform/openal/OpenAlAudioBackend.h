@@ -4,8 +4,10 @@
 // Each clip is uploaded once into an OpenAL buffer, kept while the clip lives. Voices take a
 // source from a pool that grows on demand, so one-shots overlap without limit (up to what
 // the device grants; past that a sound is dropped with one log line); a looping track holds
-// its own source until stopped. Clips are uploaded whole: music tracks of a minute decode to
-// about 10 MB of 16-bit stereo PCM, which both targets take without streaming.
+// its own source until stopped. Short clips are uploaded whole; a streamed clip (music,
+// AudioClip::Streamed) plays through a few short buffers queued on its source and refilled
+// from its decoder every frame (Update), looping without a gap, so the track is never decoded
+// whole and starting it costs a fraction of a second of decoding.
 #pragma once
 
 #include <memory>
@@ -40,6 +42,12 @@ class OpenAlAudioBackend final : public AudioBackend {
     int BusySourceCount() const;
     // Clips uploaded and kept now.
     int BufferCount() const;
+    // Buffers queued for streamed voices now (STREAM_BUFFERS each).
+    int StreamBufferCount() const;
+    // A streamed voice's queue: this many buffers of STREAM_FRAMES frames each (about 0.37 s
+    // at 44.1 kHz), so a frame may take a second before the track has a gap.
+    static constexpr int STREAM_BUFFERS = 3;
+    static constexpr size_t STREAM_FRAMES = 16384;
     // The device's name as OpenAL reports it.
     std::string_view DeviceName() const;
 
@@ -47,6 +55,7 @@ class OpenAlAudioBackend final : public AudioBackend {
 
   private:
     explicit OpenAlAudioBackend(std::unique_ptr<State> state);
+    bool PlayStreamed(VoiceId id, const VoiceDesc& desc);
     std::unique_ptr<State> state;
 };
 

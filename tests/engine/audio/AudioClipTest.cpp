@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -119,6 +120,48 @@ TEST_F(ClipFiles, ClearingTheCacheKeepsHeldClipsValid) {
     EXPECT_NE(fresh, held);
     EXPECT_NE(fresh->Id(), held->Id());
     EXPECT_EQ(held->FrameCount(), 800u);
+}
+
+}  // namespace
+
+namespace {
+
+// A track longer than STREAM_LONGER_THAN (the game's own music) is kept encoded: loading it
+// decodes nothing, and its stream reads, piece by piece, exactly the sound that decoding it
+// whole gives, again after a rewind. A short sound is decoded as before.
+TEST(StreamedClip, ALongTrackIsKeptEncodedAndStreamsItsWholeSound) {
+    const std::string previous = Resources::Root();
+    Resources::SetRoot(TILE_ASSETS_DIR);
+    AudioClip::ClearCache();
+    AudioClipPtr track = AudioClip::Load("Audio/Music/1");
+    ASSERT_FALSE(track->Empty());
+    EXPECT_TRUE(track->Streamed());
+    EXPECT_TRUE(track->Samples().empty()) << "nothing decoded whole";
+    EXPECT_GT(track->Length(), AudioClip::STREAM_LONGER_THAN);
+
+    const AudioData whole = Resources::LoadAudio("Audio/Music/1");
+    ASSERT_EQ(track->FrameCount(), whole.FrameCount());
+    ASSERT_EQ(track->Channels(), whole.channels);
+    auto stream = track->OpenStream();
+    ASSERT_NE(stream, nullptr);
+    std::vector<int16_t> piece(4096 * size_t(whole.channels));
+    size_t at = 0;
+    bool same = true;
+    for (size_t got; (got = stream->Read(piece.data(), 4096)) > 0; at += got)
+        same = same && std::equal(piece.begin(), piece.begin() + got * whole.channels,
+                                  whole.samples.begin() + at * whole.channels);
+    EXPECT_TRUE(same) << "the stream's samples differ from the whole decode";
+    EXPECT_EQ(at, whole.FrameCount());
+    ASSERT_TRUE(stream->Rewind());
+    ASSERT_EQ(stream->Read(piece.data(), 1000), 1000u);
+    EXPECT_TRUE(
+        std::equal(piece.begin(), piece.begin() + 1000 * whole.channels, whole.samples.begin()));
+
+    AudioClipPtr click = AudioClip::Load("Audio/click2");
+    EXPECT_FALSE(click->Streamed());
+    EXPECT_FALSE(click->Samples().empty());
+    AudioClip::ClearCache();
+    Resources::SetRoot(previous);
 }
 
 }  // namespace

@@ -138,3 +138,35 @@ TEST(OpenAlNoDevice, GameRunsSilentAfterOneLogLine) {
 }
 
 }  // namespace
+
+// A streamed track plays through three short buffers refilled every frame, loops past its
+// end without a gap and gives its buffers back when it stops; the whole track is never
+// uploaded.
+TEST_F(OpenAl, AStreamedTrackPlaysThroughItsRefilledQueueAndLoops) {
+    AudioClipPtr source = Tone("Audio/song", 0.5, 2);
+    AudioData data;
+    data.channels = source->Channels();
+    data.sampleRate = source->SampleRate();
+    data.samples = source->Samples();
+    AudioClipPtr song = AudioClip::CreateStreamed("Audio/song", data);
+    ASSERT_TRUE(song->Streamed());
+
+    VoiceId looping = Play(song, true);
+    EXPECT_EQ(backend->BufferCount(), 0) << "a streamed clip is never uploaded whole";
+    EXPECT_EQ(backend->StreamBufferCount(), OpenAlAudioBackend::STREAM_BUFFERS);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        backend->Update();
+    }
+    EXPECT_TRUE(backend->IsPlaying(looping)) << "three times its length and still sounding";
+    backend->Stop(looping);
+    EXPECT_EQ(backend->StreamBufferCount(), 0);
+
+    VoiceId once = Play(song, false);
+    EXPECT_TRUE(backend->IsPlaying(once));
+    ASSERT_TRUE(WaitFor([&] { return !backend->IsPlaying(once); }))
+        << "a half-second track never ended";
+    EXPECT_EQ(backend->StreamBufferCount(), 0);
+    EXPECT_EQ(backend->BusySourceCount(), 0);
+}
