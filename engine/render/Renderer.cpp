@@ -38,6 +38,7 @@ struct State {
     std::vector<uint32_t> order;  // indices into world items, sorted
     std::vector<CanvasSource> canvasSources;
     RenderFrame frame;
+    bool submitting = true;
 };
 State& S() {
     static State s;
@@ -152,6 +153,7 @@ void Renderer::Install() {
         st.canvas.Clear();
         st.order.clear();
         st.frame = RenderFrame{};
+        st.submitting = true;
         if (auto* rec = Recording()) rec->Clear();
     });
 }
@@ -191,7 +193,11 @@ void Renderer::ClearCanvasSources() {
 void Renderer::RenderNow() {
     State& s = S();
     BuildFrame(s);
-    s.backend->Submit(s.frame);
+    if (s.submitting) s.backend->Submit(s.frame);
+}
+
+void Renderer::SetSubmitting(bool value) {
+    S().submitting = value;
 }
 
 const RenderFrame& Renderer::LastFrame() {

@@ -59,6 +59,10 @@ class Renderer {
     static void RenderNow();
     // The frame built last; its item pointers are valid until the next RenderNow.
     static const RenderFrame& LastFrame();
+    // Whether each built frame goes to the backend (the default). A platform switches it off
+    // for frames nobody will see (an unwatched offscreen run): the frame is still built, so
+    // the scene description and the recording stay current, but nothing is drawn.
+    static void SetSubmitting(bool value);
     // Counts of the last frame.
     static const RenderStats& Stats();
 };

@@ -136,6 +136,12 @@ std::unique_ptr<ScriptRunner> ScriptRunner::FromText(std::string text) {
     return runner;
 }
 
+bool ScriptRunner::WaitsThrough(double frameSeconds) const {
+    if (finished || holdFrames > 1) return true;
+    if (holdFrames == 1 || tapUp) return false;
+    return waitSeconds - frameSeconds > 1e-6;  // the same slack as AfterFrame's
+}
+
 void ScriptRunner::AfterFrame(double frameSeconds, ScriptHost& host) {
     if (finished) return;
     if (holdFrames > 0 && --holdFrames > 0) return;

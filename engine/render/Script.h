@@ -68,6 +68,9 @@ class ScriptRunner {
     // Called after every frame is drawn (and before it is shown) with the seconds that frame
     // covered: runs commands until one needs more frames.
     void AfterFrame(double frameSeconds, ScriptHost& host);
+    // True when the coming frame of `frameSeconds` ends within a wait or a hold, so no command
+    // will look at it (a platform may then leave it undrawn).
+    bool WaitsThrough(double frameSeconds) const;
     // True once the script ended or ran `quit` (it has then asked the app to quit).
     bool Finished() const { return finished; }
     // Number of the line last read, from 1.

@@ -1,5 +1,6 @@
 #include "engine/platform/desktop/DesktopPlatform.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -30,6 +31,8 @@ namespace engine {
 namespace {
 
 constexpr double FIXED_STEP = 1.0 / 60.0;
+// Offscreen at a fixed step with nobody watching, one frame in this many is drawn.
+constexpr uint64_t UNWATCHED_DRAW_EVERY = 60;
 // The pointer id scripts use: a finger, as on the phone.
 constexpr int SCRIPT_POINTER_ID = 0;
 
@@ -288,6 +291,7 @@ int DesktopPlatform::Run(const AppDesc& desc, AppFrame frame) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     Clock::time_point deadline = last;
+    uint64_t frameIndex = 0;
     while (!Application::IsQuitRequested()) {
         p.PumpEvents();
         if (Application::IsQuitRequested()) break;
@@ -300,10 +304,23 @@ int DesktopPlatform::Run(const AppDesc& desc, AppFrame frame) {
         Clock::time_point now = Clock::now();
         double dt = desc.fixedStep ? FIXED_STEP : std::chrono::duration<double>(now - last).count();
         last = now;
+        // Offscreen at a fixed step nobody watches: a frame the script will not look at is
+        // built but not drawn, except one in UNWATCHED_DRAW_EVERY, so long runs (bots, soak
+        // tests) go at the speed of the game, not of the software renderer.
+        const bool drawn = paced || (p.script && !p.script->WaitsThrough(dt)) ||
+                           frameIndex % UNWATCHED_DRAW_EVERY == 0;
+        ++frameIndex;
+        Renderer::SetSubmitting(drawn);
         frame(dt);
         // Commands run on the frame just drawn, before it is shown (screenshots read it).
         if (p.script) p.script->AfterFrame(dt, p);
-        SDL_GL_SwapWindow(p.window);
+        if (drawn) {
+            SDL_GL_SwapWindow(p.window);
+            // Unpaced, the software renderer would fall ever further behind and its queued
+            // frames would grow without bound: waiting for each drawn frame keeps a run of any
+            // length in a fixed amount of memory.
+            if (!paced) glFinish();
+        }
         ReapOpeners();
         int fps = Time::TargetFrameRate();
         if (paced && fps > 0) {

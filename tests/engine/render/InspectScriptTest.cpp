@@ -158,3 +158,23 @@ TEST(ScriptRunnerTest, MissingFileIsRefusedWithALogLine) {
     EXPECT_EQ(ScriptRunner::Open("/no/such/script.txt"), nullptr);
     EXPECT_TRUE(log.Contains("/no/such/script.txt"));
 }
+
+// A platform leaves undrawn the frames a script waits through: no command may ever run after
+// a frame the runner said it would wait through, and the frames of a wait are skippable.
+TEST_F(RenderTest, AScriptSaysWhichFramesItWillNotLookAt) {
+    auto runner = ScriptRunner::FromText("tap 10 20\nwait 0.5\nscreenshot a.png\nwait 0.1\nquit\n");
+    FakeHost host;
+    int skippable = 0;
+    for (int frame = 1; frame <= 60 && !runner->Finished(); ++frame) {
+        const bool waits = runner->WaitsThrough(1.0 / 60);
+        skippable += waits;
+        Step();
+        size_t before = host.journal.size();
+        runner->AfterFrame(1.0 / 60, host);
+        if (waits) EXPECT_EQ(host.journal.size(), before) << "a command ran after frame " << frame;
+    }
+    EXPECT_TRUE(runner->Finished());
+    EXPECT_EQ(host.journal.back(), "screenshot a.png");
+    // 0.5 s and 0.1 s at 60 frames a second, less the frame each wait's end is looked at.
+    EXPECT_EQ(skippable, 29 + 5);
+}
