@@ -7,7 +7,7 @@
 //
 // Objects scripts find (paths under "Canvas/"): Buttons/BtnPunch, Buttons/BtnState,
 // Buttons/BtnDisabled, Buttons/BtnPopup, Buttons/BtnNotify, Carousel (CircleScrollRect),
-// TxtPicked, Timers/CountDown, Timers/FakeCountDown, Badge, GalleryPopup (Popup) with
+// TxtPicked, Timers/CountDown, Timers/FakeCountDown, Pictures/Badge, GalleryPopup (Popup) with
 // popup/Content/BtnOk, NotificationPopup.
 #pragma once
 
