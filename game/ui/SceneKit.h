@@ -51,7 +51,8 @@ struct Place {
     Vec2 position{};       // canvas units from the anchor
     Vec2 size{100, 100};   // canvas units
     bool stretch = false;  // fill the parent instead, inset by insetMin / insetMax
-    Vec2 insetMin{}, insetMax{};
+    Vec2 insetMin{};
+    Vec2 insetMax{};
 };
 
 // A place that fills the parent.
@@ -62,14 +63,14 @@ inline Place Fill(Vec2 insetMin = {}, Vec2 insetMax = {}) {
 // An empty UI object (a group, an anchor point).
 struct PanelDesc {
     std::string name = "Panel";
-    Place place;
+    Place place{};
 };
 
 // A picture; without a sprite a solid rectangle of `color`.
 struct ImageDesc {
     std::string name = "Image";
-    Place place;
-    std::string sprite;
+    Place place{};
+    std::string sprite{};
     Color color = Color::White();
     engine::ui::ImageType type = engine::ui::ImageType::Simple;
     engine::SpriteBorder border{};  // sliced: the insets, pixels; none: the kit's table
@@ -82,7 +83,7 @@ struct ImageDesc {
 struct TextDesc {
     std::string name = "Text";
     Place place{.size = {600, 90}};
-    std::string text;
+    std::string text{};
     float fontSize = 48;
     std::string font = TEXT_FONT;
     Color color = Color::White();
@@ -96,16 +97,16 @@ struct ButtonDesc {
     Place place{.size = {360, 140}};
     std::string sprite = "UI/buttons/btn_green";
     bool sliced = true;  // round buttons are drawn whole
-    std::string caption;
+    std::string caption{};
     float captionSize = 52;
-    std::string icon;  // a picture over the base (UI/icons/...)
+    std::string icon{};  // a picture over the base (UI/icons/...)
     Vec2 iconSize{72, 72};
     std::string animation = "Punch/Button";  // a preset of UIAnimations
     QNUIButtonBehavior::AnimationKind kind = QNUIButtonBehavior::AnimationKind::Punch;
     bool allowMultipleClicks = false;
     bool blockAllButtonClicks = true;
     bool interactable = true;
-    std::function<void()> onClick;  // added to OnPointerClickCallBack_Completed
+    std::function<void()> onClick{};  // added to OnPointerClickCallBack_Completed
 };
 
 // A view on an existing object: which presets it shows and hides with.
@@ -121,8 +122,8 @@ struct PopupDesc {
     Vec2 panelSize{940, 1100};
     Vec2 panelPosition{};
     std::string panelSprite = "UI/panels/panel";
-    ViewDesc view;
-    std::string title;  // empty: no ribbon
+    ViewDesc view{};
+    std::string title{};  // empty: no ribbon
     Color dim{0.05f, 0.06f, 0.12f, 0.62f};
     bool closeButton = true;
 };

@@ -58,7 +58,7 @@ struct UIAnimationChannel {
 // An animation description: its kind and four channels.
 struct UIAnimation {
     AnimationType animationType = AnimationType::Show;
-    UIAnimationChannel move, rotate, scale, fade;
+    UIAnimationChannel move{}, rotate{}, scale{}, fade{};
 
     // At least one channel is enabled.
     bool IsEnabled() const;
@@ -71,8 +71,8 @@ struct UIAnimation {
 
 // A preset asset: a named description that views and buttons copy from.
 struct UIAnimationData {
-    std::string name;
-    UIAnimation animation;
+    std::string name{};
+    UIAnimation animation{};
 };
 
 // The preset library: named descriptions shared by the screens. The built-in presets:

@@ -21,8 +21,8 @@
 #include "game/play/GamePlayManager.h"
 #include "game/play/StarGroup.h"
 #include "game/scenes/board/LevelBoard.h"
-#include "game/ui/BoardView.h"
 #include "game/screens/meta/NotificationPopup.h"
+#include "game/ui/BoardView.h"
 #include "game/ui/SceneKit.h"
 #include "game/ui/ScreenFitting.h"
 
