@@ -128,6 +128,8 @@ void QNUIButton::DisableButton(float duration) {
     if (!Interactable()) return;
     SetInteractable(false);
     disableRoutine = StartRoutine(DisableRoutine(duration));
+    // A button that cannot run its wait (an inactive object) must not stay greyed out.
+    if (!disableRoutine) SetInteractable(true);
 }
 
 void QNUIButton::DisableButton() {
@@ -193,8 +195,10 @@ void QNUIButton::OnDisable() {
 }
 
 void QNUIButton::Inspect(nlohmann::json& fields) const {
-    auto* self = const_cast<QNUIButton*>(this);
-    fields["interactable"] = self->Interactable();
+    // Read without adding the standard button: describing the scene must not change it.
+    const engine::ui::Button* button =
+        m_button ? m_button.Get() : gameObject().GetComponent<engine::ui::Button>();
+    fields["interactable"] = button ? button->Interactable() : true;
     fields["clicks"] = clicks;
     fields["clickGateOpen"] = SettingQNUIButton::isClickAvaiable;
 }

@@ -208,6 +208,15 @@ TEST_F(ButtonTest, AButtonSwitchedOffBeforeItsTapCompletesLosesItAndReleasesTheG
     EXPECT_NEAR(g->transform().LocalScale().x, 0.8f, 1e-5) << "a state animation stays";
 }
 
+TEST_F(ButtonTest, ATapFromCodeOnAHiddenButtonLeavesNoGateShut) {
+    QNUIButton* button = MakeButton("Hidden", {0, 0}, 0.3f);
+    Headless::Step();
+    button->gameObject().SetActive(false);
+    button->OnPointerClick();  // its waits cannot run on an inactive object
+    EXPECT_TRUE(button->Interactable());
+    EXPECT_TRUE(SettingQNUIButton::isClickAvaiable);
+}
+
 TEST_F(ButtonTest, TheCallbackFormCallsStartAndCompleteAndResetsAState) {
     QNUIButton* button = MakeButton("Press", {0, 0}, 0.2f, Kind::State);
     button->OnPointerClick_QNUIButtonBehavior.isType_State_Reset = true;
