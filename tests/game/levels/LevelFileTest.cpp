@@ -390,6 +390,21 @@ TEST(LevelFile, TilesOffTheVisibleBoardAreReportedPerScreen) {
     }
 }
 
+// The sizes that took the game minutes to start (10,800 and 90,000 tiles) are refused by the
+// reader from the map's size alone, before a cell is stored.
+TEST(LevelFile, LevelsFarBeyondTheScreenAreRefusedBeforeTheirCellsAreRead) {
+    for (auto [side, rows] : {std::pair{120, 90}, std::pair{300, 300}}) {
+        std::vector<std::string> painted(size_t(rows), std::string(size_t(side), '#'));
+        std::string text = MapText(side, rows, {{painted}}, PICTURES);
+        engine::LogCapture log;
+        std::string error;
+        EXPECT_FALSE(engine::ParseTiledMapText(text, "big.tmj", &error, LEVEL_MAP_LIMITS));
+        EXPECT_NE(error.find(engine::Str("the map is ", side, " x ", rows, " cells; at most 64")),
+                  std::string::npos)
+            << error;
+    }
+}
+
 TEST(LevelFile, GameRefusesALevelFileWithTilesOffTheScreen) {
     engine::LogCapture log;
     std::string error;
