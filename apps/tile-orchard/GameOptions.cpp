@@ -64,9 +64,24 @@ std::vector<GameOption> MakeTable() {
              return std::string();
          },
          "playing the stored level"},
-        {"level-file", "PATH", "play a Tiled map as the level (level designers)", DESKTOP,
+        {"level-file", "PATH",
+         "play a Tiled map as the level (level designers), on a throw-away progress store "
+         "unless --data-dir is given",
+         DESKTOP,
          [](std::string_view v, GameOptions& o) {
              o.play.levelFile = std::string(v);
+             return std::string();
+         }},
+        {"as-level", "N",
+         "the level number a --level-file plays as (default: the N of its name LevelN.tmj, "
+         "else 6, the first without a tutorial)",
+         DESKTOP,
+         [](std::string_view v, GameOptions& o) {
+             int level = 0;
+             if (!ParseNumber(v, level) || level < 1 || level > game::Config::MAX_LEVEL)
+                 return engine::Str("wants a level number from 1 to ", game::Config::MAX_LEVEL);
+             o.play.level = level;
+             o.asLevel = true;
              return std::string();
          }},
         {"size", "WxH", "the window's size in points (default: 540x960)", DESKTOP,
@@ -148,6 +163,14 @@ ParseOutcome ParseCommandLine(int argc, char** argv, GameOptions& options, std::
             return ParseOutcome::Error;
         }
     }
+    if (options.asLevel && options.play.levelFile.empty()) {
+        *error = "--as-level goes with --level-file (--level N plays level N)";
+        return ParseOutcome::Error;
+    }
+    // A designer's run of a level file keeps the player's progress out of it: a win would
+    // otherwise unlock the next level and pay stars and coins into the real store.
+    if (!options.play.levelFile.empty() && options.app.dataDir.empty())
+        options.app.memoryStore = true;
     return ParseOutcome::Run;
 }
 

@@ -26,6 +26,8 @@ struct GameOptions {
     game::GameStartOptions play;
     // How the house ads behave; unset: as the settings file says.
     std::optional<engine::sdk::HouseAdsMode> adsMode;
+    // --as-level was given (it names the number of the --level-file run).
+    bool asLevel = false;
 };
 
 // Where an option is read.
@@ -53,8 +55,9 @@ const std::vector<GameOption>& GameOptionTable();
 std::string UsageText();
 
 enum class ParseOutcome { Run, Help, Error };
-// Reads the desktop program's command line into `options`. Error: `error` says what is wrong
-// (the caller prints it with the usage text); Help: --help or -h was given.
+// Reads the desktop program's command line into `options`; a --level-file run without
+// --data-dir is given a throw-away memory store (app.memoryStore). Error: `error` says what is
+// wrong (the caller prints it with the usage text); Help: --help or -h was given.
 ParseOutcome ParseCommandLine(int argc, char** argv, GameOptions& options, std::string* error);
 
 // Reads the web page's address into `options`: each web option through `query` (the value

@@ -3,7 +3,9 @@
 // (GameOptions.cpp).
 //
 // Without --scene the game starts on the level screen ("Play") with the stored level, or with
-// level N (--level), or with a Tiled map played as the level (--level-file, for designers).
+// level N (--level), or with a Tiled map played as the level (--level-file, for designers:
+// on a throw-away store unless --data-dir names one, so a designer's win changes nothing of
+// the player's game; as the level its name says, --as-level N, or level 6 without a tutorial).
 // --scene Gallery shows the engine's showcase instead.
 //
 // One copy at a time per data folder: the program locks the folder before it opens the
@@ -57,8 +59,10 @@ int main(int argc, char** argv) {
         case tileorchard::ParseOutcome::Run:
             break;
     }
-    // Analytics lines go to a file in the data folder.
+    // Analytics lines go to a file in the data folder; a run on a throw-away store (a level
+    // file) keeps nothing there.
     auto fileSink = [&options](const engine::sdk::SdkSettings& services) {
+        if (options.app.memoryStore) return;
         std::filesystem::path dataDir = engine::ResolveDataDir(options.app.dataDir);
         if (dataDir.empty()) return;
         engine::sdk::AnalyticsLog::AddSink(std::make_shared<engine::sdk::FileAnalyticsSink>(

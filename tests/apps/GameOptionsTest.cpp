@@ -47,6 +47,30 @@ TEST(GameOptions, TheCommandLineFillsTheAppAndWhatToPlay) {
     EXPECT_EQ(o.app.scriptPath, "-");
 }
 
+// A level file is played on a throw-away store unless a data folder is named, as the level
+// --as-level says (else as its name says, which the level screen reads).
+TEST(GameOptions, ALevelFileRunsOnAThrowAwayStoreUnlessADataDirIsGiven) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        bool memoryStore;
+        int level;
+    };
+    for (const Case& c : {
+             Case{"a level file", {"--level-file", "L.tmj"}, true, 0},
+             Case{"played as level 3", {"--level-file", "L.tmj", "--as-level", "3"}, true, 3},
+             Case{"on a data folder", {"--data-dir", "/tmp/d", "--level-file", "L.tmj"}, false, 0},
+             Case{"no level file", {"--level", "4"}, false, 4},
+         }) {
+        GameOptions o;
+        std::string error;
+        CommandLine line(c.args);
+        ASSERT_EQ(line.Parse(o, &error), ParseOutcome::Run) << c.what << ": " << error;
+        EXPECT_EQ(o.app.memoryStore, c.memoryStore) << c.what;
+        EXPECT_EQ(o.play.level, c.level) << c.what;
+    }
+}
+
 struct BadLine {
     const char* name;
     std::vector<std::string> args;
@@ -76,7 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
             "LevelZero", {"--level", "0"}, "--level wants a level number from 1 to 1000, not '0'"},
         BadLine{"LevelTooHigh",
                 {"--level", "1001"},
-                "--level wants a level number from 1 to 1000, not '1001'"}),
+                "--level wants a level number from 1 to 1000, not '1001'"},
+        BadLine{"AsLevelZero",
+                {"--level-file", "L.tmj", "--as-level", "0"},
+                "--as-level wants a level number from 1 to 1000, not '0'"},
+        BadLine{"AsLevelWithoutAFile",
+                {"--as-level", "3"},
+                "--as-level goes with --level-file (--level N plays level N)"}),
     [](const ::testing::TestParamInfo<BadLine>& info) { return info.param.name; });
 
 TEST(GameOptions, HelpIsAskedForAndListsEveryDesktopOption) {

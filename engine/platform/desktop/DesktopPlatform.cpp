@@ -212,8 +212,10 @@ DesktopPlatform::~DesktopPlatform() {
 int DesktopPlatform::Open(const AppDesc& options) {
     Impl& p = *impl;
     // The store keeps the whole progress in memory and writes it back; two copies on one
-    // folder would erase each other's progress.
-    const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
+    // folder would erase each other's progress. A run on a memory store uses no folder at all
+    // (a designer may play a level file while the game runs).
+    const std::filesystem::path dataDir =
+        options.memoryStore ? std::filesystem::path() : ResolveDataDir(options.dataDir);
     if (!dataDir.empty()) p.lock = DataDirLock::Acquire(dataDir);
     if (p.lock && p.lock->Result() == DataDirLock::Outcome::Busy) {
         const std::string message = p.lock->AlreadyRunningMessage();

@@ -102,10 +102,9 @@ struct DesktopPlayTest : ::testing::Test {
 
     // Starts the program on the level screen with the test's own data folder; false when it
     // cannot open a window here (the reason is in `skipReason`).
-    bool Start(std::vector<std::string> args, const std::string& logName) {
-        std::vector<std::string> all = {"--data-dir",  (dir / "data").string(),
-                                        "--offscreen", "--fixed-step",
-                                        "--size",      "540x960"};
+    bool Start(std::vector<std::string> args, const std::string& logName, bool ownDataDir = true) {
+        std::vector<std::string> all = {"--offscreen", "--fixed-step", "--size", "540x960"};
+        if (ownDataDir) all.insert(all.begin(), {"--data-dir", (dir / "data").string()});
         all.insert(all.end(), args.begin(), args.end());
         all.insert(all.end(), {"--script", "-"});
         logFile = dir / logName;
@@ -236,6 +235,60 @@ TEST_F(DesktopPlayTest, SeededLevelLostByFillingTheBarWithoutATriple) {
     EXPECT_NE(next.scene.dump().find("\"Level: 1\""), std::string::npos);
     game->Send("quit");
     EXPECT_EQ(game->Wait(), 0);
+}
+
+// A designer's level file: played to a win on a throw-away store, the player's progress in
+// the default data folder stays as it was; with --data-dir the win goes to that folder.
+TEST_F(DesktopPlayTest, ALevelFileLeavesTheProgressStoreUntouchedUnlessADataDirIsGiven) {
+    const std::string level = std::string(TILE_SOURCE_DIR) + "/tests/game/play/fixtures/small.tmj";
+    // The default data folder of the runs below is the test's own.
+    const fs::path xdg = dir / "xdg";
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    struct Unset {
+        ~Unset() { unsetenv("XDG_DATA_HOME"); }
+    } unset;
+
+    // Plays the level file as level 3 to a win; false when no window can start here.
+    auto winLevelFile = [&](bool ownDataDir, const std::string& log) {
+        if (!Start({"--level-file", level, "--as-level", "3", "--seed", "11"}, log, ownDataDir))
+            return false;
+        if (!Inspect(0.02)) {
+            int code = game->Wait();
+            if (code == EXIT_NO_WINDOW) return false;
+            ADD_FAILURE() << "the program ended (" << code << "): " << ReadText(logFile);
+            return true;
+        }
+        WaitFor([](const Board& b) { return b.GameState() == "PLAYING"; }, "play");
+        PlayOut(Matching);
+        Board end = WaitFor([](const Board& b) { return b.GameState() != "PLAYING"; }, "the end");
+        EXPECT_EQ(end.GameState(), "WIN");
+        EXPECT_NE(end.scene.dump().find("\"Level: 3\""), std::string::npos);
+        game->Send("quit");
+        EXPECT_EQ(game->Wait(), 0) << ReadText(logFile);
+        return true;
+    };
+    // The level the level screen starts with from a data folder.
+    auto storedCaption = [&](bool ownDataDir, const std::string& log) {
+        EXPECT_TRUE(Start({"--seed", "11"}, log, ownDataDir));
+        EXPECT_TRUE(Inspect(0.02)) << ReadText(logFile);
+        Board b = WaitFor([](const Board& b) { return b.GameState() == "PLAYING"; }, "play");
+        game->Send("quit");
+        EXPECT_EQ(game->Wait(), 0);
+        for (int n : {1, 4})
+            if (b.scene.dump().find("\"Level: " + std::to_string(n) + "\"") != std::string::npos)
+                return n;
+        return 0;
+    };
+
+    if (!winLevelFile(false, "file-default.txt")) GTEST_SKIP() << "no window or GL here";
+    EXPECT_NE(ReadText(logFile).find("kept in memory only"), std::string::npos)
+        << ReadText(logFile);
+    EXPECT_FALSE(fs::exists(xdg / "tile-orchard")) << "the run used no data folder at all";
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(storedCaption(false, "default-after.txt"), 1) << "the win was not stored";
+
+    ASSERT_TRUE(winLevelFile(true, "file-data-dir.txt"));
+    EXPECT_EQ(storedCaption(true, "data-dir-after.txt"), 4) << "the win went to --data-dir";
 }
 
 }  // namespace
