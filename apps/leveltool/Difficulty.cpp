@@ -15,40 +15,41 @@ using engine::Str;
 
 std::vector<LevelDifficulty> MeasureFiles(const std::vector<std::string>& files, int deals,
                                           uint64_t seed, int budget, int jobs) {
-    std::vector<LevelDifficulty> out(files.size());
-    std::vector<char> ok(files.size(), 0);
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next++) < files.size();) {
+    // The files are read here, one after the other (the reader logs; the log is not shared
+    // between threads), and only the plays are spread over the threads.
+    std::vector<LevelDifficulty> out;
+    std::vector<game::LevelData> levels;
+    {
+        // The reader's own log lines would repeat what is printed on standard error.
+        engine::LogCapture quiet;
+        for (const std::string& file : files) {
             std::string error;
-            std::optional<game::LevelData> level = game::ReadLevelFile(files[i], &error);
+            std::optional<game::LevelData> level = game::ReadLevelFile(file, &error);
             if (!level) {
-                std::fprintf(stderr, "%s: %s\n", files[i].c_str(), error.c_str());
+                std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
                 continue;
             }
-            LevelDifficulty& d = out[i];
-            d.file = files[i];
-            d.number = game::LevelNumberFromPath(files[i]);
+            LevelDifficulty d;
+            d.file = file;
+            d.number = game::LevelNumberFromPath(file);
             d.pictures = int(level->listItemDataOnMaps.size());
             d.floors = int(level->floors.size());
-            // The same deals for a level wherever it stands in the list.
-            d.measured = levelgen::MeasureDifficulty(*level, d.number, deals,
-                                                     seed + uint64_t(d.number), budget);
-            ok[i] = 1;
+            out.push_back(std::move(d));
+            levels.push_back(std::move(*level));
         }
-    };
-    {
-        // The reader's log lines would repeat what is printed on standard error.
-        engine::LogCapture quiet;
-        std::vector<std::thread> threads;
-        for (int t = 1; t < std::max(1, jobs); ++t) threads.emplace_back(work);
-        work();
-        for (std::thread& t : threads) t.join();
     }
-    std::vector<LevelDifficulty> kept;
-    for (size_t i = 0; i < out.size(); ++i)
-        if (ok[i]) kept.push_back(std::move(out[i]));
-    return kept;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < out.size();)
+            // The same deals for a level wherever it stands in the list.
+            out[i].measured = levelgen::MeasureDifficulty(levels[i], out[i].number, deals,
+                                                          seed + uint64_t(out[i].number), budget);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < std::max(1, jobs); ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    return out;
 }
 
 RampKind KindOf(int number) {
