@@ -167,7 +167,7 @@ void GameLevelManager::GenerateItemData() {
     BoardListener* play = Play();
     const bool tutorialTriple = play && play->PlayingLevel() == 1 && pictureCount > 0;
     std::vector<int> dealt = DealPictures(count, pictureCount, tutorialTriple,
-                                          [](int a, int b) { return engine::Random::Range(a, b); });
+                                          [](int a, int b) { return DealRandom().Range(a, b); });
     for (int i = 0; i < count; ++i)
         listItemTileDatas[size_t(i)].itemData = pictures[size_t(dealt[size_t(i)])];
 
@@ -228,7 +228,7 @@ void GameLevelManager::InitListMoveType() {
                                        START_MOVE_TYPE::RIGHT, START_MOVE_TYPE::LEFT};
     std::vector<START_MOVE_TYPE> order;
     for (int k = 0; k < 4; ++k) {
-        int at = engine::Random::Range(0, int(sides.size()));
+        int at = DealRandom().Range(0, int(sides.size()));
         order.push_back(sides[size_t(at)]);
         sides.erase(sides.begin() + at);
     }

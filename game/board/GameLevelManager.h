@@ -42,6 +42,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/render/Inspector.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/BoardGridMap.h"
@@ -79,6 +80,11 @@ class GameLevelManager : public engine::Component, public engine::Inspectable {
     static constexpr const char* ITEM_TILE_TEMPLATE = "ItemTile";
     static constexpr const char* ITEM_TILE_SLOT_TEMPLATE = "ItemTileSlot";
     static constexpr const char* HAND_GUIDE_TEMPLATE = "HandGuide";
+    // The random stream the board deals from (the pictures, level 1's tutorial picture, the
+    // floors' entrance sides, the shuffle): its own, so the same seed gives the same board
+    // whatever the music and sounds drew before (engine::Random::Stream).
+    static constexpr const char* DEAL_STREAM = "deal";
+    static engine::RandomStream& DealRandom() { return engine::Random::Stream(DEAL_STREAM); }
     // Cells of the extra triple level 1 adds on floor 1, with their running numbers.
     static constexpr int TUTORIAL_INDEX_ON_MAP = 100;
 

@@ -35,7 +35,7 @@ void GameLevelManager::SetShuffle() {
     for (const auto& tile : listShuffle_ItemTiles) left.push_back(tile->itemData);
     std::vector<const ItemData*> pictures;
     while (!left.empty()) {
-        int at = engine::Random::Range(0, int(left.size()));
+        int at = DealRandom().Range(0, int(left.size()));
         pictures.push_back(left[size_t(at)]);
         left.erase(left.begin() + at);
     }

@@ -41,3 +41,28 @@ TEST(Random, RangesRespectTheirEnds) {
     EXPECT_EQ(Random::Range(5, 5), 5);
     EXPECT_EQ(Random::Range(5, 2), 5);
 }
+
+TEST(Random, ANamedStreamDependsOnlyOnTheSeedAndItsOwnDraws) {
+    auto draws = [](RandomStream& stream) {
+        std::vector<int> out;
+        for (int i = 0; i < 20; ++i) out.push_back(stream.Range(0, 1000));
+        return out;
+    };
+    Random::Seed(11);
+    std::vector<int> quiet = draws(Random::Stream("deal"));
+    // The same seed with other draws from the shared generator in between: the same stream.
+    Random::Seed(11);
+    for (int i = 0; i < 37; ++i) Random::Range(0, 10);
+    EXPECT_EQ(draws(Random::Stream("deal")), quiet);
+    // And the shared draws are as they always were for the seed.
+    Random::Seed(11);
+    int shared = Random::Range(0, 1'000'000);
+    draws(Random::Stream("deal"));
+    Random::Seed(11);
+    EXPECT_EQ(Random::Range(0, 1'000'000), shared);
+    // Another name, another stream; another seed, another sequence.
+    Random::Seed(11);
+    EXPECT_NE(draws(Random::Stream("other")), quiet);
+    Random::Seed(12);
+    EXPECT_NE(draws(Random::Stream("deal")), quiet);
+}

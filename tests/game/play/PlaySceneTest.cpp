@@ -10,6 +10,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/headless/Headless.h"
@@ -40,6 +41,7 @@ using game::GAME_STATE;
 using game::GameLevelManager;
 using game::GamePlayManager;
 using game::ItemTile;
+using game::START_MOVE_TYPE;
 
 const std::string SMALL_LEVEL =
     std::string(TILE_SOURCE_DIR) + "/tests/game/play/fixtures/small.tmj";
@@ -167,6 +169,30 @@ TEST_F(PlaySceneTest, TappingByPathFindsTheObjectOnScreenOrSaysWhyNot) {
     engine::GameObject* hidden = engine::GameObject::Create("HiddenRoot");
     hidden->SetActive(false);
     EXPECT_NONFATAL_FAILURE(testsupport::TapPath("HiddenRoot"), "HiddenRoot");
+}
+
+TEST_F(PlaySceneTest, TheSameSeedDealsTheSameBoardWithTheMusicOnOrOff) {
+    std::vector<std::vector<int>> deals;
+    for (bool music : {false, true, false}) {
+        testsupport::StartGameRun();
+        Config::SetMusic(music);
+        engine::Renderer::Install();
+        game::RegisterGameScenes();
+        ASSERT_TRUE(game::StartGame({.seed = 11, .level = 9}));
+        ASSERT_TRUE(
+            Headless::AdvanceUntil([] { return Board() && Board()->CountTilesOnBoard() > 0; }, 2));
+        std::vector<int> deal;
+        for (const game::ItemTileData& data : Board()->listItemTileDatas)
+            deal.push_back(data.itemData->Number());
+        for (START_MOVE_TYPE side : Config::listStartMoveType) deal.push_back(100 + int(side));
+        deals.push_back(deal);
+        bool musicPlayed = false;
+        for (const std::string& clip : engine::Audio::Recorder()->PlayedClips())
+            musicPlayed = musicPlayed || clip.find("Music/") != std::string::npos;
+        EXPECT_EQ(musicPlayed, music) << "the music's track is picked from the shared generator";
+    }
+    EXPECT_EQ(deals[1], deals[0]);
+    EXPECT_EQ(deals[2], deals[0]);
 }
 
 TEST_F(PlaySceneTest, AFreshInstallStartsLevelOneWithItsTutorial) {
