@@ -148,8 +148,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (target == self.parent) return;  // already there: sibling order is kept
     for (GameObject* g = target; g; g = g->parent) {
         if (g == &self) {
-            LogError(Str("SetParent: \"", self.Path(),
-                         "\" cannot become a child of its own descendant"));
+            // A cycle would detach the subtree from every scene: refused, the tree stays.
+            ENGINE_ASSERT(false, Str("SetParent: \"", self.Path(),
+                                     "\" cannot become a child of itself or its own descendant"));
             return;
         }
     }
@@ -196,7 +197,8 @@ int Transform::ChildCount() const {
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) {
-        LogError(Str("GetChild: index ", index, " out of range for \"", owner->Path(), "\""));
+        ENGINE_ASSERT(false, Str("GetChild: index ", index, " out of range 0..", ChildCount() - 1,
+                                 " for \"", owner->Path(), "\""));
         return nullptr;
     }
     return &owner->children[index]->ownTransform;

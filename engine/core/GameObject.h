@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,6 +18,9 @@ class Scene;
 class GameObject final : public Object {
   public:
     // Creates an active object under `parent`, or as a root of the active scene when null.
+    // Ownership: the parent (or the scene) owns the object; the pointer stays valid until the
+    // object is destroyed (Destroy, its parent's or its scene's end) and the frame's end
+    // removes it. Keep a Ref<GameObject> to hold on to it across frames.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     ~GameObject() override;
 
@@ -39,15 +43,26 @@ class GameObject final : public Object {
     void SetActive(bool value);
 
     // Adds a component; it is awoken at once when the object is active (or when the template
-    // being built finishes), otherwise when the object is first activated.
+    // being built finishes), otherwise when the object is first activated. Ownership: the
+    // object owns it; the pointer stays valid until the component or its object is destroyed
+    // and the frame's end removes it (keep a Ref<T> across frames). A kind that an object may
+    // hold once (it declares `static constexpr bool ONE_PER_OBJECT = true`) asserts when added
+    // twice and gives the one already there.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
+        if constexpr (requires { T::ONE_PER_OBJECT; }) {
+            if (T* existing = T::ONE_PER_OBJECT ? GetComponent<T>() : nullptr) {
+                ENGINE_ASSERT(false, Str("AddComponent: \"", Path(), "\" already has its one ",
+                                         typeid(T).name()));
+                return existing;
+            }
+        }
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         Attach(std::move(owned));
         return raw;
     }
-    // The first component of type T on this object, or nullptr.
+    // The first component of type T on this object, or nullptr. Valid as AddComponent's result.
     template <class T>
     T* GetComponent() const {
         for (auto& c : components)
@@ -70,7 +85,7 @@ class GameObject final : public Object {
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
-    // Every component of this object, in the order added.
+    // Every component of this object, in the order added (pointers valid for this frame).
     std::vector<Component*> GetComponents() const;
 
     // The path of names from the scene root, e.g. "Board/Floor1/Tile3".

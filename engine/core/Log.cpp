@@ -78,7 +78,9 @@ void AssertFailed(std::string_view message, const char* file, int line) {
         return;
     }
     LogError(Str("assertion failed at ", file, ":", line, ": ", message));
+#ifndef NDEBUG
     std::abort();
+#endif
 }
 
 }  // namespace engine

@@ -58,8 +58,14 @@ class LogCapture {
     LogCapture* previous;
 };
 
-// Programmer mistakes: the handler is called with the failed condition's message.
-// The default handler logs the message and aborts; tests may replace it.
+// Programmer mistakes (a call the API does not allow: parenting an object under its own
+// descendant, a second component of a kind an object may hold once, a Ref used while empty, an
+// index out of range), checked at the engine's entry points with ENGINE_ASSERT(cond, message).
+// The handler is called with the message; the default one logs it and aborts in debug and test
+// builds, and in optimised builds (NDEBUG) logs it and lets the call return its safe outcome (the
+// call refused, nullptr). Tests replace the handler (a handler that throws lets a test catch
+// the failure at the call, as EXPECT_THROW does). Data faults (a bad level, a damaged store)
+// are not asserted: they log one line and take a safe default.
 using AssertHandler = std::function<void(std::string_view message, const char* file, int line)>;
 void SetAssertHandler(AssertHandler handler);
 void AssertFailed(std::string_view message, const char* file, int line);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 class Object {
@@ -46,8 +48,9 @@ class Ref {
 
     // The target, or nullptr once it is destroyed.
     T* Get() const { return handle.expired() ? nullptr : ptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // The target, which must be alive (an empty Ref asserts: check it first).
+    T* operator->() const { return Alive(); }
+    T& operator*() const { return *Alive(); }
     explicit operator bool() const { return Get() != nullptr; }
     // True when the handle points at `other` (and it is alive).
     bool Is(const T* other) const { return Get() == other && other != nullptr; }
@@ -56,6 +59,11 @@ class Ref {
     void Reset() { *this = Ref(); }
 
   private:
+    T* Alive() const {
+        T* target = Get();
+        ENGINE_ASSERT(target != nullptr, "Ref: dereferenced while empty (never set, or destroyed)");
+        return target;
+    }
     template <class U>
     friend class Ref;
     std::weak_ptr<Object*> handle;

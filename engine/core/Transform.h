@@ -61,6 +61,8 @@ class Transform {
     // With worldPositionStays the object keeps its world position, rotation and scale.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int ChildCount() const;
+    // The child at `index` (0..ChildCount() - 1); outside that range it asserts and gives
+    // nullptr. Valid while the child lives (keep a Ref to its object across frames).
     Transform* GetChild(int index) const;
     // Index among the parent's children (or the scene's roots).
     int GetSiblingIndex() const;

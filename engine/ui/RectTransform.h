@@ -23,6 +23,8 @@ namespace engine::ui {
 
 class RectTransform : public Component, public Inspectable {
   public:
+    // An object has one rectangle (GameObject::AddComponent asserts on a second).
+    static constexpr bool ONE_PER_OBJECT = true;
     Vec2 anchorMin{0.5f, 0.5f};  // fraction of the parent's rectangle
     Vec2 anchorMax{0.5f, 0.5f};  // fraction of the parent's rectangle
     Vec2 pivot{0.5f, 0.5f};      // fraction of this rectangle
