@@ -13,8 +13,9 @@
 //  - a shuffle or an undo ends the hint at once: the pictures or the bar it chose for are
 //    gone; so does a chosen tile that no longer shows the chosen picture, or a bar the
 //    player's taps have filled.
-// The hint is charged (SetSuggestSuccess) when all its tiles have gone to the bar; one that
-// ended early is not. While a hint is taking its tiles a second one is refused, so a quick
+// The hint is charged (SetSuggestSuccess) when all its tiles have gone to the bar and it sent
+// at least one of them itself; one that ended early, or whose tiles the player all took
+// first, is not. While a hint is taking its tiles a second one is refused, so a quick
 // second press neither doubles it nor is charged.
 #include "engine/core/Log.h"
 #include "game/board/BoardListener.h"
@@ -139,6 +140,7 @@ engine::Routine GameLevelManager::SetSuggest_IEnumerator(std::vector<Ref<ItemTil
     // Every chosen tile shows this picture; the search chose them for it.
     const ItemData* picture = list.front() ? list.front()->itemData : nullptr;
     co_await engine::WaitForSeconds{SUGGEST_FIRST_WAIT};
+    int sent = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         if (i > 0) co_await engine::WaitForSeconds{SUGGEST_STEP};
         const Ref<ItemTile>& ref = list[i];
@@ -163,8 +165,14 @@ engine::Routine GameLevelManager::SetSuggest_IEnumerator(std::vector<Ref<ItemTil
             co_return;
         }
         tile->SetItemTileSuggest();
+        ++sent;
     }
     suggestRoutine = {};
+    // A hint whose tiles the player all took first has done nothing to be paid for.
+    if (sent == 0) {
+        engine::Log("hint: the player took every chosen tile first; it is not charged");
+        co_return;
+    }
     if (BoardListener* play = BoardListener::Current()) play->SetSuggestSuccess();
 }
 
