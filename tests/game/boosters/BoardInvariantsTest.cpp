@@ -55,6 +55,7 @@ struct BoardInvariantsTest : BoostersScenario {
     int hintsBefore = HINTS;
     int hintTaken = 0;  // tiles a hint sent to the bar since the last charge
     bool hintAsked = false;
+    std::set<const ItemTile*> hintChosen;  // the tiles of the hint that runs now
     GAME_STATE stateBefore = GAME_STATE::START;
     std::string where;  // level and seed, for failure messages
     const bool trace = EnvInt("TILE_INVARIANT_TRACE", 0) != 0;
@@ -115,7 +116,9 @@ struct BoardInvariantsTest : BoostersScenario {
         // A tile leaves the board by a tap or by a hint (it may vanish with a triple in that
         // same frame, so the bar alone would not show it).
         for (const ItemTile* t : boardBefore)
-            if (!onBoardNow.count(t) && t != tappedNow) ++hintTaken;
+            // A tile the hint chose and the player tapped leaves in the same frame for
+            // either; it counts for the hint (whose own code passes over the player's).
+            if (!onBoardNow.count(t) && (t != tappedNow || hintChosen.count(t))) ++hintTaken;
         boardBefore = onBoardNow;
         const int hints = Config::GetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST);
         if (hints != hintsBefore) {
@@ -213,7 +216,12 @@ struct BoardInvariantsTest : BoostersScenario {
                     Board()->SetUndo();
                 } else if (roll < 92) {
                     Trace("hint");
-                    hintAsked = hintAsked || !Board()->IsSuggestPlaying();
+                    if (!Board()->IsSuggestPlaying()) {
+                        hintAsked = true;
+                        hintChosen.clear();
+                        if (Board()->CheckSuggestAvaiable())
+                            for (const auto& t : Board()->AI_Suggest()) hintChosen.insert(t.Get());
+                    }
                     Board()->SetSuggest();
                     if (!Board()->IsSuggestPlaying()) hintAsked = false;
                 } else {
