@@ -8,7 +8,7 @@ source scripts/lib/packages.sh
 # Compilers and test libraries (clang with libFuzzer for the fuzz targets); SQLite, JSON and
 # stb; OpenAL; SDL2 with OpenGL ES and EGL, and Mesa's drivers for rendering without a
 # display; a font for the text layout tests.
-install_missing setup g++ clang-14 libclang-rt-14-dev cmake make pkg-config git \
+install_missing setup g++ clang-14 libclang-rt-14-dev clang-format clang-tidy cmake make pkg-config git \
     libgtest-dev libgmock-dev libbenchmark-dev \
     libsqlite3-dev nlohmann-json3-dev libstb-dev libopenal-dev \
     libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core

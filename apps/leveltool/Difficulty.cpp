@@ -132,7 +132,7 @@ engine::ImageData PlotDifficulty(const std::vector<LevelDifficulty>& levels) {
         std::string label = Str(std::max(1, n));
         canvas.Text(x - Canvas::TextWidth(label, 1.5f) / 2, top + plotH + 8, label, ink, 1.5f);
     }
-    canvas.Text(left + plotW / 2 - 20, top + plotH + 28, "level", ink, 1.5f);
+    canvas.Text(float(left) + float(plotW) / 2 - 20, top + plotH + 28, "level", ink, 1.5f);
     canvas.Text(left, 10, "casual player wins", casualInk, 2);
     canvas.Text(left + 300, 10, "strong player wins", strongInk, 2);
     canvas.Text(left + 600, 10, "(dots: levels; lines: 25-level means; rings: outliers)", ink,

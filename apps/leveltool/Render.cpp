@@ -122,7 +122,7 @@ engine::ImageData PlotRamp(const std::vector<LevelFigures>& levels) {
         std::string label = Str(std::max(1, n));
         canvas.Text(x - Canvas::TextWidth(label, 1.5f) / 2, top + plotH + 8, label, ink, 1.5f);
     }
-    canvas.Text(left + plotW / 2 - 20, top + plotH + 28, "level", ink, 1.5f);
+    canvas.Text(float(left) + float(plotW) / 2 - 20, top + plotH + 28, "level", ink, 1.5f);
     canvas.Text(left, 10, "tiles per level", tileInk, 2);
     canvas.Text(left + 260, 10, "pictures", pictureInk, 2);
     canvas.Text(left + 400, 10, "floors", floorInk, 2);

@@ -71,6 +71,8 @@ std::optional<PrototypeLevelData> ParsePrototypeLevel(const nlohmann::json& doc,
                                                       std::string_view name, std::string* error) {
     PrototypeLevelData level;
     std::string fault;
+    // Each step reads one field and stops the chain at its fault (empty branches on purpose).
+    // NOLINTBEGIN(bugprone-branch-clone)
     if (!doc.is_object())
         fault = "the file is not a JSON object";
     else if (fault = ReadInts(doc, "TypeOfLevel", MIN_TILE_TYPE, MAX_TILE_TYPE, level.TypeOfLevel);
@@ -82,6 +84,7 @@ std::optional<PrototypeLevelData> ParsePrototypeLevel(const nlohmann::json& doc,
     } else {
         fault = ReadFloors(doc, level.floors);
     }
+    // NOLINTEND(bugprone-branch-clone)
     if (fault.empty()) return level;
     engine::LogError(Str("prototype level ", name, ": ", fault));
     if (error) *error = fault;

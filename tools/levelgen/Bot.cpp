@@ -189,6 +189,7 @@ class Search {
             moves.push_back(int(i));
         }
         std::vector<std::pair<double, int>> ordered;
+        ordered.reserve(moves.size());
         for (int i : moves)
             ordered.push_back({-StrongScore(b, board, deal, inBar, freeCount, barSize, i), i});
         std::sort(ordered.begin(), ordered.end());

@@ -5,6 +5,7 @@
 // The same seed always writes the same files. Each level is read back with the game's reader
 // and checked with its rules before it is written; --table prints the ramp per range of
 // levels as a Markdown table (for docs/LEVELS.md).
+#include <cmath>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +45,7 @@ void PrintTable(const std::vector<Row>& rows) {
         }
         if (count[0] + count[1] + count[2] == 0) continue;
         auto share = [&](int k) {
-            return count[k] ? std::to_string(int(100 * win[k] / count[k] + 0.5)) + "%"
+            return count[k] ? std::to_string(std::lround(100 * win[k] / count[k])) + "%"
                             : std::string("-");
         };
         std::printf("| %d-%d | %d-%d | %d-%d | %d-%d | %s / %s / %s |\n", range[0], range[1], minF,
