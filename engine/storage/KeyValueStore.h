@@ -27,16 +27,16 @@
 //
 // Moved-aside rule. A store that was read and found damaged (not a store at all, malformed,
 // another program's or another schema) is never deleted and never written over: it is
-// renamed with a time stamp beside its old place (for a file, "progress.db.damaged-20261223-031500", with its
-// companion files renamed the same way), one line in the developer log says where it went,
-// and a fresh store starts from the defaults; only when every entry of the damaged store
-// still reads whole (the damage lies elsewhere) does the fresh store start with those
-// entries instead, so the player keeps what was earned. The old data stays there for whoever
-// wants to recover it. A store that cannot be opened at all (busy with another running copy
-// of the game, a path too long, no permission, a folder that cannot be searched, an I/O error)
-// is not damage and is not moved: the run keeps its values in memory and says so in the log.
-// A sound store that can be read but not written is read, and the run plays with what it
-// holds without saving, after one log line that says so.
+// renamed with a time stamp beside its old place (for a file,
+// "progress.db.damaged-20261223-031500", with its companion files renamed the same way), one line
+// in the developer log says where it went, and a fresh store starts from the defaults; only when
+// every entry of the damaged store still reads whole (the damage lies elsewhere) does the fresh
+// store start with those entries instead, so the player keeps what was earned. The old data stays
+// there for whoever wants to recover it. A store that cannot be opened at all (busy with another
+// running copy of the game, a path too long, no permission, a folder that cannot be searched, an
+// I/O error) is not damage and is not moved: the run keeps its values in memory and says so in the
+// log. A sound store that can be read but not written is read, and the run plays with what it holds
+// without saving, after one log line that says so.
 //
 // Shared stores. Where other running copies share the store while it is open (the browser's
 // tabs of one page share localStorage), the store takes in their writes as they happen, so

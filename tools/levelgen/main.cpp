@@ -5,8 +5,8 @@
 // The same seed always writes the same files. Each level is read back with the game's reader
 // and checked with its rules before it is written; --table prints the ramp per range of
 // levels as a Markdown table (for docs/LEVELS.md).
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
