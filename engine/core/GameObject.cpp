@@ -7,7 +7,14 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : name(std::move(name)), ownTransform(*this) {}
+GameObject::GameObject(std::string name)
+    : name(std::move(name)), ownTransform(*this), instanceId(NextInstanceId()) {}
+
+uint64_t GameObject::NextInstanceId() {
+    // Never reused in a run, so an id names one object even after it is gone.
+    static uint64_t last = 0;
+    return ++last;
+}
 
 GameObject::~GameObject() {
     // Children first, then components: by now every lifecycle notice has been sent.

@@ -2,6 +2,7 @@
 // order, and is active in the hierarchy only when it and all its ancestors are active.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -90,6 +91,10 @@ class GameObject final : public Object {
 
     // The path of names from the scene root, e.g. "Board/Floor1/Tile3".
     std::string Path() const;
+    // A number that names this object for the whole run: it stays when the object is renamed
+    // or re-parented (a tile flying from its floor into the bar keeps it) and is never given to
+    // another object. The scene description lists it as "id".
+    uint64_t InstanceId() const { return instanceId; }
 
   private:
     friend class Transform;
@@ -97,6 +102,7 @@ class GameObject final : public Object {
     friend struct EngineInternals;
 
     GameObject(std::string name);
+    static uint64_t NextInstanceId();
     void Attach(std::unique_ptr<Component> component);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -115,6 +121,7 @@ class GameObject final : public Object {
     Scene* scene = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;
     std::vector<std::unique_ptr<Component>> components;
+    uint64_t instanceId;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ namespace {
 std::optional<ScreenRect> DescribeObject(GameObject& object, nlohmann::json& out) {
     if (!object.ActiveInHierarchy() || object.IsDestroying()) return std::nullopt;
     nlohmann::json entry;
+    entry["id"] = object.InstanceId();
     entry["path"] = object.Path();
     std::optional<ScreenRect> rect;
     nlohmann::json fields = nlohmann::json::object();

@@ -2,7 +2,7 @@
 //
 //   {"scene": "Gallery", "frame": 42, "time": 0.7, "screen": [540, 960],
 //    "render": {"drawCalls": 2, "sprites": 61, "triangles": 240},   (the last frame drawn)
-//    "objects": [{"path": "Board/Tile3", "rect": [x, y, width, height],
+//    "objects": [{"id": 17, "path": "Board/Tile3", "rect": [x, y, width, height],
 //                 "layer": "Floor1", "order": 405,
 //                 "fields": {"SpriteRenderer": {"sprite": "Sprite/fruits/3", ...}}}, ...]}
 //
@@ -11,7 +11,9 @@
 // top-left corner, y down), the union of what the object's components cover on screen, or,
 // for an object whose components cover nothing, of what its children cover; objects that
 // cover nothing at all have no "rect". "layer" and "order" come from the object's first
-// sprite renderer. Components publish their own fields by implementing Inspectable.
+// sprite renderer. "id" is the object's InstanceId: it stays when the object moves to another
+// parent, so a driver can follow one object (a tile from the floor into the bar) by it.
+// Components publish their own fields by implementing Inspectable.
 #pragma once
 
 #include <optional>

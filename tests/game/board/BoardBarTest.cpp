@@ -3,6 +3,8 @@
 
 #include "BoardScenario.h"
 #include "engine/core/Log.h"
+#include "engine/render/Inspector.h"
+#include "tests/support/TapPath.h"
 
 namespace boardtest {
 namespace {
@@ -104,6 +106,24 @@ TEST_F(BoardBarTest, ATripleIsFoundWhenItsFirstTileLandsAndAllThreeVanishTogethe
     EXPECT_EQ(Board()->listCheckUndo_ItemTileSlots.size(), 1u);
     EXPECT_EQ(PlaysOf("Audio/free_block").size(), 1u);
     EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING) << "the later landings only check the loss";
+}
+
+TEST_F(BoardBarTest, ATileKeepsItsInspectionIdFromTheFloorToTheBar) {
+    StartSevenTriples();
+    ItemTile* tile = FreeTileOf(4);
+    ASSERT_NE(tile, nullptr);
+    const std::string floorPath = tile->gameObject().Path();
+    std::optional<nlohmann::json> onFloor = testsupport::FindInScene(floorPath);
+    ASSERT_TRUE(onFloor.has_value());
+    const uint64_t id = (*onFloor)["id"].get<uint64_t>();
+    TapAndLand(tile);
+    nlohmann::json scene = engine::Inspector::DescribeScene();
+    const nlohmann::json* inBar = nullptr;
+    for (const nlohmann::json& object : scene["objects"])
+        if (object.value("id", uint64_t(0)) == id) inBar = &object;
+    ASSERT_NE(inBar, nullptr) << "the tile is listed under the same id";
+    EXPECT_NE((*inBar)["path"].get<std::string>(), floorPath) << "it moved into a bar slot";
+    EXPECT_EQ((*inBar)["fields"]["ItemTile"]["state"], "SLOT");
 }
 
 TEST_F(BoardBarTest, VoicesCheerOnTheFirstAndEveryThirdTripleAfterAndWarnAtSixTiles) {
