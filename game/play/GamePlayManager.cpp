@@ -15,14 +15,24 @@
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameHub.h"
+#include "game/ui/QNUIButton.h"
+#include "game/ui/QNUIView.h"
 
 namespace game {
 
 namespace {
 
-// Activates a control of the level screen; views that animate in plug in here with ShowView.
+// Activates a control of the level screen and plays its show animation when it has one.
 void ShowControl(engine::GameObject* object) {
-    if (object) object->SetActive(true);
+    if (!object) return;
+    if (auto* view = object->GetComponent<QNUIView>())
+        view->ShowView();
+    else
+        object->SetActive(true);
+}
+
+engine::GameObject* ObjectOf(QNUIButton* button) {
+    return button ? &button->gameObject() : nullptr;
 }
 
 void HideControl(engine::GameObject* object) {
@@ -69,12 +79,15 @@ void GamePlayManager::OnDestroy() {
         Config::SetPlayLevelSource({});
     }
     BoardListener::ClearCurrent(this);
+    for (QNUIButton* button : {btnUndo.Get(), btnSuggest.Get(), btnShuffle.Get()})
+        if (button) button->OnPointerClickCallBack_Completed.RemoveListenersOf(this);
 }
 
 void GamePlayManager::Start() {
     ShowControl(lockGroup.Get());
     isRevive = false;
-    // Plugs in later: the pause, booster and spin buttons attach their handlers here.
+    AttachBoosterHandlers();
+    // Plugs in later: the pause and spin buttons attach their handlers here.
 
     if (!isTest) level = ChooseLevel();
     level = ClampLevel(level);
@@ -177,27 +190,37 @@ void GamePlayManager::InitViews() {
     HideControl(caption);
     HideControl(stars);
     HideControl(bgFooter.Get());
-    // Plugs in later: the pause, undo, hint, shuffle and spin buttons are hidden here, the
-    // boosters unlocked by level (undo 2, hint 3, shuffle 4) and their counts refreshed.
+    HideControl(ObjectOf(btnUndo.Get()));
+    HideControl(ObjectOf(btnSuggest.Get()));
+    HideControl(ObjectOf(btnShuffle.Get()));
+    ShowControl(objUndoBG.Get());
+    ShowControl(objSuggestBG.Get());
+    ShowControl(objShuffleBG.Get());
+    // Plugs in later: the pause and spin buttons are hidden here.
+    LockBoostersByLevel();
+    SetUpdate_CountItem();
 
     engine::Ref<engine::GameObject> captionRef(caption), starsRef(stars), footerRef = bgFooter;
+    engine::Ref<engine::GameObject> undoRef(ObjectOf(btnUndo.Get())),
+        suggestRef(ObjectOf(btnSuggest.Get())), shuffleRef(ObjectOf(btnShuffle.Get()));
     engine::Sequence timeline = engine::Tweens::CreateSequence();
     timeline.SetTarget(&gameObject());
     timeline
         .InsertCallback(0.2,
-                        [footerRef] {
+                        [footerRef, undoRef] {
                             if (auto* sound = GameHub::SoundIfAny()) sound->PlaySound_ShowView();
                             ShowControl(footerRef.Get());
-                            // Plugs in later: the undo button shows here.
+                            ShowControl(undoRef.Get());
                         })
         .InsertCallback(0.5,
-                        [captionRef, starsRef] {
+                        [captionRef, starsRef, suggestRef] {
                             ShowControl(captionRef.Get());
                             ShowControl(starsRef.Get());
-                            // Plugs in later: the hint button shows here.
+                            ShowControl(suggestRef.Get());
                         })
-        .InsertCallback(0.7, [] {
-            // Plugs in later: the pause, spin and shuffle buttons show here.
+        .InsertCallback(0.7, [shuffleRef] {
+            ShowControl(shuffleRef.Get());
+            // Plugs in later: the pause and spin buttons show here.
         });
 }
 
@@ -210,7 +233,9 @@ void GamePlayManager::SetStartPlayingGame() {
 }
 
 void GamePlayManager::SetFinishedGame() {
-    // Plugs in later: the pause, spin, shuffle, undo and hint buttons stop taking taps here.
+    for (QNUIButton* button : {btnShuffle.Get(), btnUndo.Get(), btnSuggest.Get()})
+        if (button) button->SetInteractable(false);
+    // Plugs in later: the pause and spin buttons stop taking taps here.
 }
 
 void GamePlayManager::SetGameWin() {
@@ -234,12 +259,6 @@ void GamePlayManager::SetGameLose() {
     Config::gameState = GAME_STATE::LOSE;
     engine::Log(engine::Str("GamePlayManager: level ", level, " lost"));
     // Plugs in later: the lose screen, ShowLosePopup(level, isRevive).
-}
-
-void GamePlayManager::SetSuggestSuccess() {
-    int count = Config::GetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST);
-    Config::SetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST, count > 0 ? count - 1 : 0);
-    // Plugs in later: the hint button redraws its count and shows objSuggestBG.
 }
 
 void GamePlayManager::AddScore() {

@@ -22,8 +22,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/render/Inspector.h"
 #include "game/board/BoardListener.h"
 #include "game/board/LevelFile.h"
+#include "game/data/GameTypes.h"
 
 namespace engine::ui {
 class Text;
@@ -32,8 +34,9 @@ class Text;
 namespace game {
 
 class StarGroup;
+class QNUIButton;
 
-class GamePlayManager : public engine::Component, public BoardListener {
+class GamePlayManager : public engine::Component, public BoardListener, public engine::Inspectable {
   public:
     // Builds the board object of a level under `parent` (nullptr: a scene root) and returns
     // it (nullptr when it cannot be built). The scene sets the board builder here.
@@ -76,6 +79,16 @@ class GamePlayManager : public engine::Component, public BoardListener {
     engine::Ref<engine::GameObject> levelGame;
     // Creates the board object; set by the scene.
     LevelBoardBuilder levelBoardBuilder;
+    // The booster buttons (game/play/GamePlayBoosters.cpp). Each has its count text, its plus
+    // badge shown in place of the count when none is left, and the badge's backdrop.
+    engine::Ref<QNUIButton> btnUndo, btnSuggest, btnShuffle;
+    engine::Ref<engine::ui::Text> txtUndoCount, txtSuggestCount, txtShuffleCount;
+    engine::Ref<engine::GameObject> txtUndoAdd, txtSuggestAdd, txtShuffleAdd;
+    engine::Ref<engine::GameObject> objUndoBG, objSuggestBG, objShuffleBG;
+    // The first levels each booster can be used on.
+    static constexpr int UNLOCK_LEVEL_UNDO = 2;
+    static constexpr int UNLOCK_LEVEL_SUGGEST = 3;
+    static constexpr int UNLOCK_LEVEL_SHUFFLE = 4;
     // The first tutorial's overlay.
     engine::Ref<engine::GameObject> tut1Obj;
     // The hand pointer over a button, created on demand.
@@ -116,6 +129,31 @@ class GamePlayManager : public engine::Component, public BoardListener {
     // A triple vanished: the score bar gains (StarGroup::AddScore).
     void AddScore() override;
 
+    // ---- The booster buttons ----
+
+    // The buttons' tap handlers. A tap whose handler comes once the level is no longer being
+    // played (won, lost or paused while the tap's animation ran) is ignored.
+    void TouchUndo();
+    void TouchSuggest();
+    void TouchShuffle();
+    // Redraws the three badges from the stored counts: the number, or the plus badge at 0.
+    void SetUpdate_CountItem();
+    // A booster was bought or granted: the badges are redrawn.
+    void SetFreeItem_Success();
+    // The booster popups; the state is SHOP while one is open.
+    void OpenBuyItemPopup(ITEMHELP_TYPE itemHelpType);
+    void OpenFreeItemPopup(ITEMHELP_TYPE itemHelpType);
+    // The coin shop (does not change the state).
+    void OpenShopPopup();
+    // A popup that paused play has closed: play goes on.
+    void SetUnPause();
+    // The button, unlock level and badge parts of a booster.
+    QNUIButton* BoosterButton(ITEMHELP_TYPE type) const;
+    static int UnlockLevel(ITEMHELP_TYPE type);
+
+    const char* InspectName() const override { return "GamePlayManager"; }
+    void Inspect(nlohmann::json& fields) const override;
+
     // The first tutorial's overlay.
     void ShowTut1();
     // Hands the bar's world position to the board (nothing without a board).
@@ -139,6 +177,13 @@ class GamePlayManager : public engine::Component, public BoardListener {
     engine::Vec3 SlotWorldPosition() const;
     // Finishing or re-enabling the controls that exist on this screen.
     void SetFinishedGame();
+    // Attaches the booster buttons' handlers; locks them by level (InitViews).
+    void AttachBoosterHandlers();
+    void LockBoostersByLevel();
+    // Whether a booster tap is handled now (the level is being played); see TouchUndo.
+    bool TakesBoosterTaps();
+    // One badge of SetUpdate_CountItem.
+    void UpdateBadge(ITEMHELP_TYPE type);
 };
 
 }  // namespace game

@@ -18,6 +18,8 @@
 #include "game/board/BoardLayers.h"
 #include "game/board/GameLevelManager.h"
 #include "game/board/LevelFile.h"
+#include "game/play/ButtonItemLockManager.h"
+#include "game/play/BuyItemPopup.h"
 #include "game/play/GamePlayManager.h"
 #include "game/play/StarGroup.h"
 #include "game/scenes/board/LevelBoard.h"
@@ -87,6 +89,67 @@ void BuildHeader(GameObject* canvas, GamePlayManager* play) {
         stars->listStars.push_back(kit::Image(
             b, {.name = "Star", .place = {.size = {96, 96}}, .sprite = "UI/stars/star_on"}));
     play->starGroup = stars;
+}
+
+struct BoosterParts {
+    QNUIButton* button;
+    engine::ui::Text* count;
+    GameObject* plus;
+    GameObject* badge;
+};
+
+// A booster button on the footer: its picture, the lock mark over it (shown below the unlock
+// level), and at its top right the count badge with the number, or the plus badge at 0.
+BoosterParts BuildBooster(Transform* footer, const char* name, float x, const char* icon) {
+    QNUIButton* button = kit::Button(footer, {.name = name,
+                                              .place = {.position = {x, 6}, .size = {200, 200}},
+                                              .sprite = "UI/boosters/booster_button",
+                                              .sliced = false,
+                                              .icon = icon,
+                                              .iconSize = {128, 128}});
+    kit::View(&button->gameObject(), {.show = "Show/PopIn", .hide = ""});
+    Transform* b = &button->transform();
+    Image* lockMark = kit::Image(b, {.name = "Lock",
+                                     .place = {.position = {0, -6}, .size = {96, 96}},
+                                     .sprite = "UI/boosters/lock",
+                                     .preserveAspect = true});
+    Image* badge = kit::Image(b, {.name = "CountBadge",
+                                  .place = {.position = {66, 66}, .size = {76, 76}},
+                                  .sprite = "UI/boosters/badge_count",
+                                  .preserveAspect = true});
+    engine::ui::Text* count = kit::Label(&badge->transform(), {.name = "Count",
+                                                               .place = {.size = {76, 76}},
+                                                               .text = "0",
+                                                               .fontSize = 40,
+                                                               .font = kit::TITLE_FONT});
+    Image* plus = kit::Image(b, {.name = "Plus",
+                                 .place = {.position = {66, 66}, .size = {76, 76}},
+                                 .sprite = "UI/boosters/badge_plus",
+                                 .preserveAspect = true});
+    plus->gameObject().SetActive(false);
+    auto* lock = button->gameObject().AddComponent<ButtonItemLockManager>();
+    lock->listObj_Locks.push_back(&lockMark->gameObject());
+    lock->listObj_Opens.push_back(&badge->gameObject());
+    return {button, count, &plus->gameObject(), &badge->gameObject()};
+}
+
+void BuildBoosters(GameObject* footer, GamePlayManager* play) {
+    Transform* f = &footer->transform();
+    BoosterParts undo = BuildBooster(f, "BtnUndo", -300, "UI/boosters/booster_undo");
+    BoosterParts hint = BuildBooster(f, "BtnSuggest", 0, "UI/boosters/booster_hint");
+    BoosterParts shuffle = BuildBooster(f, "BtnShuffle", 300, "UI/boosters/booster_shuffle");
+    play->btnUndo = undo.button;
+    play->txtUndoCount = undo.count;
+    play->txtUndoAdd = undo.plus;
+    play->objUndoBG = undo.badge;
+    play->btnSuggest = hint.button;
+    play->txtSuggestCount = hint.count;
+    play->txtSuggestAdd = hint.plus;
+    play->objSuggestBG = hint.badge;
+    play->btnShuffle = shuffle.button;
+    play->txtShuffleCount = shuffle.count;
+    play->txtShuffleAdd = shuffle.plus;
+    play->objShuffleBG = shuffle.badge;
 }
 
 }  // namespace
@@ -190,10 +253,12 @@ void BuildPlayScene() {
                                                 .color = engine::Color{1, 1, 1, 0.85f}});
     GameObject* footer = &footerImage->gameObject();
     play->bgFooter = footer;
+    BuildBoosters(footer, play);
 
     GameObject* lock = kit::Blocker(&canvas->transform(), "LockGroup");
     play->lockGroup = lock;
 
+    BuildBuyItemPopup(&canvas->transform());
     // The level screen's notices ("Not enough Coin!", "Buy Success!") float over everything.
     BuildNotificationPopup(&canvas->transform());
 }

@@ -9,8 +9,11 @@
 //     Header         the caption "Level: {0}" on its pill and the star bar (StarGroup)
 //     SlotPlace      slotBGTranform: where the bar of seven places stands, 386 canvas units
 //                    above the bottom edge, just above the footer
-//     Footer         bgFooter: the panel the booster buttons will stand on
+//     Footer         bgFooter: the panel the booster buttons stand on
+//       BtnUndo, BtnSuggest, BtnShuffle   the boosters: picture, Lock (ButtonItemLockManager),
+//                    CountBadge/Count (objXBG, txtXCount) and Plus (txtXAdd) at count 0
 //     LockGroup      a clear full-screen image that swallows taps until play starts
+//     BuyItemPopup   the purchase popup (closed until a booster with none left is tapped)
 //   GamePlayManager  the controller
 //
 // The board is centred between the star bar and the bar, so taller screens share their extra

@@ -1,0 +1,157 @@
+#include "game/play/BuyItemPopup.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/data/Config.h"
+#include "game/play/GamePlayManager.h"
+#include "game/screens/meta/NotificationPopup.h"
+#include "game/screens/meta/audio/SoundManager.h"
+#include "game/services/GameHub.h"
+#include "game/ui/QNUIButton.h"
+#include "game/ui/QNUIView.h"
+#include "game/ui/SceneKit.h"
+
+namespace game {
+
+namespace {
+
+void Notify(const char* text) {
+    if (auto* notices = NotificationPopup::instance.Get())
+        notices->AddNotification(text);
+    else
+        engine::Log(engine::Str("BuyItemPopup: no notice on this screen for \"", text, "\""));
+}
+
+void ShowLater(engine::Sequence& timeline, float at, engine::Ref<QNUIButton> button) {
+    timeline.InsertCallback(at, [button] {
+        if (auto* b = button.Get()) {
+            if (auto* view = b->gameObject().GetComponent<QNUIView>())
+                view->ShowView();
+            else
+                b->gameObject().SetActive(true);
+        }
+    });
+}
+
+}  // namespace
+
+void BuyItemPopup::Awake() {
+    Popup<BuyItemPopup>::Awake();
+    if (auto* buy = btnWatchAds.Get())
+        buy->OnPointerClickCallBack_Completed.AddListener([this] { TouchBuyItem(); }, this);
+}
+
+void BuyItemPopup::OnDestroy() {
+    if (auto* buy = btnWatchAds.Get())
+        buy->OnPointerClickCallBack_Completed.RemoveListenersOf(this);
+    PopupBase::OnDestroy();
+}
+
+void BuyItemPopup::OpenBuyItemPopup(ITEMHELP_TYPE itemType) {
+    configItemShop = {.shopItemType = Config::ConvertItemHelpTypeToShopItem(itemType),
+                      .countItem = 1,
+                      .price = Config::COIN_PRICE_ITEM};
+    if (auto* image = icon.Get()) {
+        switch (itemType) {
+            case ITEMHELP_TYPE::SHUFFLE:
+                image->sprite = sprite_Shuffle;
+                break;
+            case ITEMHELP_TYPE::SUGGEST:
+                image->sprite = sprite_Suggest;
+                break;
+            case ITEMHELP_TYPE::UNDO:
+                image->sprite = sprite_Undo;
+                break;
+        }
+        image->SetNativeSize();
+    }
+    if (auto* count = txtCount.Get()) count->SetText(std::to_string(configItemShop.countItem));
+    Open();
+}
+
+void BuyItemPopup::OnOpen() {
+    if (auto* sound = GameHub::SoundIfAny()) sound->PlaySound_Popup();
+    // The panel is showing (Open); the buttons follow it in.
+    if (auto* buy = btnWatchAds.Get()) {
+        buy->gameObject().SetActive(false);
+        buy->SetInteractable(true);
+    }
+    if (auto* close = btnClose.Get()) close->gameObject().SetActive(false);
+    engine::Sequence timeline = engine::Tweens::CreateSequence();
+    timeline.SetTarget(&gameObject());
+    ShowLater(timeline, SHOW_BUY_AT, btnWatchAds);
+    ShowLater(timeline, SHOW_CLOSE_AT, btnClose);
+}
+
+void BuyItemPopup::TouchBuyItem() {
+    if (!IsOpen()) return;
+    if (Config::currCoin < configItemShop.price) {
+        Notify(NOT_ENOUGH_COIN);
+        if (auto* play = GamePlayManager::instance.Get()) play->OpenShopPopup();
+        return;
+    }
+    Config::SetCoin(Config::currCoin - configItemShop.price);
+    Config::BuySucces_ItemShop(configItemShop);
+    if (auto* play = GamePlayManager::instance.Get()) play->SetFreeItem_Success();
+    Notify(BUY_SUCCESS);
+}
+
+void BuyItemPopup::OnClosed(const std::string&) {
+    if (auto* play = GamePlayManager::instance.Get()) play->SetUnPause();
+}
+
+void BuyItemPopup::Inspect(nlohmann::json& fields) const {
+    PopupBase::Inspect(fields);
+    fields["item"] = ToString(configItemShop.shopItemType);
+    fields["count"] = configItemShop.countItem;
+    fields["price"] = configItemShop.price;
+}
+
+BuyItemPopup* BuildBuyItemPopup(engine::Transform* parent) {
+    return kit::BuildPopup<BuyItemPopup>(
+        parent, {.name = "BuyItemPopup", .panelSize = {860, 920}, .title = "Booster"},
+        [](BuyItemPopup& popup, const kit::PopupParts& parts) {
+            engine::Transform* c = &parts.content->transform();
+            popup.sprite_Undo = engine::Sprites::Load("UI/boosters/booster_undo");
+            popup.sprite_Suggest = engine::Sprites::Load("UI/boosters/booster_hint");
+            popup.sprite_Shuffle = engine::Sprites::Load("UI/boosters/booster_shuffle");
+            kit::Image(c, {.name = "Glow",
+                           .place = {.position = {0, 130}, .size = {300, 300}},
+                           .sprite = "UI/boosters/booster_button",
+                           .preserveAspect = true});
+            popup.icon = kit::Image(c, {.name = "Icon",
+                                        .place = {.position = {0, 136}, .size = {128, 128}},
+                                        .sprite = "UI/boosters/booster_undo",
+                                        .preserveAspect = true});
+            popup.icon->gameObject().transform().SetLocalScale({1.6f, 1.6f, 1});
+            popup.txtCount = kit::Label(c, {.name = "TxtCount",
+                                            .place = {.position = {110, 20}, .size = {160, 90}},
+                                            .text = "1",
+                                            .fontSize = 64,
+                                            .font = kit::TITLE_FONT,
+                                            .color = kit::INK});
+            kit::Label(c, {.name = "TxtOffer",
+                           .place = {.position = {0, -90}, .size = {720, 90}},
+                           .text = "One more booster",
+                           .fontSize = 46,
+                           .color = kit::INK});
+            popup.btnWatchAds = kit::Button(
+                c, {.name = "BtnBuy",
+                    .place = {.anchor = {0.5f, 0}, .position = {0, 110}, .size = {420, 150}},
+                    .caption = std::to_string(Config::COIN_PRICE_ITEM)});
+            kit::Image(&popup.btnWatchAds->transform(),
+                       {.name = "Coin",
+                        .place = {.position = {-120, 4}, .size = {80, 80}},
+                        .sprite = "UI/coins/coin",
+                        .preserveAspect = true});
+            kit::View(&popup.btnWatchAds->gameObject(), {.show = "Show/PopIn", .hide = ""});
+            if (parts.btnClose)
+                kit::View(&parts.btnClose->gameObject(), {.show = "Show/PopIn", .hide = ""});
+        });
+}
+
+}  // namespace game
