@@ -101,6 +101,13 @@ void BuyItemPopup::TouchBuyItem() {
 }
 
 void BuyItemPopup::OnClosed(const std::string&) {
+    // Play resumes only if the popup's pause still holds: a win or a loss that the board
+    // reported while the popup was open (tiles were still flying) stands.
+    if (Config::gameState != GAME_STATE::SHOP) {
+        engine::Log(engine::Str("BuyItemPopup: closed with the level in ",
+                                ToString(Config::gameState), "; play does not resume"));
+        return;
+    }
     if (auto* play = GamePlayManager::instance.Get()) play->SetUnPause();
 }
 

@@ -7,7 +7,9 @@
 // too few coins shows "Not enough Coin!" and opens the coin shop over it; otherwise the price
 // is paid, one booster is granted, the badges are redrawn and "Buy Success!" shows. The popup
 // stays open after a purchase, so the player can buy again. A buy tap whose handler comes
-// after the close has started buys nothing.
+// after the close has started buys nothing. Closing resumes play only while the state is still
+// SHOP: a win or loss the board reported meanwhile (a tile still flying when the popup opened)
+// is not turned back into PLAYING.
 #pragma once
 
 #include "engine/core/GameObject.h"

@@ -242,4 +242,18 @@ TEST_F(BoostersTest, ATapWhoseHandlerComesAfterTheWinChangesNothing) {
     EXPECT_EQ(Booster("SHUFFLE")["interactable"], false);
 }
 
+// The purchase popup can open while the last tiles still fly; the win they bring must stand
+// when the popup closes.
+TEST_F(BoostersTest, AWinReportedWhileThePopupIsOpenStandsWhenItCloses) {
+    Start(4, 0);
+    Tap(UNDO);
+    Headless::Advance(1.2);
+    ASSERT_EQ(PopupState(), "open");
+    Play()->SetGameWin();  // as the board reports it
+    Tap(CLOSE);
+    Headless::Advance(1);
+    EXPECT_EQ(PopupState(), "closed");
+    EXPECT_EQ(Config::gameState, GAME_STATE::WIN);
+}
+
 }  // namespace
