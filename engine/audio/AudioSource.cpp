@@ -25,7 +25,7 @@ void AudioSource::Play() {
         std::erase_if(voices, [&](const Voice& v) { return v.id == trackVoice; });
         trackVoice = 0;
     }
-    trackVoice = Start(clip, 1, loop, false);
+    trackVoice = StartVoice(clip, 1, loop, false);
 }
 
 void AudioSource::Stop() {
@@ -45,7 +45,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
                        " while switched off"));
         return;
     }
-    Start(oneShot, volumeScale, false, true);
+    StartVoice(oneShot, volumeScale, false, true);
 }
 
 bool AudioSource::IsPlaying() const {
@@ -80,7 +80,8 @@ float AudioSource::Clamped(float scale) const {
     return std::clamp(volume * scale, 0.0f, 1.0f);
 }
 
-VoiceId AudioSource::Start(const AudioClipPtr& sound, float scale, bool looping, bool oneShot) {
+VoiceId AudioSource::StartVoice(const AudioClipPtr& sound, float scale, bool looping,
+                                bool oneShot) {
     // An empty clip stands for a missing asset, already reported when it was loaded.
     if (!sound || sound->Empty()) return 0;
     ApplyVolume();

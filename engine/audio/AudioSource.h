@@ -61,7 +61,7 @@ class AudioSource : public Component {
         float scale;  // the one-shot's scale; 1 for the clip
     };
     float Clamped(float scale) const;
-    VoiceId Start(const AudioClipPtr& sound, float scale, bool looping, bool oneShot);
+    VoiceId StartVoice(const AudioClipPtr& sound, float scale, bool looping, bool oneShot);
     void ApplyVolume();
     void Prune();
 
