@@ -16,6 +16,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Gallery.h"
 #include "engine/ui/RectTransform.h"
+#include "game/scenes/ads/AdsGallery.h"
+#include "game/scenes/start/GameStart.h"
 
 using namespace engine;
 
@@ -189,6 +191,9 @@ void BuildGallery() {
         rect->SetAnchoredPosition({8, -8});
         panel->SetLocalScale({WIDGET_PANEL_SCALE, WIDGET_PANEL_SCALE, 1});
     }
+
+    // The ad formats, shown by the game's own ad managers on the house ads once started.
+    game::BuildAdsGallery([] { game::CreateGameServices(); });
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // and by developers checking a platform. It shows sprites on several sorting layers (a
 // backdrop, two floors of tiles with shades, a bar with a tile in it), a caption in the
 // game's font, a solid orange probe patch at a known place, and a button tile that changes
-// its picture and colour on every tap.
+// its picture and colour on every tap; a column of buttons showing each ad format
+// (game/scenes/ads/AdsGallery.h), whose "Start ads" builds the service hub when none exists.
 #pragma once
 
 namespace tileorchard {

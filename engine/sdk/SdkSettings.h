@@ -50,7 +50,9 @@ struct SdkSettings {
     // What the house interstitial and app-open cards promote, one text each, taken in turn.
     std::vector<std::string> houseFeatures{};
 
-    bool consentRequired = true;      // the consent form is shown until answered
+    // The consent form is shown until answered. Off by default (tests and tools that install
+    // no settings); the shipped settings file turns it on.
+    bool consentRequired = false;
     bool consentUpdateFails = false;  // the consent information cannot be fetched
 
     double analyticsCheckSeconds = 0.2;              // the first service's dependency check

@@ -66,7 +66,7 @@ void AppOpenAdPresenter::Subscribe() {
         ad.onFullScreenContentClosed.AddListener([] { Report("appopenad_closed"); });
     subscriptions.failed =
         ad.onFullScreenContentFailed.AddListener([](const engine::sdk::AdError& error) {
-            engine::LogError("ADS. AppOpenAd failed to show: " + error.message);
+            engine::LogWarning("ADS. AppOpenAd failed to show: " + error.message);
             Report("appopenad_failed");
         });
 }

@@ -74,7 +74,7 @@ void GameAdsManager::SubscribeInterstitial() {
         owner);
     _interstitialAd->onLoadFailed.AddListener(
         [this](const AdError& error) {
-            engine::LogError("ADS. InterstitialAd load failed: " + error.message);
+            AdsLog("InterstitialAd load failed: " + error.message);
             if (_interLoadRetryCount < INTER_MAX_RETRIES) StartRoutine(RetryLoadInterstitial());
         },
         owner);

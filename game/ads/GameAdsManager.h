@@ -28,6 +28,10 @@ namespace game {
 
 using AdCallback = std::function<void(AdResultState)>;
 
+// The banner's height at the bottom of the screen, in canvas units of the 1080 x 1920
+// reference (a 36-point strip on a 360-point-wide phone): screens keep their controls above it.
+inline constexpr float BANNER_HEIGHT = 110.0f;
+
 class GameAdsManager : public engine::Component {
   public:
     // The name reported as the ad platform of impression revenue.

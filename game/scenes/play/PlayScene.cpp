@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/GameAdsManager.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/GameLevelManager.h"
 #include "game/board/LevelFile.h"
@@ -244,13 +245,15 @@ void BuildPlayScene() {
         return {world.x, world.y, 0};
     };
 
-    Image* footerImage =
-        kit::SlicedImage(&canvas->transform(), {.name = "Footer",
-                                                .place = {.anchor = {0.5f, 0.0f},
-                                                          .position = {0, FOOTER_HEIGHT / 2 + 16},
-                                                          .size = {1040, FOOTER_HEIGHT}},
-                                                .sprite = "UI/panels/panel_inner",
-                                                .color = engine::Color{1, 1, 1, 0.85f}});
+    // The footer keeps clear of the banner along the bottom edge.
+    Image* footerImage = kit::SlicedImage(
+        &canvas->transform(),
+        {.name = "Footer",
+         .place = {.anchor = {0.5f, 0.0f},
+                   .position = {0, BANNER_HEIGHT + FOOTER_GAP + FOOTER_HEIGHT / 2},
+                   .size = {1040, FOOTER_HEIGHT}},
+         .sprite = "UI/panels/panel_inner",
+         .color = engine::Color{1, 1, 1, 0.85f}});
     GameObject* footer = &footerImage->gameObject();
     play->bgFooter = footer;
     BuildBoosters(footer, play);

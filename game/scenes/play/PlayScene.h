@@ -31,7 +31,9 @@ namespace game {
 inline constexpr const char* PLAY_SCENE_NAME = "Play";
 // Canvas units from the bottom edge to the bar's centre, and the footer's height.
 inline constexpr float SLOT_PLACE_FROM_BOTTOM = LevelScreenLayout::SLOT_PLACE_FROM_BOTTOM;
-inline constexpr float FOOTER_HEIGHT = 250.0f;
+inline constexpr float FOOTER_HEIGHT = 196.0f;
+// The footer stands above the ad banner's strip (BANNER_HEIGHT, game/ads) with this gap.
+inline constexpr float FOOTER_GAP = 8.0f;
 
 // What the next load of "Play" plays, beside the controller's own level choice.
 struct PlaySceneOptions {

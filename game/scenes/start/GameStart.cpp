@@ -1,10 +1,12 @@
 #include "game/scenes/start/GameStart.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "game/ads/AdsServices.h"
 #include "game/data/Config.h"
+#include "game/scenes/ads/AdOverlays.h"
 #include "game/scenes/gallery/KitGallery.h"
 #include "game/scenes/play/PlayScene.h"
 #include "game/scenes/prototype/PrototypeScene.h"
@@ -16,6 +18,17 @@ void RegisterGameScenes() {
     RegisterPlayScene();
     prototype::RegisterPrototypeScenes();
     RegisterKitGalleryScene();
+}
+
+void CreateGameServices() {
+    if (GameHub::One()) return;
+    // Within a scene's build the hub wakes only when the build ends: take it from its object.
+    engine::GameObject* root = CreateGameHub();
+    GameHub* hub = root ? root->GetComponent<GameHub>() : nullptr;
+    if (hub && !root->IsDestroying()) {
+        CreateAdsServices(*hub);
+        CreateAdOverlay(&hub->gameObject().transform());
+    }
 }
 
 bool StartGame(const GameStartOptions& options) {
@@ -36,10 +49,7 @@ bool StartGame(const GameStartOptions& options) {
     Config::GetLevelStar();
     Config::FollowStoreChanges();
 
-    if (!GameHub::One()) {
-        CreateGameHub();
-        if (GameHub* hub = GameHub::One()) CreateAdsServices(*hub);
-    }
+    CreateGameServices();
     if (Config::isMusic)
         if (auto* music = GameHub::MusicIfAny()) music->PlayMusicBG();
 

@@ -27,6 +27,10 @@ struct GameStartOptions {
     std::string levelFile;
 };
 
+// Builds the service hub with its players, analytics and ad managers and the ads' overlay,
+// unless a hub exists already. StartGame calls it; so does a scene run on its own (the
+// gallery) that shows ads.
+void CreateGameServices();
 // Registers the game's scenes with the scene manager (safe to repeat): "Play", and the
 // prototype board's "Prototype" and "PrototypeAd", which the game's flow never loads.
 void RegisterGameScenes();

@@ -136,6 +136,37 @@ struct DesktopPlayTest : ::testing::Test {
         return {};
     }
 
+    // The first start asks for consent over the level screen: waits for the form to be open
+    // and taps Accept (or Decline), then waits for it to close.
+    void AnswerConsentForm(bool accept) {
+        const std::string button =
+            accept ? "ConsentForm/popup/Content/BtnAccept" : "ConsentForm/popup/Content/BtnDecline";
+        std::vector<double> rect;
+        WaitFor(
+            [&](const Board& b) {
+                bool open = false;
+                for (const auto& object : b.scene["objects"]) {
+                    std::string path = object.value("path", "");
+                    if (path.ends_with("AdOverlay/ConsentForm") && object.contains("fields"))
+                        open = object["fields"]["Popup"].value("state", "") == "open";
+                    if (path.ends_with(button) && object.contains("rect"))
+                        rect = object["rect"].get<std::vector<double>>();
+                }
+                return open && rect.size() == 4;
+            },
+            "the consent form");
+        if (HasFailure()) return;
+        game->Send("tap " + std::to_string(rect[0] + rect[2] / 2) + " " +
+                   std::to_string(rect[1] + rect[3] / 2));
+        WaitFor(
+            [](const Board& b) {
+                for (const auto& object : b.scene["objects"])
+                    if (object.value("path", "").ends_with("AdOverlay/ConsentForm")) return false;
+                return true;
+            },
+            "the consent form closing");
+    }
+
     // Taps tiles chosen by `choose` until the game leaves PLAYING; the number of taps.
     int PlayOut(const Strategy& choose) {
         int taps = 0;
@@ -184,6 +215,7 @@ TEST_F(DesktopPlayTest, SeededLevelWonByMatchingAndTheNextStartShowsTheUnlockedL
     ASSERT_FALSE(HasFailure());
     int tiles = start.fields["tilesOnBoard"];
     EXPECT_GT(tiles, 0);
+    AnswerConsentForm(true);
     game->Send("screenshot " + (dir / "win-start.png").string());
 
     int taps = PlayOut(Matching);
@@ -218,6 +250,7 @@ TEST_F(DesktopPlayTest, SeededLevelLostByFillingTheBarWithoutATriple) {
     }
     WaitFor([](const Board& b) { return b.GameState() == "PLAYING"; }, "play");
     ASSERT_FALSE(HasFailure());
+    AnswerConsentForm(false);
     int taps = PlayOut(NeverMatching);
     Board end = WaitFor([](const Board& b) { return b.GameState() != "PLAYING"; }, "the end");
     game->Send("screenshot " + (dir / "lose-end.png").string());

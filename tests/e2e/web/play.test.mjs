@@ -12,7 +12,17 @@ import assert from "node:assert/strict";
 import { resolve } from "node:path";
 import { mkdirSync } from "node:fs";
 
-import { PHONE, RATIO, REPO, describeScene, frames, openPage as open, startBrowser, stopBrowser } from "./harness.mjs";
+import {
+  PHONE,
+  RATIO,
+  REPO,
+  answerConsentForm,
+  describeScene,
+  frames,
+  openPage as open,
+  startBrowser,
+  stopBrowser,
+} from "./harness.mjs";
 
 const ARTEFACTS = process.env.TILE_WEB_ARTEFACTS || resolve(REPO, "build/web/artefacts");
 // Frames to wait for one state change (the entrance, a flight, the end of the level).
@@ -113,6 +123,7 @@ describe("the level screen in the browser", () => {
     try {
       const { page, problems, lines } = await openPage(context, "?level=3&seed=11");
       const start = await waitForBoard(page, ({ board }) => board.gameState === "PLAYING", "play starting");
+      await answerConsentForm(page, true);
       // The level screen draws from the start package alone: nothing it reads is pending.
       assert.ok(!lines.some((l) => l.includes("still downloading")), lines.join("\n"));
       assert.equal(start.scene.scene, "Play");
@@ -139,6 +150,7 @@ describe("the level screen in the browser", () => {
     try {
       const { page, problems } = await openPage(context, "?level=6&seed=5");
       await waitForBoard(page, ({ board }) => board.gameState === "PLAYING", "play starting");
+      await answerConsentForm(page, false);
       const taps = await playOut(page, losingChoice);
       const end = await waitForBoard(page, ({ board }) => board.gameState !== "PLAYING", "the end");
       await page.screenshot({ path: resolve(ARTEFACTS, "play-lose-end.png") });

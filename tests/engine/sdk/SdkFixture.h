@@ -42,6 +42,7 @@ class SdkFixture : public ::testing::Test {
         s.noRewardCloseSeconds = 2;
         s.analyticsCheckSeconds = 1;
         s.houseFeatures = {"Spin", "Chest"};
+        s.consentRequired = true;
         return s;
     }
     void Advance(double seconds) {

@@ -73,6 +73,7 @@ class AdsTest : public ::testing::Test {
         s.rewardedSeconds = 1;
         s.noRewardCloseSeconds = 0.3;
         s.analyticsCheckSeconds = 0.1;
+        s.consentRequired = true;
         s.debug = {"d3bugk3y", "d3bugb4nn3r00001", "d3bug1nt3r000001",
                    "ho-app-pub-0000000000000000/0000000001"};
         s.testDeviceIds = {"EMULATOR", "5A1C0E3F9B7D42E68C0F1A2B3C4D5E6F"};

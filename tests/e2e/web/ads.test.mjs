@@ -1,0 +1,132 @@
+// The house ads in the browser: the gallery's ad buttons tapped by touch, the consent form
+// answered by touch, the rewarded video played to its reward (?ads=ready) or not available at
+// all (?ads=none), and the analytics ring in localStorage read back.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+
+import {
+  PHONE,
+  RATIO,
+  answerConsentForm,
+  describeScene,
+  frames,
+  openPage as open,
+  startBrowser,
+  stopBrowser,
+} from "./harness.mjs";
+
+let session;
+let browser;
+
+before(async () => {
+  session = await startBrowser();
+  browser = session.browser;
+});
+
+after(async () => {
+  await stopBrowser(session);
+});
+
+const openPage = (context, query) => open(session, context, query);
+const RING_KEY = "tile-orchard-analytics";
+
+function find(scene, suffix) {
+  return scene.objects.find((o) => o.path.endsWith(suffix));
+}
+
+async function tap(page, suffix) {
+  const object = find(await describeScene(page), suffix);
+  assert.ok(object && object.rect, `no ${suffix} on screen`);
+  const [x, y, width, height] = object.rect.map((v) => v / RATIO);
+  await page.touchscreen.tap(x + width / 2, y + height / 2);
+}
+
+// Waits (up to `seconds` of real time) until `check(scene)` holds; returns that scene.
+async function waitFor(page, check, what, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  let scene;
+  while (Date.now() < end) {
+    scene = await describeScene(page);
+    if (check(scene)) return scene;
+    await frames(page, 2);
+  }
+  assert.fail(`${what} never happened; ads: ${JSON.stringify(find(scene, "AdOverlay")?.fields)}`);
+}
+
+const status = (scene) => find(scene, "AdsGallery")?.fields?.AdsGallery?.status;
+const ads = (scene) => find(scene, "AdOverlay")?.fields?.AdOverlay;
+
+async function ring(page) {
+  const text = await page.evaluate((key) => window.localStorage.getItem(key), RING_KEY);
+  return text ? JSON.parse(text).map((line) => JSON.parse(line)) : [];
+}
+
+describe("house ads in the browser", () => {
+  test("with ?ads=ready an interstitial closes and a rewarded video plays to its reward", async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      const { page, problems } = await openPage(context, "?scene=Gallery&ads=ready");
+      await tap(page, "AdsGallery/Panel/BtnStart");
+      await answerConsentForm(page, true);
+      await waitFor(page, (s) => ads(s)?.ads?.rewarded?.ready, "a rewarded video loading");
+      assert.equal(ads(await describeScene(page)).ads.mode, "ready");
+
+      // An interstitial first: a rewarded request keeps interstitials away for 30 s.
+      await tap(page, "AdsGallery/Panel/BtnInterstitial");
+      await waitFor(page, (s) => ads(s)?.ads?.showing?.canClose, "the interstitial's countdown");
+      await frames(page, 30);  // the card's pop-in has settled
+      await tap(page, "AdCard/popup/BtnClose");
+      await waitFor(page, (s) => status(s) === "Interstitial: SUCCESS", "the interstitial closing");
+      await waitFor(page, (s) => !ads(s)?.cardOpen, "the card closing");
+
+      await tap(page, "AdsGallery/Panel/BtnRewarded");
+      const playing = await waitFor(page, (s) => ads(s)?.cardOpen, "the rewarded card");
+      assert.equal(ads(playing).ads.showing.format, "rewarded");
+      const done = await waitFor(page, (s) => status(s) === "Rewarded: SUCCESS", "the reward");
+      assert.equal(find(done, "AdsGallery").fields.AdsGallery.rewardedSuccesses, 1);
+
+      // The analytics ring in localStorage holds the events, in order, with their services.
+      const events = await ring(page);
+      const names = events.map((e) => `${e.service}:${e.name}`);
+      assert.ok(names.includes("second:Ads_Rewarded"), names.join(" "));
+      assert.ok(names.includes("first:Ads_Rewarded"), names.join(" "));
+      const inter = events.find((e) => e.service === "first" && e.name === "Ads_Inter");
+      assert.deepEqual(inter.params.map((p) => p.name), ["CurentLevel"]);
+      const revenue = events.filter((e) => e.service === "first" && e.name === "ad_revenue");
+      assert.ok(revenue.length >= 2, "banner, rewarded and interstitial impressions");
+      assert.deepEqual(revenue[0].params.map((p) => p.name),
+                       ["ad_platform", "ad_source", "ad_unit_name", "ad_format", "currency", "value"]);
+      // Inspection shows the last events too.
+      const recent = ads(await describeScene(page)).analytics.recent.map((e) => e.name);
+      assert.ok(recent.includes("Ads_Inter"));
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("with ?ads=none no video is available and nothing is shown", async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      const { page, problems } = await openPage(context, "?scene=Gallery&ads=none");
+      await tap(page, "AdsGallery/Panel/BtnStart");
+      await answerConsentForm(page, false);
+      await waitFor(page, (s) => ads(s)?.ads?.mediationStarted, "the mediation starting");
+      await frames(page, 60);  // loads have had their time and failed
+      await tap(page, "AdsGallery/Panel/BtnRewarded");
+      await waitFor(page, (s) => status(s) === "No Video Available!", "the notice");
+      await tap(page, "AdsGallery/Panel/BtnInterstitial");
+      const after = await waitFor(page, (s) => status(s) === "Interstitial: not now", "the refusal");
+      assert.equal(ads(after).cardOpen, false);
+      assert.equal(ads(after).ads.banner.visible, false);
+      assert.equal(ads(after).consent.answer, "declined");
+      assert.equal(ads(after).ads.networkStarted, false, "declined: no app-open network");
+      const events = await ring(page);
+      assert.ok(!events.some((e) => e.name === "Ads_Rewarded"));
+      assert.ok(!events.some((e) => e.service === "first"), "declined: no first-service events");
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
