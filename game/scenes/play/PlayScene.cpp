@@ -246,14 +246,14 @@ void BuildPlayScene() {
     };
 
     // The footer keeps clear of the banner along the bottom edge.
-    Image* footerImage = kit::SlicedImage(
-        &canvas->transform(),
-        {.name = "Footer",
-         .place = {.anchor = {0.5f, 0.0f},
-                   .position = {0, BANNER_HEIGHT + FOOTER_GAP + FOOTER_HEIGHT / 2},
-                   .size = {1040, FOOTER_HEIGHT}},
-         .sprite = "UI/panels/panel_inner",
-         .color = engine::Color{1, 1, 1, 0.85f}});
+    Image* footerImage =
+        kit::SlicedImage(&canvas->transform(),
+                         {.name = "Footer",
+                          .place = {.anchor = {0.5f, 0.0f},
+                                    .position = {0, BANNER_HEIGHT + FOOTER_GAP + FOOTER_HEIGHT / 2},
+                                    .size = {1040, FOOTER_HEIGHT}},
+                          .sprite = "UI/panels/panel_inner",
+                          .color = engine::Color{1, 1, 1, 0.85f}});
     GameObject* footer = &footerImage->gameObject();
     play->bgFooter = footer;
     BuildBoosters(footer, play);
