@@ -292,6 +292,7 @@ TEST_F(DesktopPlayTest, ALevelFileLeavesTheProgressStoreUntouchedUnlessADataDirI
             return true;
         }
         WaitFor([](const Board& b) { return b.GameState() == "PLAYING"; }, "play");
+        AnswerConsentForm(true);  // asked on every run: the store is thrown away
         PlayOut(Matching);
         Board end = WaitFor([](const Board& b) { return b.GameState() != "PLAYING"; }, "the end");
         EXPECT_EQ(end.GameState(), "WIN");
