@@ -77,7 +77,8 @@ describe("house ads in the browser", () => {
       await frames(page, 30);  // the card's pop-in has settled
       await tap(page, "AdCard/popup/BtnClose");
       await waitFor(page, (s) => status(s) === "Interstitial: SUCCESS", "the interstitial closing");
-      await waitFor(page, (s) => !ads(s)?.cardOpen, "the card closing");
+      // Until its hide has ended the closing card's lock still covers the screen.
+      await waitFor(page, (s) => !find(s, "AdOverlay/AdCard"), "the card closing");
 
       await tap(page, "AdsGallery/Panel/BtnRewarded");
       const playing = await waitFor(page, (s) => ads(s)?.cardOpen, "the rewarded card");
