@@ -70,6 +70,11 @@ TEST_F(DesktopBoostersTest, ShufflesSpentThenOneBoughtForCoinsAndASecondRefused)
         FAIL() << "the program ended (" << code << "): " << ReadText(logFile);
     }
     ASSERT_EQ(State(*scene), "PLAYING");
+    // The first start asks for consent over the level screen.
+    Tap(*scene, "GameHub/AdOverlay/ConsentForm/popup/Content/BtnAccept");
+    scene = Scene(1.5);
+    ASSERT_TRUE(scene);
+    ASSERT_EQ(Find(*scene, "GameHub/AdOverlay/ConsentForm"), nullptr) << "the form is answered";
     EXPECT_EQ(Booster(*scene, "SHUFFLE")["count"], 4);
     EXPECT_EQ(Booster(*scene, "SHUFFLE")["locked"], false);
     const std::string shuffle = "Canvas/Footer/BtnShuffle";
