@@ -101,6 +101,10 @@ enum class AdResultState : int {
     FAIL = 1,
 };
 
+// The scenes the game's flow loads by name.
+inline constexpr const char* SCENE_MENU = "Menu";
+inline constexpr const char* SCENE_PLAY = "Play";
+
 // The value's own name ("ITEM_7", "MOVE_TO_SLOT", "fruits"); a value outside the enumeration
 // (a number cast in by mistake) gives its decimal number instead, so it never collides with a
 // real name when used as a key.

@@ -4,6 +4,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/Storage.h"
 #include "engine/tween/Tween.h"
@@ -68,6 +69,7 @@ std::string GamePlayManager::LevelCaption(int value) {
 void GamePlayManager::Awake() {
     instance = this;
     BoardListener::SetCurrent(this, engine::Ref<engine::Object>(this));
+    LevelScreenHost::SetCurrent(this, engine::Ref<engine::Object>(this));
     // The tutorial checks ask the live level screen which level it plays.
     engine::Ref<GamePlayManager> self(this);
     Config::SetPlayLevelSource([self] { return self ? self->level : 0; });
@@ -79,6 +81,7 @@ void GamePlayManager::OnDestroy() {
         Config::SetPlayLevelSource({});
     }
     BoardListener::ClearCurrent(this);
+    LevelScreenHost::ClearCurrent(this);
     for (QNUIButton* button : {btnUndo.Get(), btnSuggest.Get(), btnShuffle.Get()})
         if (button) button->OnPointerClickCallBack_Completed.RemoveListenersOf(this);
 }
@@ -259,6 +262,57 @@ void GamePlayManager::SetGameLose() {
     Config::gameState = GAME_STATE::LOSE;
     engine::Log(engine::Str("GamePlayManager: level ", level, " lost"));
     // Plugs in later: the lose screen, ShowLosePopup(level, isRevive).
+}
+
+bool GamePlayManager::IsActive() const {
+    return gameObject().ActiveInHierarchy();
+}
+
+void GamePlayManager::CloseShopSucces() {
+    Config::gameState = GAME_STATE::PLAYING;
+}
+
+void GamePlayManager::OpenRewardPopup(const std::vector<ConfigItemShopData>& listDatas,
+                                      bool isShowCollectx2) {
+    Config::gameState = GAME_STATE::WIN;
+    // Plugs in later: RewardPopup::instance->OpenRewardPopup(listDatas, isShowCollectx2).
+    engine::Log(engine::Str(
+        "GamePlayManager: the reward popup (RewardPopup) is not in this "
+        "build; ",
+        listDatas.size(), " rewards not shown", isShowCollectx2 ? " (collect x2 offered)" : ""));
+}
+
+void GamePlayManager::SetRewardPpopup_Finished() {
+    Config::gameState = GAME_STATE::PLAYING;
+}
+
+void GamePlayManager::OpenRatePopup() {
+    StartRoutine(OpenRatePopupLater());
+}
+
+engine::Routine GamePlayManager::OpenRatePopupLater() {
+    co_await engine::WaitForSeconds{RATE_POPUP_DELAY};
+    // Plugs in later: RatePopup::instance->OpenRatePopup().
+    engine::Log("GamePlayManager: the rate popup (RatePopup) is not in this build");
+}
+
+void GamePlayManager::CloseChestPopup() {}
+
+void GamePlayManager::SetRevive_Success() {
+    isRevive = true;
+    if (auto* stars = starGroup.Get()) stars->Revive_InitStarGroup();
+    Config::gameState = GAME_STATE::PLAYING;
+    for (QNUIButton* button : {btnShuffle.Get(), btnUndo.Get(), btnSuggest.Get()})
+        if (button) button->SetInteractable(true);
+    // Plugs in later: the pause and spin buttons take taps again here.
+}
+
+void GamePlayManager::SetNextGame() {
+    engine::SceneManager::LoadScene(SCENE_PLAY);
+}
+
+void GamePlayManager::SetReplayGame() {
+    engine::SceneManager::LoadScene(SCENE_PLAY);
 }
 
 void GamePlayManager::AddScore() {

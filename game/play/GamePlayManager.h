@@ -26,6 +26,7 @@
 #include "game/board/BoardListener.h"
 #include "game/board/LevelFile.h"
 #include "game/data/GameTypes.h"
+#include "game/screens/meta/LevelScreenHost.h"
 
 namespace engine::ui {
 class Text;
@@ -36,7 +37,10 @@ namespace game {
 class StarGroup;
 class QNUIButton;
 
-class GamePlayManager : public engine::Component, public BoardListener, public engine::Inspectable {
+class GamePlayManager : public engine::Component,
+                        public BoardListener,
+                        public LevelScreenHost,
+                        public engine::Inspectable {
   public:
     // Builds the board object of a level under `parent` (nullptr: a scene root) and returns
     // it (nullptr when it cannot be built). The scene sets the board builder here.
@@ -137,16 +141,37 @@ class GamePlayManager : public engine::Component, public BoardListener, public e
     void TouchSuggest();
     void TouchShuffle();
     // Redraws the three badges from the stored counts: the number, or the plus badge at 0.
-    void SetUpdate_CountItem();
+    void SetUpdate_CountItem() override;
     // A booster was bought or granted: the badges are redrawn.
     void SetFreeItem_Success();
     // The booster popups; the state is SHOP while one is open.
     void OpenBuyItemPopup(ITEMHELP_TYPE itemHelpType);
     void OpenFreeItemPopup(ITEMHELP_TYPE itemHelpType);
-    // The coin shop (does not change the state).
-    void OpenShopPopup();
+    // ---- LevelScreenHost: what the popups ask of the level screen ----
+
+    bool IsActive() const override;
     // A popup that paused play has closed: play goes on.
-    void SetUnPause();
+    void SetUnPause() override;
+    // The spin wheel has closed: play goes on.
+    void CloseShopSucces() override;
+    // The coin shop (does not change the state).
+    void OpenShopPopup() override;
+    // WIN, then the reward popup shows the list.
+    void OpenRewardPopup(const std::vector<ConfigItemShopData>& listDatas,
+                         bool isShowCollectx2) override;
+    // The reward popup is done: play goes on.
+    void SetRewardPpopup_Finished() override;
+    // The rate popup, RATE_POPUP_DELAY seconds later.
+    void OpenRatePopup() override;
+    // The chest popup has hidden; nothing changes on this screen.
+    void CloseChestPopup() override;
+    // The lose screen revived the level (the board has already emptied its bar).
+    void SetRevive_Success() override;
+    // Both load the scene "Play" anew; the new controller picks its level itself.
+    void SetNextGame() override;
+    void SetReplayGame() override;
+    // Seconds before the rate popup opens.
+    static constexpr float RATE_POPUP_DELAY = 0.5f;
     // The button, unlock level and badge parts of a booster.
     QNUIButton* BoosterButton(ITEMHELP_TYPE type) const;
     static int UnlockLevel(ITEMHELP_TYPE type);
@@ -174,6 +199,7 @@ class GamePlayManager : public engine::Component, public BoardListener, public e
     void LoadLevel();
     void InitViews();
     engine::Routine ReplaceSlotPositionLater();
+    engine::Routine OpenRatePopupLater();
     engine::Vec3 SlotWorldPosition() const;
     // Finishing or re-enabling the controls that exist on this screen.
     void SetFinishedGame();

@@ -1,0 +1,69 @@
+// LevelScreenHost: what the popups ask of the level screen's controller. The popups of the meta
+// screens (spin wheel, chest, rewards, shop, pause, rate) and the end-of-level screens work on
+// the menu and on the level screen alike; on the level screen they hand the game back to its
+// controller through this interface, so that they never include the controller itself (the
+// controller includes them). GamePlayManager implements it and is the current host from its
+// Awake to its OnDestroy, in the manner of BoardListener; on the menu there is no host.
+//
+// The calls mirror the controller's public operations of the same names:
+//   IsActive                  the level screen exists and its object is active
+//   PlayingLevel              the level being played
+//   SetUnPause                a popup that paused play has closed: PLAYING again
+//   CloseShopSucces           the spin wheel has closed: PLAYING again
+//   OpenShopPopup             open the coin shop over the level (the state stays)
+//   OpenRewardPopup           WIN, then the reward popup shows the list
+//   SetRewardPpopup_Finished  the reward popup is done: PLAYING again
+//   OpenRatePopup             the rate popup, 0.5 s later
+//   SetUpdate_CountItem       redraw the booster badges after a grant
+//   CloseChestPopup           the chest popup has hidden (nothing changes on this screen)
+//   SetRevive_Success         the lose screen revived the level
+//   SetNextGame               load "Play" anew for the next level
+//   SetReplayGame             load "Play" anew for the same level
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "game/data/ConfigItemShopData.h"
+
+namespace game {
+
+class LevelScreenHost {
+  public:
+    virtual ~LevelScreenHost() = default;
+
+    virtual bool IsActive() const = 0;
+    virtual int PlayingLevel() const = 0;
+    virtual void SetUnPause() = 0;
+    virtual void CloseShopSucces() = 0;
+    virtual void OpenShopPopup() = 0;
+    virtual void OpenRewardPopup(const std::vector<ConfigItemShopData>& listDatas,
+                                 bool isShowCollectx2) = 0;
+    virtual void SetRewardPpopup_Finished() = 0;
+    virtual void OpenRatePopup() = 0;
+    virtual void SetUpdate_CountItem() = 0;
+    virtual void CloseChestPopup() = 0;
+    virtual void SetRevive_Success() = 0;
+    virtual void SetNextGame() = 0;
+    virtual void SetReplayGame() = 0;
+
+    // The host of the level screen now; nullptr on the menu, or when its owner is gone.
+    static LevelScreenHost* Current() { return currentOwner ? current : nullptr; }
+    // Makes `host` the current one for as long as `owner` lives.
+    static void SetCurrent(LevelScreenHost* host, engine::Ref<engine::Object> owner) {
+        current = host;
+        currentOwner = owner;
+    }
+    // Clears the current host when it is `host` (a newer one stays).
+    static void ClearCurrent(const LevelScreenHost* host) {
+        if (current != host) return;
+        current = nullptr;
+        currentOwner.Reset();
+    }
+
+  private:
+    static inline LevelScreenHost* current = nullptr;
+    static inline engine::Ref<engine::Object> currentOwner;
+};
+
+}  // namespace game
