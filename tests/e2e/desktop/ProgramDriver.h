@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,13 +70,17 @@ class Driver {
         toProgram = fdopen(in[1], "w");
         fromProgram = fdopen(out[0], "r");
     }
+    // A test that fails midway leaves the program running: its input is closed (the script
+    // ends, so it quits), its output too (a program still writing ends on the broken pipe),
+    // and it is waited for, so no test leaves a process behind. Each stream is closed once.
     ~Driver() {
-        if (toProgram) fclose(toProgram);
-        if (fromProgram) fclose(fromProgram);
+        if (fromProgram) fclose(fromProgram), fromProgram = nullptr;
         if (started && !waited) Wait();
+        if (toProgram) fclose(toProgram), toProgram = nullptr;
     }
 
     bool Started() const { return started; }
+    pid_t Pid() const { return pid; }
     void Send(const std::string& line) {
         std::fputs((line + "\n").c_str(), toProgram);
         std::fflush(toProgram);
