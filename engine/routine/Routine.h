@@ -18,8 +18,11 @@
 // lasts at least until the next frame, so a loop of waits never spins within one frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <type_traits>
 
 #include "engine/routine/Coroutine.h"
 
@@ -36,9 +39,38 @@ struct WaitForSecondsRealtime {
 // Waits until the next frame.
 struct NextFrame {};
 // Waits until the predicate is true; it is checked once per frame.
+//
+// g++ 12 destroys the temporary of a `co_await WaitUntil{...}` twice. So a wait holds its
+// predicate in place and stays trivially destructible, and a predicate must be trivially
+// copyable and small (capturing by reference, or plain values and pointers): one that owns
+// memory (a captured std::string, a Ref, a std::function) would be freed twice and is refused
+// when it is compiled. Keep such state in the routine's own locals and capture them by
+// reference; they live as long as the routine.
 struct WaitUntil {
-    std::function<bool()> predicate;
+    static constexpr size_t CAPACITY = 4 * sizeof(void*);
+
+    template <class Predicate>
+    WaitUntil(
+        Predicate predicate) {  // NOLINT(google-explicit-constructor): co_await WaitUntil{...}
+        static_assert(std::is_invocable_r_v<bool, Predicate&>, "a wait's predicate answers bool");
+        static_assert(
+            std::is_trivially_copyable_v<Predicate> && std::is_trivially_destructible_v<Predicate>,
+            "a wait's predicate must not own memory: capture by reference");
+        static_assert(
+            sizeof(Predicate) <= CAPACITY && alignof(Predicate) <= alignof(std::max_align_t),
+            "a wait's predicate captures at most four references");
+        std::memcpy(storage, &predicate, sizeof(Predicate));
+        check = [](void* held) { return static_cast<bool>((*static_cast<Predicate*>(held))()); };
+    }
+
+    // Whether the predicate holds now.
+    bool operator()() { return check(storage); }
+
+  private:
+    alignas(std::max_align_t) unsigned char storage[CAPACITY] = {};
+    bool (*check)(void*) = nullptr;
 };
+static_assert(std::is_trivially_destructible_v<WaitUntil>);
 
 namespace internal {
 struct RoutineTask;

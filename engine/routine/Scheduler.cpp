@@ -157,7 +157,7 @@ coro::suspend_always Routine::promise_type::await_transform(NextFrame) {
 }
 
 coro::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
-    wait = {WaitKind::Until, 0, Time::FrameCount(), std::move(w.predicate)};
+    wait = {WaitKind::Until, 0, Time::FrameCount(), w};
     return {};
 }
 

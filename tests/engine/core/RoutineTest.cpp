@@ -125,6 +125,33 @@ TEST_F(RoutineTest, NestedRoutineAndWaitUntil) {
     EXPECT_EQ(w->done, 1);
 }
 
+// A wait whose predicate refers to several pieces of the routine's state (kept in the
+// routine's own locals, captured by reference): each is read when the wait is checked, and
+// nothing the routine owns is freed twice (checked by the sanitizer build).
+TEST_F(RoutineTest, WaitUntilChecksItsPredicateOnTheRoutinesOwnLocals) {
+    struct Waiter : Component {
+        int done = 0;
+        Routine Run(const std::string& seen, const int& tries) {
+            const std::string wanted(64, 'x');  // owns memory: stays in the routine's frame
+            const int least = 2;
+            co_await WaitUntil{
+                [&wanted, &seen, &tries, least] { return seen == wanted && tries >= least; }};
+            ++done;
+        }
+    };
+    std::string seen;
+    int tries = 0;
+    auto* w = owner->gameObject().AddComponent<Waiter>();
+    w->StartRoutine(w->Run(seen, tries));
+    Step(2);
+    seen = std::string(64, 'x');
+    Step();
+    EXPECT_EQ(w->done, 0) << "one of the two conditions still fails";
+    tries = 2;
+    Step();
+    EXPECT_EQ(w->done, 1);
+}
+
 TEST_F(RoutineTest, StartingOnInactiveObjectIsRefused) {
     owner->gameObject().SetActive(false);
     LogCapture log;
