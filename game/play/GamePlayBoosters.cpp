@@ -21,6 +21,7 @@
 #include "game/play/GamePlayManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameHub.h"
+#include "game/ui/Popup.h"
 #include "game/ui/QNUIButton.h"
 
 namespace game {
@@ -224,7 +225,22 @@ void GamePlayManager::SetUnPause() {
 
 void GamePlayManager::Inspect(nlohmann::json& fields) const {
     fields["level"] = level;
+    fields["isRevive"] = isRevive;
     fields["gameState"] = ToString(Config::gameState);
+    // The open popups of the level screen, in drawing order; "popup" is the topmost.
+    nlohmann::json open = nlohmann::json::array();
+    if (engine::GameObject* holder = popupHolder.Get())
+        for (PopupBase* popup : holder->GetComponentsInChildren<PopupBase>(true))
+            if (popup->gameObject().ActiveInHierarchy()) open.push_back(popup->InspectName());
+    fields["popupsOpen"] = open;
+    fields["popup"] = open.empty() ? nlohmann::json() : open.back();
+    // The button the hand pointer stands over, or null.
+    fields["handGuide"] = handGuild && handTarget ? nlohmann::json(handTarget->gameObject().Name())
+                                                  : nlohmann::json();
+    for (auto [name, button] :
+         {std::pair{"pause", btnPause.Get()}, {"watchVideo", btnWatchVideo.Get()}})
+        fields[name] = {{"interactable", button ? button->Interactable() : false},
+                        {"active", button ? button->gameObject().ActiveInHierarchy() : false}};
     nlohmann::json boosters = nlohmann::json::object();
     for (ITEMHELP_TYPE type : BOOSTERS) {
         QNUIButton* button = BoosterButton(type);

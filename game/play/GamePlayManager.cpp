@@ -4,7 +4,9 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/Storage.h"
 #include "engine/tween/Tween.h"
@@ -16,6 +18,7 @@
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameHub.h"
+#include "game/ui/Popup.h"
 #include "game/ui/QNUIButton.h"
 #include "game/ui/QNUIView.h"
 
@@ -82,7 +85,8 @@ void GamePlayManager::OnDestroy() {
     }
     BoardListener::ClearCurrent(this);
     LevelScreenHost::ClearCurrent(this);
-    for (QNUIButton* button : {btnUndo.Get(), btnSuggest.Get(), btnShuffle.Get()})
+    for (QNUIButton* button :
+         {btnUndo.Get(), btnSuggest.Get(), btnShuffle.Get(), btnPause.Get(), btnWatchVideo.Get()})
         if (button) button->OnPointerClickCallBack_Completed.RemoveListenersOf(this);
 }
 
@@ -90,7 +94,7 @@ void GamePlayManager::Start() {
     ShowControl(lockGroup.Get());
     isRevive = false;
     AttachBoosterHandlers();
-    // Plugs in later: the pause and spin buttons attach their handlers here.
+    AttachHeaderHandlers();
 
     if (!isTest) level = ChooseLevel();
     level = ClampLevel(level);
@@ -199,13 +203,15 @@ void GamePlayManager::InitViews() {
     ShowControl(objUndoBG.Get());
     ShowControl(objSuggestBG.Get());
     ShowControl(objShuffleBG.Get());
-    // Plugs in later: the pause and spin buttons are hidden here.
+    HideControl(ObjectOf(btnPause.Get()));
+    HideControl(ObjectOf(btnWatchVideo.Get()));
     LockBoostersByLevel();
     SetUpdate_CountItem();
 
     engine::Ref<engine::GameObject> captionRef(caption), starsRef(stars), footerRef = bgFooter;
     engine::Ref<engine::GameObject> undoRef(ObjectOf(btnUndo.Get())),
-        suggestRef(ObjectOf(btnSuggest.Get())), shuffleRef(ObjectOf(btnShuffle.Get()));
+        suggestRef(ObjectOf(btnSuggest.Get())), shuffleRef(ObjectOf(btnShuffle.Get())),
+        pauseRef(ObjectOf(btnPause.Get())), videoRef(ObjectOf(btnWatchVideo.Get()));
     engine::Sequence timeline = engine::Tweens::CreateSequence();
     timeline.SetTarget(&gameObject());
     timeline
@@ -221,9 +227,10 @@ void GamePlayManager::InitViews() {
                             ShowControl(starsRef.Get());
                             ShowControl(suggestRef.Get());
                         })
-        .InsertCallback(0.7, [shuffleRef] {
+        .InsertCallback(0.7, [pauseRef, videoRef, shuffleRef] {
+            ShowControl(pauseRef.Get());
+            ShowControl(videoRef.Get());
             ShowControl(shuffleRef.Get());
-            // Plugs in later: the pause and spin buttons show here.
         });
 }
 
@@ -235,10 +242,16 @@ void GamePlayManager::SetStartPlayingGame() {
     HideControl(lockGroup.Get());
 }
 
+void GamePlayManager::SetControlsInteractable(bool interactable) {
+    for (QNUIButton* button :
+         {btnPause.Get(), btnWatchVideo.Get(), btnShuffle.Get(), btnUndo.Get(), btnSuggest.Get()})
+        if (button) button->SetInteractable(interactable);
+}
+
 void GamePlayManager::SetFinishedGame() {
-    for (QNUIButton* button : {btnShuffle.Get(), btnUndo.Get(), btnSuggest.Get()})
-        if (button) button->SetInteractable(false);
-    // Plugs in later: the pause and spin buttons stop taking taps here.
+    SetControlsInteractable(false);
+    // The pointer would otherwise stand over the end screen.
+    HideTut_HandGuide();
 }
 
 void GamePlayManager::SetGameWin() {
@@ -248,11 +261,12 @@ void GamePlayManager::SetGameWin() {
     Config::gameState = GAME_STATE::WIN;
     engine::Log(engine::Str("GamePlayManager: level ", level, " won with ",
                             starGroup ? starGroup->currStar : 0, " stars"));
-    // Plugs in later: the win screen, ShowWinPopup(level, starGroup->currStar), which stores
-    // the stars and the chest's progress.
+    ShowWinPopup();
     Config::SetCurrLevel(level + 1);
     Config::currSelectLevel = Config::currLevel;
-    // Plugs in later: the rate popup 0.5 s after a win of level 15, 20, 25 ... until rated.
+    // Levels 15, 20, 25 ... ask for a rating over the win screen until the player has rated.
+    if (level >= RATE_FROM_LEVEL && level % RATE_EVERY_LEVELS == 0 && !Config::GetRate())
+        OpenRatePopup();
 }
 
 void GamePlayManager::SetGameLose() {
@@ -261,7 +275,7 @@ void GamePlayManager::SetGameLose() {
     SetFinishedGame();
     Config::gameState = GAME_STATE::LOSE;
     engine::Log(engine::Str("GamePlayManager: level ", level, " lost"));
-    // Plugs in later: the lose screen, ShowLosePopup(level, isRevive).
+    ShowLosePopup();
 }
 
 bool GamePlayManager::IsActive() const {
@@ -302,9 +316,9 @@ void GamePlayManager::SetRevive_Success() {
     isRevive = true;
     if (auto* stars = starGroup.Get()) stars->Revive_InitStarGroup();
     Config::gameState = GAME_STATE::PLAYING;
-    for (QNUIButton* button : {btnShuffle.Get(), btnUndo.Get(), btnSuggest.Get()})
-        if (button) button->SetInteractable(true);
-    // Plugs in later: the pause and spin buttons take taps again here.
+    // Also the boosters below their unlock levels: their lock marks stay shown, and a tap on
+    // one works as on any level (the revive's gift of the full footer).
+    SetControlsInteractable(true);
 }
 
 void GamePlayManager::SetNextGame() {
@@ -322,8 +336,107 @@ void GamePlayManager::AddScore() {
 void GamePlayManager::HideTut_HandGuide() {
     if (auto* hand = handGuild.Get()) engine::Destroy(hand);
     handGuild.Reset();
+    handTarget.Reset();
     timeAutoSuggest_Shuffle = 0.0f;
     isShowAutoSuggest_Shuffle = false;
+}
+
+void GamePlayManager::ShowHandGuide(QNUIButton* button) {
+    if (!button) return;
+    if (!handGuild) {
+        engine::Transform* parent = handParent ? &handParent->transform() : &transform();
+        handGuild = engine::Instantiate(HAND_GUIDE2_TEMPLATE, parent);
+        if (!handGuild) return;
+    }
+    handTarget = button;
+    engine::Vec3 at = button->transform().Position();
+    handGuild->transform().SetPosition({at.x, at.y, 0});
+}
+
+void GamePlayManager::Update() {
+    // The hand follows its button (the footer's entrance, a new screen size).
+    if (handGuild && handTarget) {
+        engine::Vec3 at = handTarget->transform().Position();
+        handGuild->transform().SetPosition({at.x, at.y, 0});
+    }
+    UpdateAutoHandGuide();
+}
+
+bool GamePlayManager::AnyPopupActive() const {
+    engine::GameObject* holder = popupHolder.Get();
+    if (!holder) return false;
+    for (PopupBase* popup : holder->GetComponentsInChildren<PopupBase>(true))
+        if (popup->gameObject().ActiveInHierarchy()) return true;
+    return false;
+}
+
+void GamePlayManager::UpdateAutoHandGuide() {
+    if (Config::gameState != GAME_STATE::PLAYING || level < AUTO_HAND_FROM_LEVEL ||
+        isShowAutoSuggest_Shuffle)
+        return;
+    timeAutoSuggest_Shuffle += engine::Time::DeltaTime();
+    if (timeAutoSuggest_Shuffle < Config::AUTO_TIME_TO_SUGGEST_SHUFFLE) return;
+    isShowAutoSuggest_Shuffle = true;
+    timeAutoSuggest_Shuffle = 0.0f;
+    // Under a popup the pointer waits for the next tap (HideTut_HandGuide) to start again.
+    if (AnyPopupActive()) return;
+    GameLevelManager* board = GameLevelManager::instance.Get();
+    const bool hintHelps = board && board->CheckSuggestAvaiable() &&
+                           Config::GetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST) > 0;
+    if (hintHelps || Config::GetCount_ItemHelp(ITEMHELP_TYPE::SHUFFLE) <= 0)
+        ShowHandGuide(btnSuggest.Get());
+    else
+        ShowHandGuide(btnShuffle.Get());
+}
+
+// ---- The header's buttons ----
+
+void GamePlayManager::AttachHeaderHandlers() {
+    auto attach = [this](QNUIButton* button, void (GamePlayManager::*handler)()) {
+        if (!button) return;
+        button->OnPointerClickCallBack_Completed.RemoveListenersOf(this);
+        button->OnPointerClickCallBack_Completed.AddListener(
+            [this, handler] { (this->*handler)(); }, this);
+    };
+    attach(btnPause.Get(), &GamePlayManager::TouchPause);
+    attach(btnWatchVideo.Get(), &GamePlayManager::TouchWatchVideo);
+}
+
+void GamePlayManager::TouchPause() {
+    if (Config::gameState != GAME_STATE::PLAYING) return;
+    ShowPausePopup();
+    HideTut_HandGuide();
+}
+
+void GamePlayManager::TouchWatchVideo() {
+    if (Config::gameState != GAME_STATE::PLAYING) return;
+    OpenSpinPopup();
+    HideTut_HandGuide();
+}
+
+// ---- The popups other parts of the game provide: one call site each ----
+
+void GamePlayManager::ShowPausePopup() {
+    // Plugs in later: Config::gameState = GAME_STATE::PAUSE;
+    // PausePopup2::instance->OpenPausePopup(level).
+    engine::Log(
+        "GamePlayManager: the pause popup (PausePopup2) is not in this build; play goes on");
+}
+
+void GamePlayManager::OpenSpinPopup() {
+    // Plugs in later: Config::gameState = GAME_STATE::SHOP; SpinPopup::instance->OpenSpinPopup().
+    engine::Log("GamePlayManager: the spin popup (SpinPopup) is not in this build; play goes on");
+}
+
+void GamePlayManager::ShowWinPopup() {
+    // Plugs in later: WinPopup2::instance->ShowWinPopup(level, starGroup->currStar), which
+    // stores the stars and the chest's progress.
+    engine::Log("GamePlayManager: the win screen (WinPopup2) is not in this build");
+}
+
+void GamePlayManager::ShowLosePopup() {
+    // Plugs in later: LosePopup2::instance->ShowLosePopup(level, isRevive).
+    engine::Log("GamePlayManager: the lose screen (LosePopup2) is not in this build");
 }
 
 void GamePlayManager::ShowTut1() {

@@ -3,9 +3,18 @@
 // One exists per load of the scene "Play"; it publishes itself in `instance` on creation.
 //
 // The board reports to it through BoardListener (game/board/BoardListener.h), which it
-// implements: it is the current listener from its Awake to its OnDestroy. The screen's popups,
-// booster buttons, ads and analytics arrive later and are marked where they plug in
-// ("Plugs in later:" in GamePlayManager.cpp).
+// implements: it is the current listener from its Awake to its OnDestroy. The popups it opens
+// that other parts of the game provide (pause, spin wheel, win and lose screens, rate, reward,
+// coin shop) are called from one small function each in GamePlayManager.cpp; one not in the
+// build logs a line saying so and play goes on (a pause or a spin with no popup to end it
+// would leave the level stuck, so the state is changed only once the popup is there).
+//
+// The automatic hand pointer: from level 5, after Config::AUTO_TIME_TO_SUGGEST_SHUFFLE seconds
+// of play without a tap, a hand ("HandGuide2") points at the hint button when a hint can be
+// found and hints are left (or when no shuffle is left), else at the shuffle button. It shows
+// once per idle spell; the next tap removes it and starts the wait again. It never shows while
+// a popup of the level screen is open (spin wheel, free booster, coin shop or any other), and
+// it goes when the level is won or lost.
 //
 // A level that cannot be read (missing asset, damaged map, unreadable level file) or breaks
 // a rule of the level checker (LoadLevel, LoadLevelFile): one log line, and level 1 is played
@@ -65,6 +74,8 @@ class GamePlayManager : public engine::Component,
     // Play this Tiled map file instead of the asset "NewLevel/Level<level>" (level designers'
     // runs); the level number still decides the tutorials and the progress a win unlocks.
     std::string levelFile;
+    // The header's pause button and the watch-video button that opens the spin wheel.
+    engine::Ref<QNUIButton> btnPause, btnWatchVideo;
     // The level caption "Level: {0}".
     engine::Ref<engine::ui::Text> txtLevel;
     // The footer panel behind the booster buttons.
@@ -77,6 +88,14 @@ class GamePlayManager : public engine::Component,
     SlotPositionSource slotPositionSource;
     // A full-screen blocker that swallows taps while active.
     engine::Ref<engine::GameObject> lockGroup;
+    // The object the level screen's popups are built under: inspection lists the open ones
+    // and the hand pointer waits while one is active. Unset: no popups are looked for.
+    engine::Ref<engine::GameObject> popupHolder;
+    // Where the hand pointer is created (a layer of the canvas over the footer and header);
+    // unset: under the controller's own object.
+    engine::Ref<engine::GameObject> handParent;
+    // The template of the hand pointer over a button.
+    static constexpr const char* HAND_GUIDE2_TEMPLATE = "HandGuide2";
     // Shown while the level's file is still downloading (a later level in the browser).
     engine::Ref<engine::GameObject> loadingGroup;
     // The board object created from the level asset.
@@ -97,6 +116,8 @@ class GamePlayManager : public engine::Component,
     engine::Ref<engine::GameObject> tut1Obj;
     // The hand pointer over a button, created on demand.
     engine::Ref<engine::GameObject> handGuild;
+    // The button the hand points at; the hand follows it while both exist.
+    engine::Ref<QNUIButton> handTarget;
     // This attempt has already been revived once.
     bool isRevive = false;
     // Seconds without a tap, for the automatic hand pointer; it is showing.
@@ -147,6 +168,20 @@ class GamePlayManager : public engine::Component,
     // The booster popups; the state is SHOP while one is open.
     void OpenBuyItemPopup(ITEMHELP_TYPE itemHelpType);
     void OpenFreeItemPopup(ITEMHELP_TYPE itemHelpType);
+
+    // ---- The header's buttons ----
+
+    // Pauses and opens the pause popup with the level (only while playing).
+    void TouchPause();
+    // Opens the spin wheel (only while playing).
+    void TouchWatchVideo();
+    // SHOP, then the spin wheel.
+    void OpenSpinPopup();
+
+    // Points the hand at `button` (created from HAND_GUIDE2_TEMPLATE when there is none, moved
+    // when there is one); the tutorials use it too. HideTut_HandGuide removes it.
+    void ShowHandGuide(QNUIButton* button);
+
     // ---- LevelScreenHost: what the popups ask of the level screen ----
 
     bool IsActive() const override;
@@ -172,6 +207,11 @@ class GamePlayManager : public engine::Component,
     void SetReplayGame() override;
     // Seconds before the rate popup opens.
     static constexpr float RATE_POPUP_DELAY = 0.5f;
+    // A win asks for a rating from this level on, on every RATE_EVERY_LEVELS-th level.
+    static constexpr int RATE_FROM_LEVEL = 15;
+    static constexpr int RATE_EVERY_LEVELS = 5;
+    // The first level the hand pointer comes by itself on.
+    static constexpr int AUTO_HAND_FROM_LEVEL = 5;
     // The button, unlock level and badge parts of a booster.
     QNUIButton* BoosterButton(ITEMHELP_TYPE type) const;
     static int UnlockLevel(ITEMHELP_TYPE type);
@@ -187,6 +227,7 @@ class GamePlayManager : public engine::Component,
   protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
   private:
@@ -201,8 +242,20 @@ class GamePlayManager : public engine::Component,
     engine::Routine ReplaceSlotPositionLater();
     engine::Routine OpenRatePopupLater();
     engine::Vec3 SlotWorldPosition() const;
-    // Finishing or re-enabling the controls that exist on this screen.
+    // Finishing or re-enabling the controls that exist on this screen: the pause, spin and
+    // booster buttons stop (or start again) taking taps.
     void SetFinishedGame();
+    void SetControlsInteractable(bool interactable);
+    // The header's handlers (Start).
+    void AttachHeaderHandlers();
+    // The automatic hand pointer's idle timer, once per frame.
+    void UpdateAutoHandGuide();
+    // Whether a popup under popupHolder is active (the pointer waits).
+    bool AnyPopupActive() const;
+    // The popups other parts of the game provide, each opened from one place.
+    void ShowPausePopup();
+    void ShowWinPopup();
+    void ShowLosePopup();
     // Attaches the booster buttons' handlers; locks them by level (InitViews).
     void AttachBoosterHandlers();
     void LockBoostersByLevel();

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -47,6 +49,20 @@ constexpr float CAPTION_FROM_TOP = 92.0f;
 constexpr float STARBAR_FROM_TOP = 196.0f;
 // Tint of the tutorial's dimming sheet.
 constexpr engine::Color TUT_OVERLAY_TINT{0.05f, 0.06f, 0.1f, 0.62f};
+// The booster buttons and their badges (centre from the button's centre). The badge's top stays
+// inside the footer, so nothing reaches up into the bar above it.
+constexpr float BOOSTER_SIZE = 164.0f;
+constexpr float BOOSTER_ICON_SIZE = 104.0f;
+constexpr float BADGE_SIZE = 64.0f;
+constexpr Vec2 BADGE_AT{56, 54};
+static_assert(BADGE_AT.y + BADGE_SIZE / 2 <= FOOTER_HEIGHT / 2 && BOOSTER_SIZE <= FOOTER_HEIGHT,
+              "the booster buttons keep inside the footer");
+// The header's round buttons: their size and their centres' distance from the side and top.
+constexpr float HEADER_BUTTON_SIZE = 132.0f;
+constexpr float HEADER_BUTTON_FROM_SIDE = 100.0f;
+constexpr float HEADER_BUTTON_FROM_TOP = 110.0f;
+// The hand pointer's size over a button, canvas units.
+constexpr float HAND_GUIDE_SIZE = 260.0f;
 // Shown in place of the board while the level's file is still downloading.
 constexpr const char* LEVEL_LOADING_TEXT = "Loading level…";
 
@@ -90,6 +106,49 @@ void BuildHeader(GameObject* canvas, GamePlayManager* play) {
         stars->listStars.push_back(kit::Image(
             b, {.name = "Star", .place = {.size = {96, 96}}, .sprite = "UI/stars/star_on"}));
     play->starGroup = stars;
+
+    // Pause at the top left, the spin wheel (a video earns a spin) at the top right; both stand
+    // beside the caption, above the star bar's ends.
+    play->btnPause =
+        kit::Button(top, {.name = "BtnPause",
+                          .place = {.position = {-REFERENCE.x / 2 + HEADER_BUTTON_FROM_SIDE,
+                                                 -HEADER_BUTTON_FROM_TOP},
+                                    .size = {HEADER_BUTTON_SIZE, HEADER_BUTTON_SIZE}},
+                          .sprite = "UI/buttons/btn_round_blue",
+                          .sliced = false,
+                          .icon = "UI/icons/pause",
+                          .iconSize = {76, 76}});
+    kit::View(&play->btnPause->gameObject(), {.show = "Show/PopIn", .hide = ""});
+    play->btnWatchVideo = kit::Button(
+        top,
+        {.name = "BtnWatchVideo",
+         .place = {.position = {REFERENCE.x / 2 - HEADER_BUTTON_FROM_SIDE, -HEADER_BUTTON_FROM_TOP},
+                   .size = {HEADER_BUTTON_SIZE, HEADER_BUTTON_SIZE}},
+         .sprite = "UI/buttons/btn_round_orange",
+         .sliced = false,
+         .icon = "UI/wheel/spin_icon",
+         .iconSize = {100, 100}});
+    kit::Image(&play->btnWatchVideo->transform(),
+               {.name = "Video",
+                .place = {.position = {42, -42}, .size = {60, 60}},
+                .sprite = "UI/icons/video",
+                .preserveAspect = true});
+    kit::View(&play->btnWatchVideo->gameObject(), {.show = "Show/PopIn", .hide = ""});
+}
+
+// The hand that points at a button of the level screen: a picture on the canvas, pressing
+// gently over and over so the eye finds it at once.
+GameObject* BuildHandGuide2Template(Transform* parent) {
+    GameObject* hand = engine::ui::CreateUiObject(GamePlayManager::HAND_GUIDE2_TEMPLATE, parent,
+                                                  {HAND_GUIDE_SIZE, HAND_GUIDE_SIZE});
+    Image* picture = hand->AddComponent<Image>();
+    picture->sprite = engine::Sprites::Load("HandGuide2");
+    picture->preserveAspect = true;
+    picture->raycastTarget = false;
+    engine::Tweens::Scale(hand->transform(), 0.88f, 0.45f)
+        .SetEase(engine::Ease::InOutQuad)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+    return hand;
 }
 
 struct BoosterParts {
@@ -102,29 +161,31 @@ struct BoosterParts {
 // A booster button on the footer: its picture, the lock mark over it (shown below the unlock
 // level), and at its top right the count badge with the number, or the plus badge at 0.
 BoosterParts BuildBooster(Transform* footer, const char* name, float x, const char* icon) {
-    QNUIButton* button = kit::Button(footer, {.name = name,
-                                              .place = {.position = {x, 6}, .size = {200, 200}},
-                                              .sprite = "UI/boosters/booster_button",
-                                              .sliced = false,
-                                              .icon = icon,
-                                              .iconSize = {128, 128}});
+    QNUIButton* button =
+        kit::Button(footer, {.name = name,
+                             .place = {.position = {x, 0}, .size = {BOOSTER_SIZE, BOOSTER_SIZE}},
+                             .sprite = "UI/boosters/booster_button",
+                             .sliced = false,
+                             .icon = icon,
+                             .iconSize = {BOOSTER_ICON_SIZE, BOOSTER_ICON_SIZE}});
     kit::View(&button->gameObject(), {.show = "Show/PopIn", .hide = ""});
     Transform* b = &button->transform();
     Image* lockMark = kit::Image(b, {.name = "Lock",
-                                     .place = {.position = {0, -6}, .size = {96, 96}},
+                                     .place = {.position = {0, -4}, .size = {84, 84}},
                                      .sprite = "UI/boosters/lock",
                                      .preserveAspect = true});
     Image* badge = kit::Image(b, {.name = "CountBadge",
-                                  .place = {.position = {66, 66}, .size = {76, 76}},
+                                  .place = {.position = BADGE_AT, .size = {BADGE_SIZE, BADGE_SIZE}},
                                   .sprite = "UI/boosters/badge_count",
                                   .preserveAspect = true});
-    engine::ui::Text* count = kit::Label(&badge->transform(), {.name = "Count",
-                                                               .place = {.size = {76, 76}},
-                                                               .text = "0",
-                                                               .fontSize = 40,
-                                                               .font = kit::TITLE_FONT});
+    engine::ui::Text* count =
+        kit::Label(&badge->transform(), {.name = "Count",
+                                         .place = {.size = {BADGE_SIZE, BADGE_SIZE}},
+                                         .text = "0",
+                                         .fontSize = 36,
+                                         .font = kit::TITLE_FONT});
     Image* plus = kit::Image(b, {.name = "Plus",
-                                 .place = {.position = {66, 66}, .size = {76, 76}},
+                                 .place = {.position = BADGE_AT, .size = {BADGE_SIZE, BADGE_SIZE}},
                                  .sprite = "UI/boosters/badge_plus",
                                  .preserveAspect = true});
     plus->gameObject().SetActive(false);
@@ -257,6 +318,12 @@ void BuildPlayScene() {
     GameObject* footer = &footerImage->gameObject();
     play->bgFooter = footer;
     BuildBoosters(footer, play);
+
+    // The hand pointer stands over the header and footer, under the blocker and the popups.
+    engine::Prefabs::Register(GamePlayManager::HAND_GUIDE2_TEMPLATE, BuildHandGuide2Template);
+    play->handParent =
+        kit::Panel(&canvas->transform(), {.name = "HandGuideLayer", .place = kit::Fill()});
+    play->popupHolder = canvas;
 
     GameObject* lock = kit::Blocker(&canvas->transform(), "LockGroup");
     play->lockGroup = lock;

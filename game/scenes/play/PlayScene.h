@@ -31,7 +31,9 @@ namespace game {
 inline constexpr const char* PLAY_SCENE_NAME = "Play";
 // Canvas units from the bottom edge to the bar's centre, and the footer's height.
 inline constexpr float SLOT_PLACE_FROM_BOTTOM = LevelScreenLayout::SLOT_PLACE_FROM_BOTTOM;
-inline constexpr float FOOTER_HEIGHT = 196.0f;
+// The footer's top stays below the bar's picture also on a 3:4 tablet, where the canvas follows
+// the screen's height and the bar, sized in world units, stands taller in canvas units.
+inline constexpr float FOOTER_HEIGHT = 176.0f;
 // The footer stands above the ad banner's strip (BANNER_HEIGHT, game/ads) with this gap.
 inline constexpr float FOOTER_GAP = 8.0f;
 

@@ -21,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/GameAdsManager.h"
 #include "game/board/GameLevelManager.h"
 #include "game/board/ItemData.h"
 #include "game/board/ItemTile.h"
@@ -143,12 +144,32 @@ TEST_P(PlaySceneLayoutTest, HeaderBoardBarAndFooterStackWithoutOverlap) {
     EXPECT_LT(boardBottom, barY);
     EXPECT_LT(barY, footerTop);
     EXPECT_LT(footerTop, static_cast<float>(GetParam().height));
+    // The booster buttons and their badges stand inside the footer, below the bar's picture,
+    // and the footer above the banner's strip along the bottom edge.
+    const float barBottom =
+        camera->WorldToScreenPoint(Board()->posSlotBG - engine::Vec3{0, 0.765f, 0}).y;
+    EXPECT_LE(barBottom, footerTop + 1);
+    auto* footerRect = Play()->bgFooter->GetComponent<engine::ui::RectTransform>();
+    const engine::ScreenRect footer = footerRect->ScreenBounds();
+    const float canvasScale = footer.height / game::FOOTER_HEIGHT;
+    EXPECT_LE(footer.y + footer.height, GetParam().height - game::BANNER_HEIGHT * canvasScale + 1);
+    for (const char* name :
+         {"BtnUndo", "BtnSuggest", "BtnShuffle", "BtnUndo/CountBadge", "BtnShuffle/CountBadge"}) {
+        SCOPED_TRACE(name);
+        auto entry = testsupport::FindInScene(std::string("Canvas/Footer/") + name);
+        ASSERT_TRUE(entry && entry->contains("rect"));
+        const auto& r = (*entry)["rect"];
+        EXPECT_GE(r[1].get<float>(), footer.y - 0.5f);
+        EXPECT_LE(r[1].get<float>() + r[3].get<float>(), footer.y + footer.height + 0.5f);
+    }
     EXPECT_NEAR(camera->WorldToScreenPoint(Board()->posSlotBG).x, GetParam().width / 2.0f, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlaySceneLayoutTest,
                          ::testing::Values(LayoutCase{"Phone9x16", 540, 960},
                                            LayoutCase{"Phone9x19_5", 540, 1170},
+                                           LayoutCase{"Phone9x21", 540, 1260},
+                                           LayoutCase{"Tablet10in", 800, 1280},
                                            LayoutCase{"Tablet3x4", 768, 1024}),
                          [](const auto& info) { return std::string(info.param.name); });
 

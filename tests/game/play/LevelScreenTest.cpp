@@ -1,0 +1,196 @@
+// The level screen's controller on the whole scene: the header's pause and spin buttons with
+// their entrance and their greying out at the end, the automatic hand pointer (never at level
+// 4, after 10 s at level 5 on the right button, gone at the next tap, waiting under a popup),
+// the rate request after a win, the revive, and what inspection shows of all this.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/headless/Headless.h"
+#include "game/data/Config.h"
+#include "game/play/GamePlayManager.h"
+#include "tests/game/play/PlayFixture.h"
+
+namespace {
+
+using engine::Headless;
+using game::Config;
+using game::GAME_STATE;
+using game::ITEMHELP_TYPE;
+using nlohmann::json;
+
+const char* const PAUSE = "Canvas/Header/BtnPause";
+const char* const WATCH_VIDEO = "Canvas/Header/BtnWatchVideo";
+const char* const HINT = "Canvas/Footer/BtnSuggest";
+
+struct LevelScreenTest : playtest::LevelScreenTest {};
+
+TEST_F(LevelScreenTest, HeaderButtonsComeInWithTheControlsAndStopAtTheEnd) {
+    testsupport::StartGameRun({.sound = false, .music = false});
+    // Watch the entrance from the first frame: the pause and spin buttons come in at 0.7 s.
+    engine::Renderer::Install();
+    game::RegisterGameScenes();
+    game::GameStartOptions options;
+    options.level = 6;
+    options.levelFile = SMALL_LEVEL;
+    ASSERT_TRUE(game::StartGame(options));
+    Headless::Step();
+    EXPECT_FALSE(Shown(PAUSE));
+    EXPECT_FALSE(Shown(WATCH_VIDEO));
+    Headless::Advance(0.55);
+    EXPECT_TRUE(Shown(HINT)) << "the hint button is in at 0.5 s";
+    EXPECT_FALSE(Shown(PAUSE));
+    Headless::Advance(0.3);
+    EXPECT_TRUE(Shown(PAUSE));
+    EXPECT_TRUE(Shown(WATCH_VIDEO));
+    ASSERT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
+    EXPECT_EQ(Fields()["pause"]["interactable"], true);
+
+    Play()->SetGameLose();
+    for (const char* button : {"pause", "watchVideo"}) {
+        SCOPED_TRACE(button);
+        EXPECT_EQ(Fields()[button]["interactable"], false);
+    }
+    EXPECT_EQ(Fields()["isRevive"], false);
+    Play()->SetRevive_Success();
+    EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
+    EXPECT_EQ(Fields()["isRevive"], true);
+    for (const char* button : {"pause", "watchVideo"}) {
+        SCOPED_TRACE(button);
+        EXPECT_EQ(Fields()[button]["interactable"], true);
+    }
+    EXPECT_EQ(Fields()["boosters"]["SHUFFLE"]["interactable"], true);
+}
+
+// Until the pause popup and the spin wheel are in the build, a tap on their buttons says so
+// and play goes on (a pause with nothing to end it would leave the level stuck).
+TEST_F(LevelScreenTest, PauseAndSpinTapsAreTakenOnlyWhilePlaying) {
+    Start({.level = 6});
+    Headless::Advance(1);
+    struct Case {
+        const char* button;
+        const char* popup;
+    };
+    for (Case c : {Case{PAUSE, "PausePopup2"}, Case{WATCH_VIDEO, "SpinPopup"}}) {
+        SCOPED_TRACE(c.button);
+        engine::LogCapture capture;
+        Tap(c.button);
+        EXPECT_EQ(capture.Count(c.popup), 1) << testing::PrintToString(capture.Lines());
+        EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
+    }
+    // A tap whose handler comes after the win changes nothing.
+    engine::LogCapture capture;
+    ASSERT_TRUE(testsupport::TapPath(PAUSE));
+    Play()->SetGameWin();
+    Headless::Advance(1);
+    EXPECT_FALSE(capture.Contains("PausePopup2"));
+    EXPECT_EQ(Config::gameState, GAME_STATE::WIN);
+}
+
+struct PointerCase {
+    const char* name;
+    int level;
+    int hint, shuffle;
+    const char* expected;  // the button the hand stands over; nullptr: none
+};
+
+class HandPointerTest : public LevelScreenTest,
+                        public ::testing::WithParamInterface<PointerCase> {};
+
+TEST_P(HandPointerTest, ComesAfterTenIdleSecondsOnTheButtonThatHelps) {
+    const PointerCase& c = GetParam();
+    Start({.level = c.level, .hint = c.hint, .shuffle = c.shuffle});
+    Headless::Advance(9.5);
+    EXPECT_TRUE(Fields()["handGuide"].is_null()) << "not before 10 s";
+    Headless::Advance(1);
+    if (!c.expected) {
+        Headless::Advance(20);
+        EXPECT_TRUE(Fields()["handGuide"].is_null());
+        EXPECT_FALSE(testsupport::FindInScene("Canvas/HandGuideLayer/HandGuide2"));
+        return;
+    }
+    EXPECT_EQ(Fields()["handGuide"], c.expected);
+    auto hand = testsupport::FindInScene("Canvas/HandGuideLayer/HandGuide2");
+    auto button = testsupport::FindInScene(std::string("Canvas/Footer/") + c.expected);
+    ASSERT_TRUE(hand && button);
+    // Over the button's centre.
+    const json& h = (*hand)["rect"];
+    const json& b = (*button)["rect"];
+    EXPECT_NEAR(h[0].get<double>() + h[2].get<double>() / 2,
+                b[0].get<double>() + b[2].get<double>() / 2, 2);
+    EXPECT_NEAR(h[1].get<double>() + h[3].get<double>() / 2,
+                b[1].get<double>() + b[3].get<double>() / 2, 2);
+
+    // The next tap takes it away and the wait starts again.
+    TapATile();
+    EXPECT_TRUE(Fields()["handGuide"].is_null());
+    Headless::Advance(8);
+    EXPECT_TRUE(Fields()["handGuide"].is_null());
+    Headless::Advance(3);
+    EXPECT_EQ(Fields()["handGuide"], c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, HandPointerTest,
+    ::testing::Values(PointerCase{"Level4Never", 4, 4, 4, nullptr},
+                      PointerCase{"Level5OnTheHint", 5, 4, 4, "BtnSuggest"},
+                      PointerCase{"NoHintsLeftOnTheShuffle", 5, 0, 4, "BtnShuffle"},
+                      PointerCase{"NothingLeftOnTheHint", 9, 0, 0, "BtnSuggest"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelScreenTest, HandPointerWaitsUnderAPopupAndLeavesAtTheEnd) {
+    Start({.level = 7, .shuffle = 0});
+    // A popup open when the ten seconds are up: no hand, and the timer stays stopped.
+    Tap("Canvas/Footer/BtnShuffle");
+    ASSERT_EQ(Fields()["popup"], "BuyItemPopup");
+    Config::gameState = GAME_STATE::PLAYING;  // as a popup that leaves play running
+    Headless::Advance(11);
+    EXPECT_TRUE(Fields()["handGuide"].is_null());
+    EXPECT_TRUE(Play()->isShowAutoSuggest_Shuffle);
+    Headless::Advance(15);
+    EXPECT_TRUE(Fields()["handGuide"].is_null());
+    Tap("Canvas/BuyItemPopup/popup/BtnClose");
+    Headless::Advance(1);
+    TapATile();
+    Headless::Advance(10.5);
+    ASSERT_EQ(Fields()["handGuide"], "BtnSuggest");
+    // Won while it shows: it does not stand over the end screen.
+    Play()->SetGameWin();
+    Headless::Step();
+    EXPECT_TRUE(Fields()["handGuide"].is_null());
+    EXPECT_FALSE(testsupport::FindInScene("Canvas/HandGuideLayer/HandGuide2"));
+}
+
+struct RateCase {
+    const char* name;
+    int level;
+    bool rated;
+    bool asks;
+};
+
+class RateRequestTest : public LevelScreenTest, public ::testing::WithParamInterface<RateCase> {};
+
+TEST_P(RateRequestTest, AWinOfEveryFifthLevelFromFifteenAsksHalfASecondLater) {
+    const RateCase& c = GetParam();
+    Start({.level = c.level});
+    if (c.rated) Config::SetRate();
+    engine::LogCapture capture;
+    Play()->SetGameWin();
+    Headless::Advance(0.45);
+    EXPECT_FALSE(capture.Contains("RatePopup")) << "not before 0.5 s";
+    Headless::Advance(0.1);
+    EXPECT_EQ(capture.Count("RatePopup"), c.asks ? 1 : 0);
+    EXPECT_EQ(capture.Count("WinPopup2"), 1) << "the win screen comes first";
+    EXPECT_EQ(Logged(engine::Str("Lv_", c.level, "_W")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RateRequestTest,
+                         ::testing::Values(RateCase{"Level20", 20, false, true},
+                                           RateCase{"Level15", 15, false, true},
+                                           RateCase{"Level21", 21, false, false},
+                                           RateCase{"Level10", 10, false, false},
+                                           RateCase{"Level20Rated", 20, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
