@@ -10,6 +10,13 @@
 // is being played: a late tap never opens the purchase popup over the win screen nor turns
 // the state from WIN back to SHOP. Such a tap's own short disable also ends after the level
 // ended and sets its button interactable again, so the handler greys the controls out anew.
+//
+// A tap on a booster with none left offers one: for coins (BuyItemPopup), or, every third
+// time in a row that the player runs out without buying or being granted one
+// (Config::countShowFreeItem against Config::INTERVAL_SHOW_FREEITEM_POPUP), for a rewarded
+// video (FreeItemPopup), so a player who does not buy still gets a way on. The video offer
+// opens also when no video is ready; it then says "No Video Available!" and play goes on
+// when it closes.
 #include <string>
 
 #include "engine/core/Log.h"
@@ -18,6 +25,7 @@
 #include "game/data/Config.h"
 #include "game/play/ButtonItemLockManager.h"
 #include "game/play/BuyItemPopup.h"
+#include "game/play/FreeItemPopup.h"
 #include "game/play/GamePlayManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameHub.h"
@@ -152,7 +160,7 @@ void GamePlayManager::TouchUndo() {
         // Plugs in later: the undo introduction ends here when it is on screen (HideTut2).
         LogUsePowerUp(AnalyticsManager::POWERUP_UNDO, level);
     } else if (owned == 0) {
-        OpenBuyItemPopup(ITEMHELP_TYPE::UNDO);
+        OfferBooster(ITEMHELP_TYPE::UNDO);
     }
     // With undos left but nothing to undo, nothing happens.
     HideTut_HandGuide();
@@ -161,7 +169,7 @@ void GamePlayManager::TouchUndo() {
 void GamePlayManager::TouchSuggest() {
     if (!TakesBoosterTaps()) return;
     if (Config::GetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST) <= 0) {
-        OpenBuyItemPopup(ITEMHELP_TYPE::SUGGEST);
+        OfferBooster(ITEMHELP_TYPE::SUGGEST);
     } else {
         // The hint is taken by SetSuggestSuccess, once the board has found one.
         if (auto* board = GameLevelManager::instance.Get()) board->SetSuggest();
@@ -175,7 +183,7 @@ void GamePlayManager::TouchShuffle() {
     if (!TakesBoosterTaps()) return;
     const int owned = Config::GetCount_ItemHelp(ITEMHELP_TYPE::SHUFFLE);
     if (owned <= 0) {
-        OpenBuyItemPopup(ITEMHELP_TYPE::SHUFFLE);
+        OfferBooster(ITEMHELP_TYPE::SHUFFLE);
     } else {
         if (auto* board = GameLevelManager::instance.Get()) board->SetShuffle();
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::SHUFFLE, owned - 1);
@@ -210,9 +218,25 @@ void GamePlayManager::OpenBuyItemPopup(ITEMHELP_TYPE itemHelpType) {
 }
 
 void GamePlayManager::OpenFreeItemPopup(ITEMHELP_TYPE itemHelpType) {
-    // The state stays as it is: with no popup to close, SHOP would never end.
-    engine::Log("GamePlayManager: the free-booster popup (FreeItemPopup) is not in this build; " +
-                ToString(itemHelpType) + " not offered");
+    FreeItemPopup* popup = FreeItemPopup::instance.Get();
+    if (!popup) {
+        engine::LogWarning("GamePlayManager: the free-booster popup is not on this screen");
+        return;
+    }
+    Config::gameState = GAME_STATE::SHOP;
+    popup->OpenFreeItemPopup(itemHelpType);
+}
+
+void GamePlayManager::OfferBooster(ITEMHELP_TYPE itemHelpType) {
+    // Every INTERVAL_SHOW_FREEITEM_POPUP-th time in a row that the player runs out without
+    // buying, a video is offered instead; a purchase or a grant starts the count again.
+    if (++Config::countShowFreeItem >= Config::INTERVAL_SHOW_FREEITEM_POPUP &&
+        FreeItemPopup::instance) {
+        Config::countShowFreeItem = 0;
+        OpenFreeItemPopup(itemHelpType);
+        return;
+    }
+    OpenBuyItemPopup(itemHelpType);
 }
 
 void GamePlayManager::OpenShopPopup() {

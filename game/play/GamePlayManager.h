@@ -168,6 +168,9 @@ class GamePlayManager : public engine::Component,
     // The booster popups; the state is SHOP while one is open.
     void OpenBuyItemPopup(ITEMHELP_TYPE itemHelpType);
     void OpenFreeItemPopup(ITEMHELP_TYPE itemHelpType);
+    // A booster with none left was tapped: the purchase popup, or every third time in a row
+    // the free-booster popup (see GamePlayBoosters.cpp).
+    void OfferBooster(ITEMHELP_TYPE itemHelpType);
 
     // ---- The header's buttons ----
 

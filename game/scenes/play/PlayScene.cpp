@@ -23,6 +23,7 @@
 #include "game/board/LevelFile.h"
 #include "game/play/ButtonItemLockManager.h"
 #include "game/play/BuyItemPopup.h"
+#include "game/play/FreeItemPopup.h"
 #include "game/play/GamePlayManager.h"
 #include "game/play/StarGroup.h"
 #include "game/scenes/board/LevelBoard.h"
@@ -328,7 +329,9 @@ void BuildPlayScene() {
     GameObject* lock = kit::Blocker(&canvas->transform(), "LockGroup");
     play->lockGroup = lock;
 
+    // The level screen's popups, one Build call each, in drawing order.
     BuildBuyItemPopup(&canvas->transform());
+    BuildFreeItemPopup(&canvas->transform());
     // The level screen's notices ("Not enough Coin!", "Buy Success!") float over everything.
     BuildNotificationPopup(&canvas->transform());
 }

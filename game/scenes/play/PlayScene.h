@@ -6,14 +6,18 @@
 //   Tut1Overlay      tut1Obj: the first tutorial's dimming sheet on "TutOverlay", hidden
 //   Board            built by the controller from the level (floors, bar, tiles)
 //   Canvas           Canvas, CanvasScaler (1080 x 1920), QNCanvasScaler
-//     Header         the caption "Level: {0}" on its pill and the star bar (StarGroup)
+//     Header         the caption "Level: {0}" on its pill and the star bar (StarGroup), the
+//                    pause button (BtnPause) at the top left and the spin wheel's
+//                    watch-video button (BtnWatchVideo) at the top right
 //     SlotPlace      slotBGTranform: where the bar of seven places stands, 386 canvas units
 //                    above the bottom edge, just above the footer
 //     Footer         bgFooter: the panel the booster buttons stand on
 //       BtnUndo, BtnSuggest, BtnShuffle   the boosters: picture, Lock (ButtonItemLockManager),
 //                    CountBadge/Count (objXBG, txtXCount) and Plus (txtXAdd) at count 0
+//     HandGuideLayer handParent: where the hand pointer (HandGuide2) stands over a button
 //     LockGroup      a clear full-screen image that swallows taps until play starts
 //     BuyItemPopup   the purchase popup (closed until a booster with none left is tapped)
+//     FreeItemPopup  the free-booster popup (one booster for a rewarded video)
 //   GamePlayManager  the controller
 //
 // The board is centred between the star bar and the bar, so taller screens share their extra

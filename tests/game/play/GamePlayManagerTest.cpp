@@ -250,3 +250,59 @@ TEST_F(ControllerTest, TakesOneHintPerSuccessAndClearsThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TransitionCase {
+    const char* name;
+    GAME_STATE from;
+    void (*event)(GamePlayManager&);
+    GAME_STATE to;
+};
+
+class StateTableTest : public ControllerTest,
+                       public ::testing::WithParamInterface<TransitionCase> {};
+
+TEST_P(StateTableTest, EachEventMovesTheStateAsTheTableSays) {
+    const TransitionCase& c = GetParam();
+    Build(6);
+    Headless::Step();
+    Config::gameState = c.from;
+    c.event(*play);
+    EXPECT_EQ(Config::gameState, c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StateTableTest,
+    ::testing::Values(
+        TransitionCase{"EntranceOver", GAME_STATE::START,
+                       [](GamePlayManager& p) { p.SetStartPlayingGame(); }, GAME_STATE::PLAYING},
+        TransitionCase{"PauseClosed", GAME_STATE::PAUSE, [](GamePlayManager& p) { p.SetUnPause(); },
+                       GAME_STATE::PLAYING},
+        TransitionCase{"SpinClosed", GAME_STATE::SHOP,
+                       [](GamePlayManager& p) { p.CloseShopSucces(); }, GAME_STATE::PLAYING},
+        TransitionCase{"RewardOpened", GAME_STATE::PLAYING,
+                       [](GamePlayManager& p) { p.OpenRewardPopup({}, false); }, GAME_STATE::WIN},
+        TransitionCase{"RewardDone", GAME_STATE::WIN,
+                       [](GamePlayManager& p) { p.SetRewardPpopup_Finished(); },
+                       GAME_STATE::PLAYING},
+        TransitionCase{"BoosterPopupHidden", GAME_STATE::SHOP,
+                       [](GamePlayManager& p) { p.SetUnPause(); }, GAME_STATE::PLAYING},
+        TransitionCase{"BoardCleared", GAME_STATE::PLAYING,
+                       [](GamePlayManager& p) { p.SetGameWin(); }, GAME_STATE::WIN},
+        TransitionCase{"BarFull", GAME_STATE::PLAYING, [](GamePlayManager& p) { p.SetGameLose(); },
+                       GAME_STATE::LOSE},
+        TransitionCase{"Revived", GAME_STATE::LOSE,
+                       [](GamePlayManager& p) { p.SetRevive_Success(); }, GAME_STATE::PLAYING},
+        TransitionCase{"ChestClosedChangesNothing", GAME_STATE::PLAYING,
+                       [](GamePlayManager& p) { p.CloseChestPopup(); }, GAME_STATE::PLAYING},
+        // The header's buttons are taken only while playing.
+        TransitionCase{"PauseTapWhilePaused", GAME_STATE::PAUSE,
+                       [](GamePlayManager& p) { p.TouchPause(); }, GAME_STATE::PAUSE},
+        TransitionCase{"SpinTapInTheShop", GAME_STATE::SHOP,
+                       [](GamePlayManager& p) { p.TouchWatchVideo(); }, GAME_STATE::SHOP},
+        TransitionCase{"SpinTapAfterALoss", GAME_STATE::LOSE,
+                       [](GamePlayManager& p) { p.TouchWatchVideo(); }, GAME_STATE::LOSE}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,8 @@
 #include "engine/platform/headless/Headless.h"
 #include "engine/render/Renderer.h"
 #include "engine/sdk/Analytics.h"
+#include "engine/sdk/HouseAds.h"
+#include "engine/sdk/Sdk.h"
 #include "game/board/GameLevelManager.h"
 #include "game/board/ItemTile.h"
 #include "game/data/Config.h"
@@ -32,7 +35,28 @@ struct LevelScreenTest : ::testing::Test {
         int level = 5;
         int undo = 3, hint = 4, shuffle = 4, coins = 100;
         int width = 540, height = 960;
+        // The house ads' mode, with quick timings and no consent form; unset: no ad service
+        // (nothing is ever ready).
+        std::optional<engine::sdk::HouseAdsMode> ads;
+        // Seconds an ad takes to load.
+        double adLoadSeconds = 0.1;
     };
+    // Round, short numbers: starts and loads 0.1 s, the rewarded video 1 s.
+    static engine::sdk::SdkSettings QuickAds(engine::sdk::HouseAdsMode mode,
+                                             double loadSeconds = 0.1) {
+        engine::sdk::SdkSettings s;
+        s.mode = mode;
+        s.initSeconds = 0.1;
+        s.loadSeconds = loadSeconds;
+        s.interstitialSeconds = 0.5;
+        s.rewardedSeconds = 1;
+        s.noRewardCloseSeconds = 0.3;
+        s.analyticsCheckSeconds = 0.1;
+        s.consentRequired = false;
+        s.debug = {"d3bugk3y", "d3bugb4nn3r00001", "d3bug1nt3r000001",
+                   "ho-app-pub-0000000000000000/0000000001"};
+        return s;
+    }
     static inline const std::string SMALL_LEVEL =
         std::string(TILE_SOURCE_DIR) + "/tests/game/play/fixtures/small.tmj";
 
@@ -45,6 +69,7 @@ struct LevelScreenTest : ::testing::Test {
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::UNDO, setup.undo);
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST, setup.hint);
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::SHUFFLE, setup.shuffle);
+        if (setup.ads) engine::sdk::Sdk::InstallHouse(QuickAds(*setup.ads, setup.adLoadSeconds));
         game::RegisterGameScenes();
         game::GameStartOptions options;
         options.level = setup.level;

@@ -1,0 +1,253 @@
+#include "game/play/FreeItemPopup.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/GameAdsManager.h"
+#include "game/data/Config.h"
+#include "game/play/GamePlayManager.h"
+#include "game/screens/meta/NotificationPopup.h"
+#include "game/screens/meta/audio/SoundManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/GameHub.h"
+#include "game/ui/QNUIButton.h"
+#include "game/ui/QNUIView.h"
+#include "game/ui/SceneKit.h"
+
+namespace game {
+
+namespace {
+
+void Notify(const char* text) {
+    if (auto* notices = NotificationPopup::instance.Get())
+        notices->AddNotification(text);
+    else
+        engine::Log(engine::Str("FreeItemPopup: no notice on this screen for \"", text, "\""));
+}
+
+void ShowLater(engine::Sequence& timeline, float at, engine::Ref<QNUIButton> button) {
+    timeline.InsertCallback(at, [button] {
+        if (auto* b = button.Get()) {
+            if (auto* view = b->gameObject().GetComponent<QNUIView>())
+                view->ShowView();
+            else
+                b->gameObject().SetActive(true);
+        }
+    });
+}
+
+bool VideoReady() {
+    GameAdsManager* ads = GameHub::AdsIfAny();
+    return ads && ads->IsRewardedAdAvailable();
+}
+
+// Grants the booster a watched video earned and reports the reward.
+void Grant(const ConfigItemShopData& offer) {
+    Config::BuySucces_ItemShop(offer);
+    if (auto* analytics = GameHub::AnalyticsIfAny())
+        analytics->LogShowReward(FreeItemPopup::REWARD_TYPE);
+}
+
+}  // namespace
+
+void FreeItemPopup::Awake() {
+    Popup<FreeItemPopup>::Awake();
+    if (auto* watch = btnWatchAds.Get())
+        watch->OnPointerClickCallBack_Completed.AddListener([this] { TouchWatchAds(); }, this);
+}
+
+void FreeItemPopup::OnDestroy() {
+    if (auto* watch = btnWatchAds.Get())
+        watch->OnPointerClickCallBack_Completed.RemoveListenersOf(this);
+    PopupBase::OnDestroy();
+}
+
+void FreeItemPopup::OpenFreeItemPopup(ITEMHELP_TYPE itemType) {
+    isSuccess = false;
+    configItemShop = {.shopItemType = Config::ConvertItemHelpTypeToShopItem(itemType),
+                      .countItem = 1,
+                      .price = 0};
+    if (auto* image = icon.Get()) {
+        switch (itemType) {
+            case ITEMHELP_TYPE::SHUFFLE:
+                image->sprite = sprite_Shuffle;
+                break;
+            case ITEMHELP_TYPE::SUGGEST:
+                image->sprite = sprite_Suggest;
+                break;
+            case ITEMHELP_TYPE::UNDO:
+                image->sprite = sprite_Undo;
+                break;
+        }
+        image->SetNativeSize();
+    }
+    if (auto* count = txtCount.Get()) count->SetText(std::to_string(configItemShop.countItem));
+    ++openSerial;
+    waitingForVideo = false;
+    Open();
+}
+
+void FreeItemPopup::OnOpen() {
+    if (auto* sound = GameHub::SoundIfAny()) sound->PlaySound_Popup();
+    const bool ready = VideoReady();
+    if (auto* watch = btnWatchAds.Get()) {
+        watch->gameObject().SetActive(false);
+        watch->SetInteractable(ready);
+    }
+    greyedForNoVideo = !ready;
+    if (auto* close = btnClose.Get()) close->gameObject().SetActive(false);
+    engine::Sequence timeline = engine::Tweens::CreateSequence();
+    timeline.SetTarget(&gameObject());
+    ShowLater(timeline, SHOW_WATCH_AT, btnWatchAds);
+    ShowLater(timeline, SHOW_CLOSE_AT, btnClose);
+    // Said with the greyed button, so the player knows why it takes no taps.
+    if (!ready) timeline.InsertCallback(SHOW_WATCH_AT, [] { Notify(NO_VIDEO_AVAILABLE); });
+}
+
+void FreeItemPopup::Update() {
+    // The opening's own unlock (the panel's show completing) must not free a popup that waits
+    // for its video.
+    if (waitingForVideo && lockGroup && !lockGroup->ActiveSelf()) Lock(true);
+    FollowVideoReadiness();
+}
+
+void FreeItemPopup::FollowVideoReadiness() {
+    QNUIButton* watch = btnWatchAds.Get();
+    if (!watch || !IsOpen() || waitingForVideo) return;
+    const bool ready = VideoReady();
+    if (ready && greyedForNoVideo) {
+        watch->SetInteractable(true);
+        greyedForNoVideo = false;
+    } else if (!ready && watch->Interactable()) {
+        watch->SetInteractable(false);
+        greyedForNoVideo = true;
+    }
+}
+
+void FreeItemPopup::TouchWatchAds() {
+    if (!IsOpen() || waitingForVideo) return;
+    Lock(true);
+    waitingForVideo = true;
+    engine::Ref<FreeItemPopup> self(this);
+    const uint64_t serial = openSerial;
+    const ConfigItemShopData offer = configItemShop;
+    auto delivered = std::make_shared<bool>(false);
+    GameAdsManager* ads = GameHub::AdsIfAny();
+    const bool shown =
+        ads && ads->ShowRewardedAd([self, serial, offer, delivered](AdResultState state) {
+            if (*delivered) return;
+            *delivered = true;
+            if (auto* popup = self.Get()) {
+                popup->OnRewardedResult(state, serial, offer);
+                return;
+            }
+            // The level screen is gone; the watched video still earns its booster.
+            if (state == AdResultState::SUCCESS) {
+                engine::Log(
+                    "FreeItemPopup: a video ended after its popup was gone; the booster "
+                    "is granted");
+                Grant(offer);
+            }
+        });
+    if (!shown) {
+        waitingForVideo = false;
+        Lock(false);
+        Notify(NO_VIDEO_AVAILABLE);
+    }
+}
+
+void FreeItemPopup::OnRewardedResult(AdResultState state, uint64_t serial,
+                                     const ConfigItemShopData& offer) {
+    const bool sameOpening = serial == openSerial && IsOpen();
+    if (serial == openSerial) waitingForVideo = false;
+    if (!sameOpening) {
+        if (state != AdResultState::SUCCESS) return;
+        // This opening is over (closed, or opened anew for another offer): grant what was
+        // asked for and redraw the badges, without touching the popup on screen.
+        engine::Log(
+            "FreeItemPopup: a video ended after its opening was over; the booster is "
+            "granted");
+        Grant(offer);
+        if (auto* play = GamePlayManager::instance.Get()) play->SetFreeItem_Success();
+        return;
+    }
+    Lock(false);
+    if (state != AdResultState::SUCCESS) return;
+    if (auto* sound = GameHub::SoundIfAny()) sound->PlaySound_Cash();
+    isSuccess = true;
+    Config::BuySucces_ItemShop(configItemShop);
+    Close("success");
+    if (auto* analytics = GameHub::AnalyticsIfAny()) analytics->LogShowReward(REWARD_TYPE);
+}
+
+void FreeItemPopup::OnClosed(const std::string&) {
+    GamePlayManager* play = GamePlayManager::instance.Get();
+    if (isSuccess && play) play->SetFreeItem_Success();
+    // Play resumes only if the popup's pause still holds: a win or a loss that the board
+    // reported while the popup was open (tiles were still flying) stands.
+    if (Config::gameState != GAME_STATE::SHOP) {
+        engine::Log(engine::Str("FreeItemPopup: closed with the level in ",
+                                ToString(Config::gameState), "; play does not resume"));
+        return;
+    }
+    if (play) play->SetUnPause();
+}
+
+void FreeItemPopup::Inspect(nlohmann::json& fields) const {
+    PopupBase::Inspect(fields);
+    fields["item"] = ToString(configItemShop.shopItemType);
+    fields["count"] = configItemShop.countItem;
+    fields["isSuccess"] = isSuccess;
+    fields["waitingForVideo"] = waitingForVideo;
+    fields["watchInteractable"] = btnWatchAds && btnWatchAds->Interactable();
+}
+
+FreeItemPopup* BuildFreeItemPopup(engine::Transform* parent) {
+    return kit::BuildPopup<FreeItemPopup>(
+        parent, {.name = "FreeItemPopup", .panelSize = {860, 920}, .title = "Free Booster"},
+        [](FreeItemPopup& popup, const kit::PopupParts& parts) {
+            engine::Transform* c = &parts.content->transform();
+            popup.sprite_Undo = engine::Sprites::Load("UI/boosters/booster_undo");
+            popup.sprite_Suggest = engine::Sprites::Load("UI/boosters/booster_hint");
+            popup.sprite_Shuffle = engine::Sprites::Load("UI/boosters/booster_shuffle");
+            kit::Image(c, {.name = "Glow",
+                           .place = {.position = {0, 130}, .size = {300, 300}},
+                           .sprite = "UI/boosters/booster_button",
+                           .preserveAspect = true});
+            popup.icon = kit::Image(c, {.name = "Icon",
+                                        .place = {.position = {0, 136}, .size = {128, 128}},
+                                        .sprite = "UI/boosters/booster_undo",
+                                        .preserveAspect = true});
+            popup.icon->gameObject().transform().SetLocalScale({1.6f, 1.6f, 1});
+            popup.txtCount = kit::Label(c, {.name = "TxtCount",
+                                            .place = {.position = {110, 20}, .size = {160, 90}},
+                                            .text = "1",
+                                            .fontSize = 64,
+                                            .font = kit::TITLE_FONT,
+                                            .color = kit::INK});
+            kit::Label(c, {.name = "TxtOffer",
+                           .place = {.position = {0, -90}, .size = {720, 90}},
+                           .text = "Watch a video for one more",
+                           .fontSize = 46,
+                           .color = kit::INK});
+            popup.btnWatchAds = kit::Button(
+                c, {.name = "BtnWatch",
+                    .place = {.anchor = {0.5f, 0}, .position = {0, 110}, .size = {420, 150}},
+                    .sprite = "UI/buttons/btn_blue",
+                    .caption = "  Watch"});
+            kit::Image(&popup.btnWatchAds->transform(),
+                       {.name = "Video",
+                        .place = {.position = {-120, 4}, .size = {80, 80}},
+                        .sprite = "UI/icons/video",
+                        .preserveAspect = true});
+            kit::View(&popup.btnWatchAds->gameObject(), {.show = "Show/PopIn", .hide = ""});
+            if (parts.btnClose)
+                kit::View(&parts.btnClose->gameObject(), {.show = "Show/PopIn", .hide = ""});
+        });
+}
+
+}  // namespace game
