@@ -16,6 +16,7 @@ set(TILE_WEB_START_PATTERNS
     "^Sprite/fruits/"
     "^Fonts/(Quicksand|OrchardTitle)-Bold\\.ttf$"
     "^UI/logo\\.png$"
+    "^UI/chest/(chest_closed|light_rays)\\.png$"
     "^UI/(buttons|panels|icons|coins|stars|loading|particles|boosters)/"
     "^UI/wheel/spin_icon\\.png$"
     "^HandGuide2?\\.png$"

@@ -3,8 +3,9 @@
 // canvas with the localStorage store and OpenAL audio.
 //
 // The page address chooses what runs, as the desktop program's options do (GameOptions.cpp):
-//   ?scene=NAME  "Play" (the default: the level screen) or "Gallery" (the engine showcase)
-//   ?level=N     the level to play, 1..1000 (default: the stored current level)
+//   ?scene=NAME  "Boot" (the default: the loading bar, then the menu), "Play" (the level
+//                screen), "Gallery" (the engine showcase), ...
+//   ?level=N     go straight to level N, 1..1000 (with ?scene=Play alone: the stored level)
 //   ?seed=N      a fixed random seed for the deal (default: the device's entropy)
 //   ?ads=MODE    how the house ads behave: ready (the default), none, fail or noreward
 // An unknown scene, a bad level, seed or ads mode is logged and the default used. Analytics
@@ -13,7 +14,9 @@
 //
 // A level whose file comes with a later package (above the start package's levels) shows the
 // level screen's loading state while the page fetches that one file ahead of the rest; the
-// page hears "ready" on the first frame that shows the board. Sounds play from their
+// page hears "ready" on the first frame that shows the board, or, on the way in through the
+// boot scene, on the first frame the player can act on: the menu with its controls in, or the
+// first start's consent form. Sounds play from their
 // package's arrival on; music that is on begins once its tracks have arrived.
 #include <memory>
 #include <string>
@@ -25,7 +28,10 @@
 #include "engine/platform/web/WebAnalyticsSink.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/sdk/Analytics.h"
+#include "engine/sdk/HouseConsent.h"
+#include "engine/sdk/Sdk.h"
 #include "game/board/GameLevelManager.h"
+#include "game/screens/meta/MenuManager.h"
 #include "game/services/GameHub.h"
 
 namespace {
@@ -47,6 +53,20 @@ bool BoardShown() {
 void StartPlay(const game::GameStartOptions& options) {
     engine::WebPlatform::SetReadyCheck(BoardShown);
     game::StartGame(options);
+}
+
+// The way in is ready for the player once the menu's controls are in, or the consent form
+// waits for an answer.
+bool MenuOrConsentShown() {
+    if (auto* menu = game::MenuManager::instance.Get(); menu && menu->EntranceFinished())
+        return true;
+    auto* consent =
+        engine::sdk::Sdk::IsInstalled() ? engine::sdk::Sdk::HouseConsentModule() : nullptr;
+    return consent && consent->FormShowing().has_value();
+}
+
+void StartBoot() {
+    engine::WebPlatform::SetReadyCheck(MenuOrConsentShown);
 }
 
 // Music that is on and silent for want of its track starts when the track arrives.
@@ -76,6 +96,7 @@ int main() {
     return engine::RunApp(web,
                           tileorchard::GameApp(options, {.unknownSceneFallsBack = true,
                                                          .startPlay = StartPlay,
+                                                         .startBoot = StartBoot,
                                                          .beforeStart = StartMusicWithItsPackage,
                                                          .addAnalyticsSink = AddRingSink}));
 }

@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/sdk/Sdk.h"
+#include "game/scenes/boot/BootScene.h"
 #include "game/scenes/play/PlayScene.h"
+#include "game/scenes/start/GameStart.h"
 
 namespace tileorchard {
 
@@ -23,27 +25,34 @@ void InstallServices(const GameOptions& options, const GameAppHooks& hooks) {
 engine::AppDesc GameApp(GameOptions& options, GameAppHooks hooks) {
     engine::AppDesc app = options.app;
     app.prepare = [&options, fallBack = hooks.unknownSceneFallsBack] {
-        RegisterGalleryScene();
+        // The game's scenes first: the boot scene has build index 0.
         game::RegisterGameScenes();
+        RegisterGalleryScene();
+        if (options.scene.empty()) options.scene = FirstScene(options);
         if (engine::SceneManager::BuildIndexOf(options.scene) >= 0) return true;
         if (!fallBack) {
             engine::LogError(engine::Str("no scene named '", options.scene, "'"));
             return false;
         }
-        engine::LogWarning(
-            engine::Str("no scene named '", options.scene, "'; showing ", game::PLAY_SCENE_NAME));
-        options.scene = game::PLAY_SCENE_NAME;
+        std::string instead = FirstScene(options);
+        engine::LogWarning(engine::Str("no scene named '", options.scene, "'; showing ", instead));
+        options.scene = instead;
         return true;
     };
     app.start = [&options, hooks] {
         InstallServices(options, hooks);
         if (hooks.beforeStart) hooks.beforeStart();
+        game::GameStartOptions play = options.play;
+        play.seed = options.app.seed;
+        if (options.scene == game::BOOT_SCENE_NAME) {
+            if (hooks.startBoot) hooks.startBoot();
+            game::StartFromBoot(play);
+            return;
+        }
         if (options.scene != game::PLAY_SCENE_NAME) {
             engine::SceneManager::LoadScene(options.scene);
             return;
         }
-        game::GameStartOptions play = options.play;
-        play.seed = options.app.seed;
         if (hooks.startPlay)
             hooks.startPlay(play);
         else

@@ -3,12 +3,14 @@
 //
 //     return engine::RunApp(backend, GameApp(options));
 //
-// GameApp sets the app's hooks (engine/platform/app/App.h): before anything opens, the gallery
-// and the game's scenes are registered and the asked-for scene is checked; once the surface,
-// audio and store are in place, "Play" starts through game::StartGame (the saved state in boot
-// order, the service hub, the level screen) and any other scene is loaded by name. Before the
-// first scene the ad and analytics services are installed from the settings file and --ads /
-// ?ads= (engine/sdk).
+// GameApp sets the app's hooks (engine/platform/app/App.h): before anything opens, the game's
+// scenes (the boot scene first, build index 0) and the gallery are registered and the
+// asked-for scene is checked; once the surface, audio and store are in place, "Boot" starts the
+// player's way in (boot, consent, menu) through game::StartFromBoot, "Play" starts through
+// game::StartGame (the saved state in boot order, the service hub, the level screen) and any
+// other scene is loaded by name. Without a scene the run starts at "Boot", or at "Play" when a
+// level or a level file is given. Before the first scene the ad and analytics services are
+// installed from the settings file and --ads / ?ads= (engine/sdk).
 #pragma once
 
 #include <functional>
@@ -21,11 +23,14 @@ namespace tileorchard {
 
 struct GameAppHooks {
     // An unknown scene: false refuses it (the app ends with APP_EXIT_BAD_OPTIONS after a log
-    // line); true plays "Play" instead after a warning (a page cannot end).
+    // line); true starts the first scene the other options choose (FirstScene) after a warning
+    // (a page cannot end).
     bool unknownSceneFallsBack = false;
     // Starts the level screen with these options; unset: game::StartGame. The web page waits
     // here for a level file that arrives with its late data.
     std::function<void(const game::GameStartOptions&)> startPlay;
+    // Runs just before the boot scene loads (the web page's ready check for the menu).
+    std::function<void()> startBoot;
     // Runs in the start hook before the first scene starts (a platform's own listeners).
     std::function<void()> beforeStart;
     // Adds the platform's analytics sink once the services are installed (the desktop's file

@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "game/data/Config.h"
+#include "game/scenes/boot/BootScene.h"
+#include "game/scenes/play/PlayScene.h"
 
 namespace tileorchard {
 
@@ -50,7 +52,10 @@ std::vector<GameOption> MakeTable() {
              return std::string();
          },
          "using a random seed"},
-        {"scene", "NAME", "the first scene: Play (the level screen) or Gallery", BOTH,
+        {"scene", "NAME",
+         "the first scene: Boot (the default: loading, then the menu), Play (the level screen), "
+         "Gallery, KitGallery, Prototype or PrototypeAd",
+         BOTH,
          [](std::string_view v, GameOptions& o) {
              o.scene = std::string(v);
              return std::string();
@@ -123,6 +128,11 @@ const GameOption* FindOption(std::string_view name) {
 }
 
 }  // namespace
+
+std::string FirstScene(const GameOptions& options) {
+    if (options.play.level > 0 || !options.play.levelFile.empty()) return game::PLAY_SCENE_NAME;
+    return game::BOOT_SCENE_NAME;
+}
 
 const std::vector<GameOption>& GameOptionTable() {
     static const std::vector<GameOption> table = MakeTable();

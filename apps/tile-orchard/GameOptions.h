@@ -20,8 +20,9 @@ namespace tileorchard {
 struct GameOptions {
     // The app's settings: size, seed, data folder, offscreen, fixed step, script, assets.
     engine::AppDesc app;
-    // The first scene: "Play" (the level screen) or "Gallery" (the engine's showcase).
-    std::string scene = "Play";
+    // The first scene: "Boot" (the player's way in: the loading bar, then the menu), "Play"
+    // (the level screen), "Gallery" (the engine's showcase), ...; empty: FirstScene's choice.
+    std::string scene;
     // What the level screen plays (its seed is app.seed).
     game::GameStartOptions play;
     // How the house ads behave; unset: as the settings file says.
@@ -47,6 +48,10 @@ struct GameOption {
     // In the browser, what happens instead of a bad value ("using a random seed").
     const char* webFallback = "";
 };
+
+// The scene a run starts with when none is named: "Play" when a level or a level file is
+// given, else "Boot".
+std::string FirstScene(const GameOptions& options);
 
 // Every option, in the order the usage text lists them.
 const std::vector<GameOption>& GameOptionTable();

@@ -16,6 +16,7 @@ const bool AdNetworkManager::resetHookInstalled =
     (engine::Engine::AddResetHook("ad network manager",
                                   [] {
                                       AdNetworkManager::_isInitialized.reset();
+                                      AdNetworkManager::gatheringConsent = false;
                                       AdNetworkManager::instance.Reset();
                                   }),
      true);
@@ -45,7 +46,9 @@ void AdNetworkManager::Start() {
         return;
     }
     engine::Ref<AdNetworkManager> self(this);
+    gatheringConsent = true;
     auto onConsentUpdated = [self](std::optional<std::string> error) {
+        gatheringConsent = false;
         if (AdNetworkManager* manager = self.Get()) manager->OnConsentUpdated(std::move(error));
     };
     if (_isRelease)

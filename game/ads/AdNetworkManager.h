@@ -43,6 +43,10 @@ class AdNetworkManager : public engine::Component {
     // The app-open unit id this build uses.
     std::string AppOpenAdId() const { return _isRelease ? _appOpenAdId : APP_OPEN_DEFAULT_AD_ID; }
 
+    // True from the first manager's first frame, when it must ask for consent, until the
+    // answer has come back (the boot scene keeps the menu back meanwhile).
+    static bool IsGatheringConsent() { return gatheringConsent; }
+
     // Shows the consent form again; the new answer grants or withdraws the first analytics
     // service's consent and the mediation's, and starts the network when it now may start.
     void OpenPrivacyOptions(ConsentComplete onComplete = {});
@@ -58,6 +62,7 @@ class AdNetworkManager : public engine::Component {
     void OnNetworkStarted();
     void OnAppStateChanged(engine::sdk::AppState state);
     uint64_t appStateListener = 0;
+    static inline bool gatheringConsent = false;
 
     static const bool resetHookInstalled;
 };

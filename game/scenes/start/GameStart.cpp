@@ -4,10 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "game/ads/AdsServices.h"
 #include "game/data/Config.h"
-#include "game/scenes/ads/AdOverlays.h"
+#include "game/scenes/boot/BootScene.h"
 #include "game/scenes/gallery/KitGallery.h"
+#include "game/scenes/menu/MenuScene.h"
 #include "game/scenes/play/PlayScene.h"
 #include "game/scenes/prototype/PrototypeScene.h"
 #include "game/services/GameHub.h"
@@ -15,20 +15,34 @@
 namespace game {
 
 void RegisterGameScenes() {
+    RegisterBootScene();
+    RegisterMenuScene();
     RegisterPlayScene();
     prototype::RegisterPrototypeScenes();
     RegisterKitGalleryScene();
 }
 
-void CreateGameServices() {
-    if (GameHub::One()) return;
-    // Within a scene's build the hub wakes only when the build ends: take it from its object.
-    engine::GameObject* root = CreateGameHub();
-    GameHub* hub = root ? root->GetComponent<GameHub>() : nullptr;
-    if (hub && !root->IsDestroying()) {
-        CreateAdsServices(*hub);
-        CreateAdOverlay(&hub->gameObject().transform());
+namespace {
+
+void SeedRandom(const GameStartOptions& options) {
+    if (options.seed)
+        engine::Random::Seed(*options.seed);
+    else
+        engine::Random::SeedFromEntropy();
+}
+
+}  // namespace
+
+bool StartFromBoot(const GameStartOptions& options) {
+    if (engine::SceneManager::BuildIndexOf(BOOT_SCENE_NAME) < 0) {
+        engine::LogError(
+            "StartFromBoot: the scene \"Boot\" is not registered (RegisterGameScenes)");
+        return false;
     }
+    SeedRandom(options);
+    Config::FollowStoreChanges();
+    engine::SceneManager::LoadScene(BOOT_SCENE_NAME);
+    return true;
 }
 
 bool StartGame(const GameStartOptions& options) {
@@ -36,10 +50,7 @@ bool StartGame(const GameStartOptions& options) {
         engine::LogError("StartGame: the scene \"Play\" is not registered (RegisterGameScenes)");
         return false;
     }
-    if (options.seed)
-        engine::Random::Seed(*options.seed);
-    else
-        engine::Random::SeedFromEntropy();
+    SeedRandom(options);
 
     // The boot order of the saved state.
     Config::GetSound();

@@ -2,17 +2,22 @@
 //
 //     game::RegisterGameScenes();           // once, before the first frame
 //     engine::Storage::Use(...);            // the platform's progress store
-//     game::StartGame({.level = 12});
+//     game::StartFromBoot({});              // the player's way in: boot, then the menu
+//     game::StartGame({.level = 12});       // or straight to a level (developers, tests)
 //
 // The program installs the platform's progress store first (SQLite on the desktop,
-// localStorage in the browser). StartGame loads the saved settings and progress in the boot
-// order (sound, music, coins, current level, stars per level), builds the service hub with its
-// players, starts the music when it is on, and loads the scene "Play".
+// localStorage in the browser). StartFromBoot loads the boot scene, which builds the service
+// hub, restores the saved state, starts the music and brings the menu (game/scenes/boot).
+// StartGame does the boot's work at once - the saved settings and progress in the boot order
+// (sound, music, coins, current level, stars per level), the service hub with its players, the
+// music when it is on - and loads the scene "Play".
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "game/scenes/boot/BootScene.h"
 
 namespace game {
 
@@ -27,13 +32,13 @@ struct GameStartOptions {
     std::string levelFile;
 };
 
-// Builds the service hub with its players, analytics and ad managers and the ads' overlay,
-// unless a hub exists already. StartGame calls it; so does a scene run on its own (the
-// gallery) that shows ads.
-void CreateGameServices();
-// Registers the game's scenes with the scene manager (safe to repeat): "Play", and the
-// prototype board's "Prototype" and "PrototypeAd", which the game's flow never loads.
+// Registers the game's scenes with the scene manager (safe to repeat): "Boot" first (build
+// index 0), "Menu", "Play", the prototype board's "Prototype" and "PrototypeAd", which the
+// game's flow never loads, and "KitGallery".
 void RegisterGameScenes();
+// Seeds the random generator (entropy without a seed) and loads "Boot"; returns false (with a
+// log line) when it is not registered.
+bool StartFromBoot(const GameStartOptions& options);
 // Starts the game as described above; returns false (with a log line) when "Play" cannot be
 // loaded because RegisterGameScenes was not called.
 bool StartGame(const GameStartOptions& options);

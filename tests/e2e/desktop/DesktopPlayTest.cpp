@@ -103,7 +103,8 @@ struct DesktopPlayTest : ::testing::Test {
     // Starts the program on the level screen with the test's own data folder; false when it
     // cannot open a window here (the reason is in `skipReason`).
     bool Start(std::vector<std::string> args, const std::string& logName, bool ownDataDir = true) {
-        std::vector<std::string> all = {"--offscreen", "--fixed-step", "--size", "540x960"};
+        std::vector<std::string> all = {"--offscreen", "--fixed-step", "--size",
+                                        "540x960",     "--scene",      "Play"};
         if (ownDataDir) all.insert(all.begin(), {"--data-dir", (dir / "data").string()});
         all.insert(all.end(), args.begin(), args.end());
         all.insert(all.end(), {"--script", "-"});

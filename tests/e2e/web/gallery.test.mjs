@@ -155,8 +155,8 @@ describe("browser build", () => {
     const context = await browser.newContext(PHONE);
     try {
       const { page, problems, lines } = await openPage(context, "?scene=NoSuchScene&seed=abc");
-      // The default scene is the level screen.
-      assert.equal((await describeScene(page)).scene, "Play");
+      // The default scene is the way in: the boot scene, then the menu.
+      assert.ok(["Boot", "Menu"].includes((await describeScene(page)).scene));
       assert.ok(lines.some((l) => l.startsWith("warning:") && l.includes("no scene named 'NoSuchScene'")));
       assert.ok(lines.some((l) => l.startsWith("warning:") && l.includes("?seed= wants a whole number")));
       assert.deepEqual(problems, []);

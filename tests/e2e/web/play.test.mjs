@@ -175,7 +175,7 @@ describe("the level screen in the browser", () => {
       // A win of level 1000 stores 1001; the level screen clamps it to 1000, which comes with
       // a later package. The screen waits for level 1000's file, not for a level 1001 that never comes.
       await context.addInitScript(() => localStorage.setItem("tile-orchard/CURR_LEVEL", "i:1001"));
-      const { page, problems, lines } = await openPage(context, "?seed=3");
+      const { page, problems, lines } = await openPage(context, "?scene=Play&seed=3");
       const start = await waitForBoard(page, ({ board }) => board.gameState === "PLAYING", "play starting");
       assert.ok(lines.some((l) => l.includes("level 1000 is still downloading")), lines.join("\n"));
       assert.ok(!lines.some((l) => l.includes("cannot be read")), lines.join("\n"));

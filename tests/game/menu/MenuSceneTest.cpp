@@ -1,0 +1,297 @@
+// The main menu as the player meets it after the boot: the staggered entrance, the level and
+// coin numbers (also after a win), the star chest's states, play and a chosen level, taps that
+// come during the entrance or while the level screen loads, and the hidden tap counter.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "MenuFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/sdk/HouseAds.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/GameLevelManager.h"
+#include "game/board/ItemTile.h"
+#include "game/data/Config.h"
+#include "game/data/GameTypes.h"
+#include "game/play/GamePlayManager.h"
+#include "game/screens/meta/CoinGroup.h"
+#include "game/screens/meta/MenuManager.h"
+#include "game/ui/QNUIButton.h"
+#include "game/ui/QNUIView.h"
+#include "tests/support/TapPath.h"
+
+namespace {
+
+using engine::Headless;
+using game::Config;
+using game::GAME_STATE;
+using game::MenuManager;
+using game::StarChestButton;
+
+struct MenuTest : menutest::WayInTest {
+    // Boots (with `before` writing the store first) and runs until the menu's first frame.
+    void OpenMenu(const std::function<void()>& before = {}) {
+        if (before) before();
+        StartFromBoot();
+        ASSERT_TRUE(RunUntilScene(game::SCENE_MENU));
+        Headless::Step();
+        ASSERT_TRUE(Menu());
+    }
+    static MenuManager* Menu() { return MenuManager::instance.Get(); }
+    static StarChestButton* Chest() {
+        return Menu()->btnChest->gameObject().GetComponent<StarChestButton>();
+    }
+    static bool Active(engine::GameObject* object) { return object && object->ActiveSelf(); }
+    // The menu's controls by name, whether each is switched on now.
+    static std::map<std::string, bool> Shown() {
+        MenuManager* m = Menu();
+        return {{"setting", Active(&m->btnSetting->gameObject())},
+                {"coins", Active(&m->coinGroup->gameObject())},
+                {"shop", Active(&m->btnShop->gameObject())},
+                {"chest", Active(&m->btnChest->gameObject())},
+                {"logo", Active(&m->logo->gameObject())},
+                {"level", Active(&m->btnLevel->gameObject())},
+                {"play", Active(&m->btnPlay->gameObject())},
+                {"party", Active(&m->btnParty->gameObject())}};
+    }
+    // The tutorial's tiles first (the others wait for it), then pictures the bar holds most of.
+    static int Score(const game::ItemTile* tile, std::map<int, int>& inBar) {
+        return (tile->isTileTutorial ? 100 : 0) + inBar[tile->itemData->Number()];
+    }
+    // Plays the level on screen to a win by tapping free tiles through the input path.
+    static void WinTheLevel() {
+        using game::GameLevelManager;
+        using game::ItemTile;
+        ASSERT_TRUE(
+            Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
+        for (int taps = 0; taps < 200 && Config::gameState == GAME_STATE::PLAYING; ++taps) {
+            ItemTile* best = nullptr;
+            auto pick = [&best] {
+                std::map<int, int> inBar;
+                for (int picture : GameLevelManager::instance->BarPictures()) ++inBar[picture];
+                best = nullptr;
+                for (auto& floor : GameLevelManager::instance->listFloors)
+                    for (int i = 0; i < floor->transform().ChildCount(); ++i)
+                        if (auto* t = floor->transform()
+                                          .GetChild(i)
+                                          ->gameObject()
+                                          .GetComponent<ItemTile>())
+                            if (t->itemTileState == game::ITEMTILE_STATE::FLOOR &&
+                                t->GetTouch_Avaiable() &&
+                                (!best || Score(t, inBar) > Score(best, inBar)))
+                                best = t;
+                return best != nullptr || Config::gameState != GAME_STATE::PLAYING;
+            };
+            ASSERT_TRUE(Headless::AdvanceUntil(pick, 3)) << game::ToString(Config::gameState);
+            if (!best) break;
+            ASSERT_TRUE(testsupport::TapPath(best->gameObject().Path()));
+            Headless::Advance(0.3);
+        }
+        ASSERT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::WIN; }, 5))
+            << game::ToString(Config::gameState);
+    }
+};
+
+TEST_F(MenuTest, TheControlsComeInOnTheEntranceTimeline) {
+    OpenMenu();
+    struct Moment {
+        double at;  // seconds after the menu's first frame
+        std::vector<std::string> shown;
+    };
+    const std::vector<Moment> moments = {
+        {0.05, {}},
+        {0.15, {"coins", "setting"}},
+        {0.35, {"chest", "coins", "setting", "shop"}},
+        {0.47, {"chest", "coins", "logo", "setting", "shop"}},
+        {0.55, {"chest", "coins", "level", "logo", "setting", "shop"}},
+        {0.80, {"chest", "coins", "level", "logo", "play", "setting", "shop"}},
+        {3.00, {"chest", "coins", "level", "logo", "play", "setting", "shop"}},
+    };
+    double now = 0;
+    for (const Moment& moment : moments) {
+        Headless::Advance(moment.at - now);
+        now = moment.at;
+        std::vector<std::string> shown;
+        for (const auto& [name, on] : Shown())
+            if (on) shown.push_back(name);
+        EXPECT_EQ(shown, moment.shown) << "at " << moment.at << " s";
+    }
+    EXPECT_TRUE(Menu()->EntranceFinished());
+    EXPECT_FALSE(Menu()->lockGroup->ActiveSelf());
+    EXPECT_TRUE(engine::sdk::Sdk::House()->BannerVisible()) << "the banner is asked for";
+}
+
+struct NumbersCase {
+    const char* name;
+    std::optional<int> storedLevel, storedCoins;
+    std::string caption, coins;
+};
+
+class MenuNumbersTest : public MenuTest, public ::testing::WithParamInterface<NumbersCase> {};
+
+TEST_P(MenuNumbersTest, TheCaptionAndTheCounterShowTheStoredProgress) {
+    const NumbersCase& c = GetParam();
+    OpenMenu([&c] {
+        if (c.storedLevel) engine::Storage::Current().SetInt(Config::CURR_LEVEL, *c.storedLevel);
+        if (c.storedCoins) engine::Storage::Current().SetInt(Config::COIN, *c.storedCoins);
+    });
+    Headless::Advance(1.2);
+    EXPECT_EQ(Menu()->txtLevel->text, c.caption);
+    EXPECT_EQ(Menu()->coinGroup->txtCoin->text, c.coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, MenuNumbersTest,
+                         ::testing::Values(NumbersCase{"FreshInstall", {}, {}, "Level:1", "100"},
+                                           NumbersCase{"MidGame", 57, 2345, "Level:57", "2345"},
+                                           NumbersCase{"AfterTheLastLevel", 1001, 0, "Level:1000",
+                                                       "0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, TheCoinCounterFollowsEveryChangeAndPunchesEachTime) {
+    OpenMenu();
+    Headless::Advance(1.2);
+    engine::ui::Text* text = Menu()->coinGroup->txtCoin.Get();
+    ASSERT_EQ(text->transform().LocalScale().x, 1.0f) << "the first punch has ended";
+    Config::SetCoin(Config::currCoin + 250);
+    EXPECT_EQ(text->text, "350") << "at once, from the balance";
+    bool punched = false;
+    for (int frame = 0; frame < 12; ++frame, Headless::Step())
+        punched = punched || text->transform().LocalScale().x != 1.0f;
+    EXPECT_TRUE(punched);
+    Config::SetCoin(Config::currCoin - 50);
+    EXPECT_EQ(text->text, "300");
+    Headless::Advance(0.2 * 3 + 0.1);
+    EXPECT_EQ(text->transform().LocalScale().x, 1.0f) << "three punches, then still";
+    EXPECT_FALSE(engine::Tweens::IsTweening(&text->gameObject()));
+}
+
+struct ChestCase {
+    const char* name;
+    int stored;
+    std::string caption;
+    float fill;
+    bool tappable;
+};
+
+class ChestStatesTest : public MenuTest, public ::testing::WithParamInterface<ChestCase> {};
+
+TEST_P(ChestStatesTest, TheChestShowsItsStarsAndOnlyAFullOneTakesTapsAndPulses) {
+    const ChestCase& c = GetParam();
+    OpenMenu([&c] { Config::SetChestCountStar(c.stored); });
+    Headless::Advance(0.9);
+    EXPECT_EQ(Chest()->txtChest->text, c.caption);
+    EXPECT_NEAR(Chest()->imgChest->FillAmount(), c.fill, 1e-4);
+    EXPECT_EQ(Menu()->btnChest->Interactable(), c.tappable);
+    EXPECT_FALSE(Chest()->IsPulsing()) << "not before 1.0 s";
+    Headless::Advance(0.3);
+    EXPECT_EQ(Chest()->IsPulsing(), c.tappable);
+    Headless::Advance(0.15);
+    const float scale = Menu()->btnChest->transform().LocalScale().x;
+    if (c.tappable)
+        EXPECT_GT(scale, 1.0f);
+    else
+        EXPECT_EQ(scale, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stars, ChestStatesTest,
+                         ::testing::Values(ChestCase{"Empty", 0, "0/15", 0.0f, false},
+                                           ChestCase{"PartlyFilled", 7, "7/15", 7.0f / 15, false},
+                                           ChestCase{"Full", 15, "15/15", 1.0f, true},
+                                           ChestCase{"MoreThanFullIsStoredAsFull", 17, "15/15",
+                                                     1.0f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, AFullChestKeepsItsStarsWhileTheChestPopupIsNotThere) {
+    OpenMenu([] { Config::SetChestCountStar(15); });
+    Headless::Advance(1.5);
+    engine::LogCapture log;
+    ASSERT_TRUE(testsupport::TapPath("Canvas/BtnChest"));
+    Headless::Advance(0.5);
+    EXPECT_TRUE(log.Contains("the chest popup (ChestPopup) is not in this build"));
+    EXPECT_EQ(Config::GetChestCountStar(), 15) << "nothing the player earned is spent for nothing";
+    EXPECT_EQ(Chest()->txtChest->text, "15/15");
+}
+
+TEST_F(MenuTest, PlayLeavesBehindTheBlockerAndTheLevelScreenPlaysTheStoredLevel) {
+    OpenMenu([] { engine::Storage::Current().SetInt(Config::CURR_LEVEL, 3); });
+    Headless::Advance(1.2);
+    Recorder().Clear();
+    ASSERT_TRUE(testsupport::TapPath("Canvas/BtnPlay"));
+    ASSERT_TRUE(Headless::AdvanceUntil(
+        [] { return MenuManager::instance && MenuManager::instance->IsLoadingPlay(); }, 1));
+    EXPECT_TRUE(Menu()->lockGroup->ActiveSelf());
+    EXPECT_EQ(Recorder().PlayCount("Audio/hideView"), 1);
+    // A second tap lands on the blocker: no second sound, no second load.
+    ASSERT_TRUE(testsupport::TapPath("Canvas/BtnPlay"));
+    Headless::Step(2);
+    EXPECT_EQ(Recorder().PlayCount("Audio/hideView"), 1);
+    ASSERT_TRUE(RunUntilScene(game::SCENE_PLAY, 2));
+    Headless::Step();
+    ASSERT_TRUE(game::GamePlayManager::instance);
+    EXPECT_EQ(game::GamePlayManager::instance->level, 3);
+    EXPECT_FALSE(Config::isSelectLevel);
+}
+
+TEST_F(MenuTest, AChosenLevelIsPlayedOnceAndPlayThenGoesBackToTheStoredLevel) {
+    OpenMenu([] { engine::Storage::Current().SetInt(Config::CURR_LEVEL, 9); });
+    Headless::Advance(1.2);
+    Menu()->SelectLevel(4);
+    Menu()->SelectLevel(6);  // while "Play" loads: the choice stands, nothing more loads
+    ASSERT_TRUE(RunUntilScene(game::SCENE_PLAY, 2));
+    Headless::Step();
+    EXPECT_EQ(game::GamePlayManager::instance->level, 6);
+    engine::SceneManager::LoadScene(game::SCENE_MENU);
+    ASSERT_TRUE(RunUntilScene(game::SCENE_MENU, 1));
+    Headless::Advance(1.2);
+    Menu()->TouchPlay();
+    ASSERT_TRUE(RunUntilScene(game::SCENE_PLAY, 2));
+    Headless::Step();
+    EXPECT_EQ(game::GamePlayManager::instance->level, 9);
+}
+
+TEST_F(MenuTest, TapsDuringTheEntranceDoTheirWorkAndTheEntranceStillEnds) {
+    OpenMenu();
+    Headless::Advance(0.2);
+    engine::LogCapture log;
+    ASSERT_TRUE(testsupport::TapPath("Canvas/BtnSetting"));
+    Headless::Advance(0.25);  // every button waits out the first tap's animation
+    ASSERT_TRUE(testsupport::TapPath("Canvas/CoinGroup/BtnAddCoin"));
+    Headless::Advance(0.35);
+    EXPECT_TRUE(log.Contains("the settings popup (SettingPopup) is not in this build"));
+    EXPECT_TRUE(log.Contains("the coin shop (ShopPopup2) is not in this build"));
+    Headless::Advance(0.3);
+    EXPECT_TRUE(Menu()->EntranceFinished());
+    for (const auto& [name, on] : Shown()) EXPECT_EQ(on, name != "party") << name;
+}
+
+TEST_F(MenuTest, TheHiddenCounterSwitchesTheTestModeOnItsSeventhTapOnly) {
+    OpenMenu();
+    for (int tap = 1; tap <= 9; ++tap) {
+        Menu()->TouchParty();
+        EXPECT_EQ(Config::isHackMode, tap >= MenuManager::HACK_TAP_COUNT) << "tap " << tap;
+    }
+    EXPECT_FALSE(Menu()->btnParty->gameObject().ActiveSelf()) << "never on screen";
+}
+
+TEST_F(MenuTest, AfterAWinTheMenuShowsTheNextLevel) {
+    OpenMenu();
+    Headless::Advance(1.2);
+    ASSERT_TRUE(testsupport::TapPath("Canvas/BtnPlay"));
+    ASSERT_TRUE(RunUntilScene(game::SCENE_PLAY, 2));
+    WinTheLevel();
+    EXPECT_EQ(Config::currLevel, 2);
+    Config::SetCoin(Config::currCoin + 40);
+    engine::SceneManager::LoadScene(game::SCENE_MENU);
+    ASSERT_TRUE(RunUntilScene(game::SCENE_MENU, 1));
+    Headless::Advance(1.2);
+    EXPECT_EQ(Menu()->txtLevel->text, "Level:2");
+    EXPECT_EQ(Menu()->coinGroup->txtCoin->text, "140");
+}
+
+}  // namespace
