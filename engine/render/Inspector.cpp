@@ -1,5 +1,8 @@
 #include "engine/render/Inspector.h"
 
+#include <map>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -13,12 +16,24 @@ namespace engine {
 
 namespace {
 
-// Adds the object and its subtree to `out`; returns the screen area the subtree covers.
+// The keys the inspector writes itself, which no section may take.
+constexpr const char* OWN_KEYS[] = {"scene", "frame", "time", "screen", "render", "objects"};
+
+// The sections by key, in key order (the order they appear in the text).
+std::map<std::string, Inspector::SectionFn>& Sections() {
+    static std::map<std::string, Inspector::SectionFn> sections;
+    return sections;
+}
+
+// Adds the object and its subtree to `out`; returns the screen area the active part of the
+// subtree covers.
 std::optional<ScreenRect> DescribeObject(GameObject& object, nlohmann::json& out) {
-    if (!object.ActiveInHierarchy() || object.IsDestroying()) return std::nullopt;
+    if (object.IsDestroying()) return std::nullopt;
+    const bool active = object.ActiveInHierarchy();
     nlohmann::json entry;
     entry["id"] = object.InstanceId();
     entry["path"] = object.Path();
+    entry["active"] = active;
     std::optional<ScreenRect> rect;
     nlohmann::json fields = nlohmann::json::object();
     bool sortingDone = false;
@@ -50,6 +65,8 @@ std::optional<ScreenRect> DescribeObject(GameObject& object, nlohmann::json& out
     // An object that draws nothing itself (a tile whose pictures are its children) covers
     // what its children cover.
     if (!rect) rect = subtree;
+    // A hidden object covers nothing, whatever its components would cover once shown.
+    if (!active) return std::nullopt;
     if (rect) out[at]["rect"] = {rect->x, rect->y, rect->width, rect->height};
     return subtree ? rect->Union(*subtree) : rect;
 }
@@ -71,7 +88,24 @@ nlohmann::json Inspector::DescribeScene() {
     for (GameObject* root : SceneManager::PersistentScene().GetRootGameObjects())
         DescribeObject(*root, objects);
     doc["objects"] = std::move(objects);
+    for (const auto& [key, fill] : Sections()) {
+        nlohmann::json section = nlohmann::json::object();
+        fill(section);
+        doc[key] = std::move(section);
+    }
     return doc;
+}
+
+void Inspector::AddSection(const std::string& key, SectionFn fill) {
+    for (const char* own : OWN_KEYS)
+        if (key == own) {
+            LogError(Str("Inspector: the section \"", key, "\" would hide the scene's own key"));
+            return;
+        }
+    if (fill)
+        Sections()[key] = std::move(fill);
+    else
+        Sections().erase(key);
 }
 
 std::string Inspector::DescribeSceneText() {

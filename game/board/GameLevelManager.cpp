@@ -1,6 +1,7 @@
 #include "game/board/GameLevelManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -457,7 +458,61 @@ int GameLevelManager::CountTilesOnBoard() const {
     return n;
 }
 
+namespace {
+
+// How far (board units) a bar slot may stand from its place and still count as there.
+constexpr float PLACE_TOLERANCE = 1e-3f;
+
+// Whether an animation handle is still running (started, not killed, not at its end).
+template <typename Handle>
+bool Running(const Handle& animation) {
+    return animation.IsActive() && !animation.IsComplete();
+}
+
+bool TileIsMoving(const ItemTile& tile) {
+    return tile.itemTileState == ITEMTILE_STATE::START ||
+           tile.itemTileState == ITEMTILE_STATE::START_TO_FLOOR ||
+           tile.itemTileState == ITEMTILE_STATE::MOVE_TO_SLOT ||
+           Running(tile.moveToSlot_Sequence) || Running(tile.match_Sequence) ||
+           Running(tile.moveUndo_Sequence) || Running(tile.moveShuffle_Sequence);
+}
+
+}  // namespace
+
+bool GameLevelManager::IsBusy() const {
+    if (IsSuggestPlaying()) return true;
+    for (const auto& floor : listFloors) {
+        if (!floor) continue;
+        engine::Transform& holder = floor->transform();
+        for (int i = 0; i < holder.ChildCount(); ++i)
+            if (const auto* tile = holder.GetChild(i)->gameObject().GetComponent<ItemTile>())
+                if (TileIsMoving(*tile)) return true;
+    }
+    // A slot off its place is about to slide there (the bar closes a triple's gap only once
+    // the triple has vanished).
+    for (size_t i = 0; i < listItemSlots.size(); ++i)
+        if (const ItemTileSlot* slot = listItemSlots[i].Get()) {
+            engine::Vec3 at = slot->transform().LocalPosition();
+            engine::Vec3 place = ItemTileSlot::PlacePosition(int(i));
+            if (std::abs(at.x - place.x) > PLACE_TOLERANCE ||
+                std::abs(at.y - place.y) > PLACE_TOLERANCE)
+                return true;
+        }
+    // Every slot under the bar's holder, also those of a triple that is vanishing (they have
+    // left listItemSlots already).
+    if (!slotParentTranform) return false;
+    engine::Transform& bar = slotParentTranform->transform();
+    for (int i = 0; i < bar.ChildCount(); ++i) {
+        const auto* slot = bar.GetChild(i)->gameObject().GetComponent<ItemTileSlot>();
+        if (!slot) continue;
+        if (Running(slot->moveResetPosSlot_Sequence)) return true;
+        if (slot->itemTile && TileIsMoving(*slot->itemTile)) return true;
+    }
+    return false;
+}
+
 void GameLevelManager::Inspect(nlohmann::json& fields) const {
+    fields["busy"] = IsBusy();
     fields["bar"] = BarPictures();
     fields["gameState"] = ToString(Config::gameState);
     fields["tilesOnBoard"] = CountTilesOnBoard();

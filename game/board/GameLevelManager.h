@@ -226,6 +226,12 @@ class GameLevelManager : public engine::Component, public engine::Inspectable {
     std::vector<int> BarPictures() const;
     // Tiles still on the floors.
     int CountTilesOnBoard() const;
+    // Whether the board is still moving: a tile sliding in with its floor, flying into the
+    // bar or home (undo), turning to its new picture (shuffle) or vanishing in a triple, a bar
+    // slot sliding to its place or still off it (waiting to close a gap), or a hint still
+    // taking its tiles. A driver waits for it to go false before it reads the board as
+    // settled; published as "busy".
+    bool IsBusy() const;
     const char* InspectName() const override { return "GameLevelManager"; }
     void Inspect(nlohmann::json& fields) const override;
 

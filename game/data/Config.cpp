@@ -11,6 +11,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/render/Inspector.h"
 #include "engine/storage/Storage.h"
 
 namespace game {
@@ -492,5 +493,47 @@ void Config::ResetRunState() {
     utcClock = nullptr;
     localDateClock = nullptr;
 }
+
+// ---- Inspection ----
+
+void Config::InspectRunState(nlohmann::json& section) {
+    section["gameState"] = ToString(gameState);
+    section["currCoin"] = currCoin;
+    section["currLevel"] = currLevel;
+    section["currSelectLevel"] = currSelectLevel;
+    section["isSelectLevel"] = isSelectLevel;
+    section["isSound"] = isSound;
+    section["isMusic"] = isMusic;
+    section["isHackMode"] = isHackMode;
+    section["currTheme"] = ToString(currTheme);
+    section["isShowTut2"] = isShowTut2;
+    section["isShowTut3"] = isShowTut3;
+    section["isShowTut4"] = isShowTut4;
+    section["interstitialAd_countWin"] = interstitialAd_countWin;
+    section["interstitialAd_countPause"] = interstitialAd_countPause;
+    section["store"] = engine::Storage::HasInstalled();
+    if (!engine::Storage::HasInstalled()) return;
+    nlohmann::json boosters = nlohmann::json::object();
+    for (ITEMHELP_TYPE type : {ITEMHELP_TYPE::UNDO, ITEMHELP_TYPE::SUGGEST, ITEMHELP_TYPE::SHUFFLE})
+        boosters[ToString(type)] = GetCount_ItemHelp(type);
+    section["boosters"] = std::move(boosters);
+    section["tutorials"] = {
+        {TUT_1, GetTut_1_Finished()},
+        {TUT_2, GetTut_2_Finished()},
+        {TUT_3, GetTut_3_Finished()},
+        {TUT_4, GetTut_4_Finished()},
+        {ToString(TUT::TUT_NEXTLEVEL_LEVEL1), GetTut_Finished(TUT::TUT_NEXTLEVEL_LEVEL1)},
+        {ToString(TUT::TUT_TOUCHSPIN_LEVEL5), GetTut_Finished(TUT::TUT_TOUCHSPIN_LEVEL5)}};
+}
+
+namespace {
+
+// Every program and test that links Config publishes its run state in the scene description.
+[[maybe_unused]] const bool runStatePublished = [] {
+    engine::Inspector::AddSection("config", &Config::InspectRunState);
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace game

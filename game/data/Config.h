@@ -28,6 +28,9 @@
 //   - SetPlayLevelSource(): the level screen gives the level it plays; CheckTutorial_1...4()
 //     answer false while no source is set (no level screen).
 //   - SetClock(): tests replace the device's UTC clock and local date.
+//
+// Inspection: the run state and the stored counts drivers need are published as the section
+// "config" of the scene description (engine::Inspector; see InspectRunState).
 #pragma once
 
 #include <chrono>
@@ -35,6 +38,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Event.h"
 #include "game/data/ConfigItemShopData.h"
@@ -287,6 +292,16 @@ class Config {
     // Puts every run-state field, both notifications and both hooks back to their start
     // values. For tests and tools that need a fresh run; the game never calls it.
     static void ResetRunState();
+
+    // ---- Inspection ----
+
+    // Fills the scene description's "config" section: gameState, currCoin, currLevel,
+    // currSelectLevel, isSelectLevel, isSound, isMusic, isHackMode, currTheme, the
+    // isShowTut2...4 flags, the interstitial counters and, from the store, "boosters" (each
+    // ITEMHELP_TYPE's count) and "tutorials" ("tut_1"..."tut_4" and each TUT step: finished
+    // or not). With no store installed the stored part is left out ("store": false), so
+    // describing the scene never creates the fallback store.
+    static void InspectRunState(nlohmann::json& section);
 };
 
 }  // namespace game

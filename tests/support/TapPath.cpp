@@ -9,9 +9,19 @@ namespace testsupport {
 
 std::optional<nlohmann::json> FindInScene(const std::string& path) {
     nlohmann::json scene = engine::Inspector::DescribeScene();
-    for (nlohmann::json& object : scene["objects"])
-        if (object.value("path", "") == path) return std::move(object);
+    nlohmann::json* hidden = nullptr;
+    for (nlohmann::json& object : scene["objects"]) {
+        if (object.value("path", "") != path) continue;
+        if (object.value("active", false)) return std::move(object);
+        if (!hidden) hidden = &object;
+    }
+    if (hidden) return std::move(*hidden);
     return std::nullopt;
+}
+
+bool IsActiveInScene(const std::string& path) {
+    std::optional<nlohmann::json> object = FindInScene(path);
+    return object && object->value("active", false);
 }
 
 std::optional<engine::Vec2> CentreOf(const std::string& path) {
@@ -20,8 +30,8 @@ std::optional<engine::Vec2> CentreOf(const std::string& path) {
         ADD_FAILURE() << "nothing on screen at \"" << path << "\"";
         return std::nullopt;
     }
-    if (!object->value("active", true)) {
-        ADD_FAILURE() << "\"" << path << "\" is switched off";
+    if (!object->value("active", false)) {
+        ADD_FAILURE() << "\"" << path << "\" is hidden (\"active\": false): nothing to tap";
         return std::nullopt;
     }
     if (!object->contains("rect")) {

@@ -33,9 +33,11 @@ struct DesktopAdsTest : ::testing::Test {
         std::string line = game->ReadLine();
         return line.empty() ? nlohmann::json() : nlohmann::json::parse(line);
     }
+    // The shown object whose path ends with `suffix` (hidden ones are listed with "active":
+    // false and never meant here).
     static const nlohmann::json* Find(const nlohmann::json& scene, std::string_view suffix) {
         for (const auto& o : scene["objects"])
-            if (o["path"].get<std::string>().ends_with(suffix)) return &o;
+            if (o["active"] == true && o["path"].get<std::string>().ends_with(suffix)) return &o;
         return nullptr;
     }
     // Waits (0.1 s at a time, up to 30 s) until `check` holds on the scene; returns it.

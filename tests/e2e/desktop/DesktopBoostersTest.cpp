@@ -38,9 +38,10 @@ struct DesktopBoostersTest : ::testing::Test {
         if (line.empty()) return std::nullopt;
         return json::parse(line);
     }
+    // The shown object at `path` (hidden ones are listed with "active": false).
     static const json* Find(const json& scene, const std::string& path) {
         for (const json& o : scene["objects"])
-            if (o["path"] == path) return &o;
+            if (o["path"] == path && o["active"] == true) return &o;
         return nullptr;
     }
     static json Booster(const json& scene, const char* type) {

@@ -20,9 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The shown object at `path` (hidden ones are listed with "active": false).
 const nlohmann::json* Object(const nlohmann::json& scene, std::string_view path) {
     for (const auto& o : scene["objects"])
-        if (o["path"] == path) return &o;
+        if (o["path"] == path && o["active"] == true) return &o;
     return nullptr;
 }
 

@@ -162,7 +162,9 @@ struct DesktopPlayTest : ::testing::Test {
         WaitFor(
             [](const Board& b) {
                 for (const auto& object : b.scene["objects"])
-                    if (object.value("path", "").ends_with("AdOverlay/ConsentForm")) return false;
+                    if (object.value("path", "").ends_with("AdOverlay/ConsentForm") &&
+                        object.value("active", false))
+                        return false;
                 return true;
             },
             "the consent form closing");

@@ -30,8 +30,9 @@ after(async () => {
 const openPage = (context, query) => open(session, context, query);
 const RING_KEY = "tile-orchard-analytics";
 
+// The shown object whose path ends with `suffix` (hidden ones are listed with active: false).
 function find(scene, suffix) {
-  return scene.objects.find((o) => o.path.endsWith(suffix));
+  return scene.objects.find((o) => o.active && o.path.endsWith(suffix));
 }
 
 async function tap(page, suffix) {

@@ -23,8 +23,9 @@ after(async () => {
 
 const openPage = (context, query) => open(session, context, query);
 
+// The shown object at `path` (hidden ones are listed with active: false).
 function findObject(scene, path) {
-  return scene.objects.find((object) => object.path === path);
+  return scene.objects.find((object) => object.active && object.path === path);
 }
 
 // Polls the scene description until `check` holds (or fails after `frameLimit` frames).
@@ -142,7 +143,7 @@ describe("browser build", () => {
       await touch("touchEnd", from.y - area.height / 2);
       await frames(page, 30);
       const moved = await describeScene(page);
-      const scrolled = moved.objects.find((o) => o.path === scroll.path);
+      const scrolled = findObject(moved, scroll.path);
       assert.notDeepEqual(scrolled.fields.ScrollRect, scroll.fields.ScrollRect, "the list's position changed");
       assert.notDeepEqual(children(moved), children(scene), "the visible cells moved");
       assert.deepEqual(problems, []);

@@ -96,14 +96,14 @@ export async function answerConsentForm(page, accept = true, frameLimit = 600) {
   const button = accept ? "ConsentForm/popup/Content/BtnAccept" : "ConsentForm/popup/Content/BtnDecline";
   for (let i = 0; i < frameLimit; ++i) {
     const scene = await describeScene(page);
-    const form = scene.objects.find((o) => o.path.endsWith("AdOverlay/ConsentForm"));
-    const target = scene.objects.find((o) => o.path.endsWith(button));
+    const form = scene.objects.find((o) => o.active && o.path.endsWith("AdOverlay/ConsentForm"));
+    const target = scene.objects.find((o) => o.active && o.path.endsWith(button));
     if (form && form.fields.Popup.state === "open" && target && target.rect) {
       const [x, y, width, height] = target.rect.map((v) => v / RATIO);
       await page.touchscreen.tap(x + width / 2, y + height / 2);
       for (let j = 0; j < frameLimit; ++j) {
         const after = await describeScene(page);
-        if (!after.objects.some((o) => o.path.endsWith("AdOverlay/ConsentForm"))) return after;
+        if (!after.objects.some((o) => o.active && o.path.endsWith("AdOverlay/ConsentForm"))) return after;
         await frames(page, 1);
       }
       throw new Error("the consent form did not close after the tap");

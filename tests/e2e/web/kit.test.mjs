@@ -15,7 +15,8 @@ after(async () => {
   await stopBrowser(session);
 });
 
-const find = (scene, path) => scene.objects.find((o) => o.path === path);
+// The shown object at `path` (hidden ones are listed with active: false).
+const find = (scene, path) => scene.objects.find((o) => o.active && o.path === path);
 
 // The centre of an object's rectangle in CSS pixels.
 function centreOf(object) {
@@ -65,7 +66,8 @@ describe("screen kit gallery", () => {
       await waitFor(page, (s) => popupState(s) === "open", "the popup opening");
       await tapPath(page, "Canvas/GalleryPopup/popup/Content/BtnOk");
       const closed = await waitFor(page, (s) => popupState(s) === "closed" && notices(s) === 1, "the popup closing");
-      assert.equal(find(closed, "Canvas/GalleryPopup"), undefined, "a closed popup is switched off");
+      const popup = closed.objects.find((o) => o.path === "Canvas/GalleryPopup");
+      assert.equal(popup?.active, false, "a closed popup is listed, switched off");
 
       // A drag to the left past one step brings the card from the right to the middle.
       const carousel = find(await describeScene(page), "Canvas/Carousel");

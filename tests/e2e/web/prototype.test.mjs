@@ -47,7 +47,7 @@ async function readBoard(page) {
     if (fields.LevelController) state.level = fields.LevelController;
     if (fields.Tile && object.path.includes("/Floor")) state.tiles.push({ path: object.path, rect: object.rect, ...fields.Tile });
     if (fields.WinPopUp) state.popup = fields.WinPopUp;
-    if (object.path.endsWith("WinPopUp/Panel/NextBtn")) state.next = object;
+    if (object.active && object.path.endsWith("WinPopUp/Panel/NextBtn")) state.next = object;
   }
   return state;
 }
@@ -129,7 +129,7 @@ describe("the prototype board in the browser", () => {
       const tile = start.tiles[0];
       await tapRect(page, tile.rect);
       await waitFor(page, (s) => s.level.tilesInBar[0] === tile.tileType && s.level.canUndo, "the tile in the bar");
-      const undo = start.scene.objects.find((o) => o.path.endsWith("/Level/UndoBtn"));
+      const undo = start.scene.objects.find((o) => o.active && o.path.endsWith("/Level/UndoBtn"));
       assert.ok(undo?.rect, "the undo button is on screen");
       await tapRect(page, undo.rect);
       const back = await waitFor(page, (s) => s.level.tilesInBar.every((t) => t === 0) && s.tiles.length === 9, "the tile back home");

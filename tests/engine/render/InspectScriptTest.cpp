@@ -24,14 +24,21 @@ const nlohmann::json* FindObject(const nlohmann::json& doc, std::string_view pat
 
 }  // namespace
 
-TEST_F(RenderTest, SceneDescriptionListsActiveObjectsWithRectsLayersAndFields) {
+TEST_F(RenderTest, SceneDescriptionListsEveryObjectWithActiveRectsLayersAndFields) {
     auto* tile = AddSprite("Tile", "Floor2", 12, {1, 0, 0});
     tile->gameObject().AddComponent<Score>()->points = 42;
+    // A hidden object and what lies under it: listed, covering and publishing nothing, and
+    // adding nothing to what the tile covers, though their sprite stands far off.
     auto* hidden = GameObject::Create("Hidden", &tile->transform());
+    hidden->AddComponent<Score>();
     hidden->SetActive(false);
+    AddSprite("Far", "Floor2", 1, {-3, 3, 0}, nullptr, &hidden->transform());
     GameObject::Create("Group", &tile->transform());
     auto* holder = GameObject::Create("Holder");
     AddSprite("Picture", "Default", 0, {-1, 0, 0}, nullptr, &holder->transform());
+    // A disabled component on a shown object publishes nothing.
+    auto* quiet = GameObject::Create("Quiet");
+    quiet->AddComponent<Score>()->SetEnabled(false);
     Step();
     nlohmann::json doc = Inspector::DescribeScene();
     EXPECT_EQ(doc["frame"], 1);
@@ -40,21 +47,64 @@ TEST_F(RenderTest, SceneDescriptionListsActiveObjectsWithRectsLayersAndFields) {
     EXPECT_EQ(doc["render"]["drawCalls"], 1);
     const nlohmann::json* t = FindObject(doc, "Tile");
     ASSERT_TRUE(t) << doc.dump(1);
+    EXPECT_EQ((*t)["active"], true);
     EXPECT_EQ((*t)["layer"], "Floor2");
     EXPECT_EQ((*t)["order"], 12);
     EXPECT_EQ((*t)["rect"], (nlohmann::json{270 + 96 - 48, 480 - 48, 96, 96}));
     EXPECT_EQ((*t)["fields"]["Score"]["points"], 42);
     EXPECT_EQ((*t)["fields"]["SpriteRenderer"]["sprite"], "test/square");
-    EXPECT_TRUE(FindObject(doc, "Tile/Group"));
-    EXPECT_FALSE(FindObject(doc, "Tile/Hidden"));
+    ASSERT_TRUE(FindObject(doc, "Tile/Group"));
+    EXPECT_EQ((*FindObject(doc, "Tile/Group"))["active"], true);
     EXPECT_FALSE(FindObject(doc, "Tile/Group")->contains("rect"));
+    for (const char* path : {"Tile/Hidden", "Tile/Hidden/Far"}) {
+        const nlohmann::json* h = FindObject(doc, path);
+        ASSERT_TRUE(h) << path;
+        EXPECT_EQ((*h)["active"], false) << path;
+        EXPECT_FALSE(h->contains("rect")) << path;
+        EXPECT_FALSE(h->contains("fields")) << path;
+        EXPECT_EQ((*h)["id"], path == std::string_view("Tile/Hidden")
+                                  ? hidden->InstanceId()
+                                  : hidden->transform().GetChild(0)->gameObject().InstanceId());
+    }
+    EXPECT_EQ((*FindObject(doc, "Tile/Hidden/Far"))["layer"], "Floor2");
+    EXPECT_FALSE(FindObject(doc, "Quiet")->contains("fields"));
     // A holder that draws nothing covers what its children draw.
     EXPECT_EQ((*FindObject(doc, "Holder"))["rect"],
               (nlohmann::json{270 - 96 - 48, 480 - 48, 96, 96}));
+    // Shown again, the hidden object covers and publishes like any other.
+    hidden->SetActive(true);
+    Step();
+    doc = Inspector::DescribeScene();
+    EXPECT_EQ((*FindObject(doc, "Tile/Hidden/Far"))["active"], true);
+    EXPECT_TRUE(FindObject(doc, "Tile/Hidden/Far")->contains("rect"));
+    EXPECT_EQ((*FindObject(doc, "Tile/Hidden"))["fields"]["Score"]["points"], 7);
+    // An object being destroyed is left out.
+    Destroy(quiet);
+    EXPECT_FALSE(FindObject(Inspector::DescribeScene(), "Quiet"));
     // One line of JSON that parses back.
     std::string text = Inspector::DescribeSceneText();
     EXPECT_EQ(text.find('\n'), std::string::npos);
-    EXPECT_EQ(nlohmann::json::parse(text)["objects"].size(), doc["objects"].size());
+    EXPECT_EQ(nlohmann::json::parse(text)["objects"].size(),
+              Inspector::DescribeScene()["objects"].size());
+}
+
+TEST_F(RenderTest, SectionsAddTopLevelStateFilledAtEachDescription) {
+    int coins = 5;
+    Inspector::AddSection("wallet",
+                          [&coins](nlohmann::json& section) { section["coins"] = coins; });
+    EXPECT_EQ(Inspector::DescribeScene()["wallet"], (nlohmann::json{{"coins", 5}}));
+    coins = 9;
+    EXPECT_EQ(Inspector::DescribeScene()["wallet"]["coins"], 9);
+    // A second fill for the key replaces the first; an empty one removes the key.
+    Inspector::AddSection("wallet", [](nlohmann::json& section) { section["coins"] = -1; });
+    EXPECT_EQ(Inspector::DescribeScene()["wallet"]["coins"], -1);
+    Inspector::AddSection("wallet", nullptr);
+    EXPECT_FALSE(Inspector::DescribeScene().contains("wallet"));
+    // The inspector's own keys cannot be taken.
+    for (const char* own : {"scene", "frame", "time", "screen", "render", "objects"}) {
+        Inspector::AddSection(own, [](nlohmann::json& section) { section["taken"] = true; });
+        EXPECT_FALSE(Inspector::DescribeScene()[own].contains("taken")) << own;
+    }
 }
 
 struct ParseCase {

@@ -17,11 +17,13 @@ class AdOverlayTest : public AdsTest {
         game::CreateAdOverlay(&game::GameHub::One()->gameObject().transform());
         engine::Headless::Advance(0.5);
     }
-    // The object whose path ends with `suffix`, from the scene description.
+    // The shown object whose path ends with `suffix`, from the scene description (null when
+    // none is listed with "active": true).
     static nlohmann::json Find(const std::string& suffix) {
         const nlohmann::json scene = engine::Inspector::DescribeScene();
         for (const auto& object : scene["objects"])
-            if (object["path"].get<std::string>().ends_with(suffix)) return object;
+            if (object["active"].get<bool>() && object["path"].get<std::string>().ends_with(suffix))
+                return object;
         return nullptr;
     }
     // Runs frames until the popup at `suffix` is open, then taps the object at `button`.
@@ -37,7 +39,7 @@ class AdOverlayTest : public AdsTest {
     }
     static void Tap(const std::string& suffix) {
         nlohmann::json object = Find(suffix);
-        ASSERT_FALSE(object.is_null()) << suffix;
+        ASSERT_FALSE(object.is_null()) << suffix << " is not shown";
         auto r = object["rect"];
         engine::Headless::Tap(
             {r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2});

@@ -126,6 +126,40 @@ TEST_F(BoardBarTest, ATileKeepsItsInspectionIdFromTheFloorToTheBar) {
     EXPECT_EQ((*inBar)["fields"]["ItemTile"]["state"], "SLOT");
 }
 
+// What a driver waits on: "busy" while the floors slide in, while a tile flies into the bar,
+// and while a triple vanishes and the bar closes its gap; false once all is at rest.
+TEST_F(BoardBarTest, TheBoardIsBusyWhileTilesMoveAndSaysSoInTheSceneDescription) {
+    auto published = [] {
+        std::optional<nlohmann::json> entry =
+            testsupport::FindInScene(Board()->gameObject().Path());
+        return entry ? (*entry)["fields"]["GameLevelManager"]["busy"] : nlohmann::json();
+    };
+    StartLevel(2, MakeLevel({{{0, 0}, Block(-3, -1, 7, 3)}}, {1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(Board()->IsBusy()) << "the floors slide in";
+    EXPECT_EQ(published(), true);
+    WaitForPlay();
+    ASSERT_TRUE(engine::Headless::AdvanceUntil([] { return !Board()->IsBusy(); }, 1));
+    EXPECT_EQ(published(), false);
+
+    Tap(FreeTileOf(1));
+    EXPECT_TRUE(Board()->IsBusy()) << "a tile flies in";
+    ASSERT_TRUE(engine::Headless::AdvanceUntil([] { return !Board()->IsBusy(); }, 1));
+    EXPECT_EQ(Board()->listItemSlots[0]->itemTile->itemTileState, ITEMTILE_STATE::SLOT);
+
+    TakeAndLand({1});
+    ASSERT_TRUE(engine::Headless::AdvanceUntil([] { return !Board()->IsBusy(); }, 1));
+    Tap(FreeTileOf(2));
+    TakeAndLand({1});  // the triple of 1s vanishes; the 2 waits to slide to place 0
+    const int64_t tripleFrame = engine::Time::FrameCount();
+    EXPECT_TRUE(Board()->IsBusy());
+    ASSERT_TRUE(engine::Headless::AdvanceUntil([] { return !Board()->IsBusy(); }, 2));
+    EXPECT_GE(Since(tripleFrame), 0.3 + 0.2 - 0.02) << "the gap's slide is part of it";
+    EXPECT_EQ(Board()->BarPictures(), (std::vector<int>{2}));
+    EXPECT_NEAR(Board()->listItemSlots[0]->transform().LocalPosition().x,
+                game::ItemTileSlot::PlacePosition(0).x, 1e-4);
+    EXPECT_EQ(published(), false);
+}
+
 TEST_F(BoardBarTest, VoicesCheerOnTheFirstAndEveryThirdTripleAfterAndWarnAtSixTiles) {
     StartSevenTriples();
     for (int p : {1, 2, 3, 4}) {

@@ -6,7 +6,9 @@
 //   - the bar holds at most seven tiles, each once, and never a settled (landed) triple;
 //   - WIN only with an empty board and nothing flying in; LOSE only with seven landed tiles
 //     and no triple among them;
-//   - a hint is never charged without having taken tiles.
+//   - a hint is never charged without having taken tiles;
+//   - while the board says it is not busy, everything is at rest: every tile on the board at
+//     home in FLOOR, every bar slot at its place holding a landed tile, nothing vanishing.
 //
 // The number of games comes from TILE_INVARIANT_GAMES (default 40, a slice for every test run);
 // the long run of 10,000 games is the build target `invariants-long` (README, Testing). A
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -68,6 +71,11 @@ struct BoardInvariantsTest : BoostersScenario {
 
     int Roll(int n) { return int(rng() % uint64_t(n)); }
 
+    // How far apart two points are in the board's plane (depth left out).
+    static float Distance(engine::Vec3 a, engine::Vec3 b) {
+        return std::hypot(a.x - b.x, a.y - b.y);
+    }
+
     // Every promise of the file comment, for the frame just run.
     void Check() {
         GameLevelManager* board = Board();
@@ -112,6 +120,25 @@ struct BoardInvariantsTest : BoostersScenario {
             ASSERT_TRUE(board->CheckGameOver()) << where << ": lost with a tile flying or a triple";
         }
         stateBefore = state;
+
+        if (!board->IsBusy()) {
+            ASSERT_EQ(vanishing, 0) << where << ": not busy while a triple vanishes";
+            for (const ItemTile* t : onBoardNow) {
+                ASSERT_EQ(t->itemTileState, ITEMTILE_STATE::FLOOR) << where << ": not busy";
+                ASSERT_LT(Distance(t->transform().LocalPosition(), t->HomePosition()), 1e-3f)
+                    << where << ": not busy while tile " << t->indexShowTile << " is away";
+            }
+            for (size_t i = 0; i < board->listItemSlots.size(); ++i) {
+                const game::ItemTileSlot& slot = *board->listItemSlots[i];
+                ASSERT_LT(Distance(slot.transform().LocalPosition(),
+                                   game::ItemTileSlot::PlacePosition(int(i))),
+                          1e-3f)
+                    << where << ": not busy while bar slot " << i << " is off its place";
+                ASSERT_EQ(slot.itemTile->itemTileState, ITEMTILE_STATE::SLOT)
+                    << where << ": not busy while a tile flies in";
+                ASSERT_LT(Distance(slot.itemTile->transform().LocalPosition(), {}), 1e-3f) << where;
+            }
+        }
 
         // A tile leaves the board by a tap or by a hint (it may vanish with a triple in that
         // same frame, so the bar alone would not show it).
@@ -232,8 +259,9 @@ struct BoardInvariantsTest : BoostersScenario {
             // Often within an animation, sometimes past all of them.
             Frames(Roll(4) == 0 ? 10 + Roll(30) : Roll(8));
         }
-        // Whatever was still running finishes under the same checks.
+        // Whatever was still running finishes under the same checks, and the board settles.
         Frames(70);
+        if (!HasFatalFailure()) ASSERT_FALSE(Board()->IsBusy()) << where << ": never settled";
     }
 };
 

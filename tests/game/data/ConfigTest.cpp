@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/render/Inspector.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/storage/Storage.h"
@@ -548,3 +549,36 @@ TEST_F(ConfigTest, ProgressSurvivesReopeningTheSqliteStore) {
 }
 
 }  // namespace
+
+// Drivers read the run state in one place: the scene description's "config" section.
+TEST_F(ConfigTest, TheSceneDescriptionCarriesTheRunStateAndTheStoredCounts) {
+    Config::currCoin = 250;
+    Config::currLevel = 7;
+    Config::isSelectLevel = true;
+    Config::currSelectLevel = 3;
+    Config::gameState = game::GAME_STATE::SHOP;
+    Config::isShowTut3 = true;
+    Config::SetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST, 9);
+    Config::SetTut_2_Finished();
+    Config::SetTut_Finished(TUT::TUT_TOUCHSPIN_LEVEL5);
+    nlohmann::json section = engine::Inspector::DescribeScene()["config"];
+    EXPECT_EQ(section["currCoin"], 250);
+    EXPECT_EQ(section["currLevel"], 7);
+    EXPECT_EQ(section["isSelectLevel"], true);
+    EXPECT_EQ(section["currSelectLevel"], 3);
+    EXPECT_EQ(section["gameState"], "SHOP");
+    EXPECT_EQ(section["isShowTut3"], true);
+    EXPECT_EQ(section["boosters"], (nlohmann::json{{"UNDO", 3}, {"SUGGEST", 9}, {"SHUFFLE", 4}}));
+    EXPECT_EQ(section["tutorials"]["tut_1"], false);
+    EXPECT_EQ(section["tutorials"]["tut_2"], true);
+    EXPECT_EQ(section["tutorials"]["TUT_TOUCHSPIN_LEVEL5"], true);
+    EXPECT_EQ(section["tutorials"]["TUT_NEXTLEVEL_LEVEL1"], false);
+
+    // Without a store the stored part is left out rather than read from a stand-in.
+    engine::Storage::Use(nullptr);
+    section = nlohmann::json::object();
+    Config::InspectRunState(section);
+    EXPECT_EQ(section["store"], false);
+    EXPECT_FALSE(section.contains("boosters"));
+    EXPECT_EQ(section["currCoin"], 250);
+}

@@ -11,6 +11,7 @@
 namespace {
 
 using testsupport::FindInScene;
+using testsupport::IsActiveInScene;
 using testsupport::TapPath;
 
 struct KitGalleryTest : testsupport::GameRunTest {
@@ -22,7 +23,7 @@ struct KitGalleryTest : testsupport::GameRunTest {
     }
     static nlohmann::json Fields(const std::string& path, const char* component) {
         auto entry = FindInScene(path);
-        EXPECT_TRUE(entry) << path << " is listed";
+        EXPECT_TRUE(entry && (*entry)["active"].get<bool>()) << path << " is shown";
         if (!entry || !(*entry)["fields"].contains(component)) return {};
         return (*entry)["fields"][component];
     }
@@ -43,7 +44,7 @@ TEST_F(KitGalleryTest, EveryWidgetIsDescribed) {
     EXPECT_EQ(Fields("Canvas/Timers/CountDown", "CountDownTimeGroup")["counting"], true);
     EXPECT_EQ(Fields("Canvas/Timers/FakeCountDown", "CountDownTimeGroupFake")["text"], "47:40:00");
     EXPECT_EQ(Notices(), 0);
-    EXPECT_FALSE(FindInScene("Canvas/GalleryPopup")) << "the popup starts closed";
+    EXPECT_FALSE(IsActiveInScene("Canvas/GalleryPopup")) << "the popup starts closed";
 }
 
 TEST_F(KitGalleryTest, TapsReachTheNoticeThePopupAndTheButtons) {
@@ -58,7 +59,7 @@ TEST_F(KitGalleryTest, TapsReachTheNoticeThePopupAndTheButtons) {
     EXPECT_EQ(Fields("Canvas/GalleryPopup", "Popup")["state"], "open");
     ASSERT_TRUE(TapPath("Canvas/GalleryPopup/popup/Content/BtnOk"));
     engine::Headless::Advance(0.6);
-    EXPECT_FALSE(FindInScene("Canvas/GalleryPopup"));
+    EXPECT_FALSE(IsActiveInScene("Canvas/GalleryPopup"));
     EXPECT_EQ(Notices(), 1) << "the close's follow-up";
 
     ASSERT_TRUE(TapPath("Canvas/Buttons/BtnDisabled"));

@@ -74,7 +74,9 @@ struct BoostersTest : ::testing::Test {
     }
     static std::string PopupState() {
         auto entry = testsupport::FindInScene("Canvas/BuyItemPopup");
-        return entry ? (*entry)["fields"]["BuyItemPopup"]["state"].get<std::string>() : "closed";
+        // A hidden popup publishes nothing: it is closed.
+        if (!entry || !(*entry)["active"].get<bool>()) return "closed";
+        return (*entry)["fields"]["BuyItemPopup"]["state"].get<std::string>();
     }
     // Taps and waits until the button's animation has ended and its handler ran.
     static void Tap(const char* path) {
@@ -120,14 +122,14 @@ TEST_F(BoostersTest, ButtonsUnlockByLevelAndShowTheirCounts) {
             EXPECT_EQ(b["locked"], locked);
             EXPECT_EQ(b["interactable"], !locked);
         }
-        EXPECT_EQ(testsupport::FindInScene(std::string(UNDO) + "/Lock").has_value(), c.undo);
+        EXPECT_EQ(testsupport::IsActiveInScene(std::string(UNDO) + "/Lock"), c.undo);
         // Undo 3 and hint 1 show their numbers (on unlocked buttons); shuffle 0 the plus badge.
         EXPECT_EQ(Play()->txtUndoCount->text, "3");
         EXPECT_EQ(Play()->txtSuggestCount->text, "1");
         EXPECT_EQ(Booster("UNDO")["badge"], "count");
         EXPECT_EQ(Booster("SHUFFLE")["badge"], "plus");
-        EXPECT_TRUE(testsupport::FindInScene(std::string(SHUFFLE) + "/Plus").has_value());
-        EXPECT_FALSE(testsupport::FindInScene(std::string(SHUFFLE) + "/CountBadge/Count"));
+        EXPECT_TRUE(testsupport::IsActiveInScene(std::string(SHUFFLE) + "/Plus"));
+        EXPECT_FALSE(testsupport::IsActiveInScene(std::string(SHUFFLE) + "/CountBadge/Count"));
         TearDown();
     }
 }

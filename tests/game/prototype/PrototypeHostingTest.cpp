@@ -185,8 +185,10 @@ TEST_F(PrototypeTest, EveryObjectOfTheSceneIsInTheSceneDescription) {
     nlohmann::json scene = engine::Inspector::DescribeScene();
     EXPECT_EQ(scene["scene"], PROTOTYPE_SCENE_NAME);
     std::map<std::string, int> kinds;
-    for (const auto& object : scene["objects"])
+    for (const auto& object : scene["objects"]) {
+        if (!object.contains("fields")) continue;  // hidden ones, and those publishing nothing
         for (auto& [name, fields] : object["fields"].items()) ++kinds[name];
+    }
     EXPECT_EQ(kinds["GameManager"], 1);
     EXPECT_EQ(kinds["LevelController"], 1);
     EXPECT_EQ(kinds["Floor"], 1);
@@ -195,7 +197,7 @@ TEST_F(PrototypeTest, EveryObjectOfTheSceneIsInTheSceneDescription) {
     EXPECT_EQ(kinds["Button"], 10);  // the tiles and the undo button
     std::set<std::string> tilePaths;
     for (const auto& object : scene["objects"])
-        if (object["fields"].contains("Tile")) {
+        if (object.contains("fields") && object["fields"].contains("Tile")) {
             EXPECT_TRUE(tilePaths.insert(object["path"].get<std::string>()).second)
                 << "two tiles at " << object["path"];
             EXPECT_TRUE(object.contains("rect")) << object.dump();

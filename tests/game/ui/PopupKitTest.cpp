@@ -44,9 +44,10 @@ struct PopupKitTest : UiToolkitTest {
             });
     }
     GameObject* Lock() const { return popup->lockGroup.Get(); }
+    // The shown object at `path` in `scene` (nullptr when none is listed with "active": true).
     static const nlohmann::json* Find(const nlohmann::json& scene, const std::string& path) {
         for (const auto& o : scene["objects"])
-            if (o["path"] == path) return &o;
+            if (o["path"] == path && o["active"] == true) return &o;
         return nullptr;
     }
 };
