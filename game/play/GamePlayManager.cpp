@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/storage/Storage.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
@@ -168,7 +169,7 @@ void GamePlayManager::LoadLevel() {
                                      " could not be built; the level screen stays locked"));
         return;
     }
-    SetSlotPosition();
+    PlaceBoard();
     if (auto* stars = starGroup.Get())
         stars->InitStarGroup(GameLevelManager::instance->configLevelGame);
     StartRoutine(ReplaceSlotPositionLater());
@@ -184,6 +185,22 @@ engine::Vec3 GamePlayManager::SlotWorldPosition() const {
     if (slotPositionSource) return slotPositionSource();
     if (auto* slot = slotBGTranform.Get()) return slot->transform().Position();
     return {};
+}
+
+void GamePlayManager::PlaceBoard() {
+    placedWidth = engine::Screen::Width();
+    placedHeight = engine::Screen::Height();
+    if (auto* board = levelGame.Get(); board && boardPositionSource)
+        board->transform().SetPosition(boardPositionSource());
+    SetSlotPosition();
+}
+
+void GamePlayManager::LateUpdate() {
+    if (!levelGame) return;
+    if (engine::Screen::Width() == placedWidth && engine::Screen::Height() == placedHeight) return;
+    engine::Log(engine::Str("GamePlayManager: the screen is now ", engine::Screen::Width(), " x ",
+                            engine::Screen::Height(), "; the board and the bar move to fit"));
+    PlaceBoard();
 }
 
 void GamePlayManager::SetSlotPosition() {

@@ -57,6 +57,8 @@ class GamePlayManager : public engine::Component,
         std::function<engine::GameObject*(const LevelData& level, engine::Transform* parent)>;
     // Answers the world position of the bar's place in the screen layout.
     using SlotPositionSource = std::function<engine::Vec3()>;
+    // Answers where the board object stands for the screen as it is now (world units).
+    using BoardPositionSource = std::function<engine::Vec3()>;
     // The caption's text; "{0}" is replaced by the level number.
     static constexpr const char* LEVEL_CAPTION = "Level: {0}";
     // Seconds after loading when the bar's position is handed over a second time.
@@ -86,6 +88,11 @@ class GamePlayManager : public engine::Component,
     engine::Ref<engine::GameObject> slotBGTranform;
     // Gives slotBGTranform's world position; unset: the object's own world position.
     SlotPositionSource slotPositionSource;
+    // Gives the board's place; unset: the board stays where its builder put it. When the
+    // screen changes size (a window resized, a phone turned) the board moves there and the bar
+    // gets its new place, after the camera and the canvas have refitted in that frame; tiles
+    // in flight move with it, since they fly in their holders' own space.
+    BoardPositionSource boardPositionSource;
     // A full-screen blocker that swallows taps while active.
     engine::Ref<engine::GameObject> lockGroup;
     // The object the level screen's popups are built under: inspection lists the open ones
@@ -231,6 +238,7 @@ class GamePlayManager : public engine::Component,
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:
@@ -245,6 +253,10 @@ class GamePlayManager : public engine::Component,
     engine::Routine ReplaceSlotPositionLater();
     engine::Routine OpenRatePopupLater();
     engine::Vec3 SlotWorldPosition() const;
+    // Puts the board where boardPositionSource says and hands the bar its place again.
+    void PlaceBoard();
+    // The screen size the board was last placed for.
+    int placedWidth = 0, placedHeight = 0;
     // Finishing or re-enabling the controls that exist on this screen: the pause, spin and
     // booster buttons stop (or start again) taking taps.
     void SetFinishedGame();

@@ -262,13 +262,12 @@ void BuildPlayScene() {
     GameObject* controller = GameObject::Create("GamePlayManager");
     auto* play = controller->AddComponent<GamePlayManager>();
     play->tut1Obj = overlay;
-    play->levelBoardBuilder = [view](const LevelData& level, engine::Transform* parent) {
-        GameObject* board = BuildLevelBoard(level, parent);
-        if (!board) return board;
-        // Centred between the header and the bar: the level rules judge what shows from there.
-        board->transform().SetPosition({0, view.boardY, 0});
-        return board;
+    play->levelBoardBuilder = [](const LevelData& level, engine::Transform* parent) {
+        return BuildLevelBoard(level, parent);
     };
+    // Centred between the header and the bar, for the screen as it is (the level rules judge
+    // what shows from there).
+    play->boardPositionSource = [] { return Vec3{0, FittedView().boardY, 0}; };
     const PlaySceneOptions& options = NextPlayOptions();
     if (!options.levelFile.empty()) {
         play->levelFile = options.levelFile;

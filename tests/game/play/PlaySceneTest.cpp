@@ -16,6 +16,7 @@
 #include "engine/platform/headless/Headless.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Canvas.h"
@@ -31,6 +32,7 @@
 #include "game/scenes/play/PlayScene.h"
 #include "game/scenes/start/GameStart.h"
 #include "game/services/GameHub.h"
+#include "game/ui/BoardView.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TapPath.h"
 
@@ -105,6 +107,63 @@ TEST_F(PlaySceneTest, PlaysAFixtureLevelToAWinByTapping) {
     EXPECT_EQ(engine::Storage::Current().GetInt(Config::CURR_LEVEL, 0), 8);
 }
 
+// The level screen's rows on a screen of width x height pixels, top to bottom: the star bar,
+// the board, the bar, the footer with its buttons, the banner's strip.
+void ExpectStacked(int width, int height) {
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(PlaySceneTest::Board(), nullptr);
+    EXPECT_NEAR(camera->OrthographicHalfWidth(), 11.04 * 0.5625, 1e-3);
+    // Screen rows, y down: the star bar above the board, the board above the bar, the bar above
+    // the footer.
+    float starBarBottom = 0, footerTop = 0;
+    {
+        engine::Vec2 c[4];
+        auto* rect = PlaySceneTest::Play()
+                         ->starGroup->gameObject()
+                         .GetComponent<engine::ui::RectTransform>();
+        rect->ScreenCorners(c);
+        starBarBottom = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+        PlaySceneTest::Play()->bgFooter->GetComponent<engine::ui::RectTransform>()->ScreenCorners(
+            c);
+        footerTop = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+    }
+    float boardTop = 1e9f, boardBottom = -1e9f;
+    for (auto& floor : PlaySceneTest::Board()->listFloors)
+        for (int i = 0; i < floor->transform().ChildCount(); ++i) {
+            engine::Vec3 p = floor->transform().GetChild(i)->Position();
+            float y = camera->WorldToScreenPoint(p).y;
+            boardTop = std::min(boardTop, y);
+            boardBottom = std::max(boardBottom, y);
+        }
+    float barY = camera->WorldToScreenPoint(PlaySceneTest::Board()->posSlotBG).y;
+    EXPECT_LT(starBarBottom, boardTop);
+    EXPECT_LT(boardBottom, barY);
+    EXPECT_LT(barY, footerTop);
+    EXPECT_LT(footerTop, static_cast<float>(height));
+    // The booster buttons and their badges stand inside the footer, below the bar's picture,
+    // and the footer above the banner's strip along the bottom edge.
+    const float barBottom =
+        camera->WorldToScreenPoint(PlaySceneTest::Board()->posSlotBG - engine::Vec3{0, 0.765f, 0})
+            .y;
+    EXPECT_LE(barBottom, footerTop + 1);
+    auto* footerRect = PlaySceneTest::Play()->bgFooter->GetComponent<engine::ui::RectTransform>();
+    const engine::ScreenRect footer = footerRect->ScreenBounds();
+    const float canvasScale = footer.height / game::FOOTER_HEIGHT;
+    EXPECT_LE(footer.y + footer.height, height - game::BANNER_HEIGHT * canvasScale + 1);
+    for (const char* name :
+         {"BtnUndo", "BtnSuggest", "BtnShuffle", "BtnUndo/CountBadge", "BtnShuffle/CountBadge"}) {
+        SCOPED_TRACE(name);
+        auto entry = testsupport::FindInScene(std::string("Canvas/Footer/") + name);
+        ASSERT_TRUE(entry && entry->contains("rect"));
+        const auto& r = (*entry)["rect"];
+        EXPECT_GE(r[1].get<float>(), footer.y - 0.5f);
+        EXPECT_LE(r[1].get<float>() + r[3].get<float>(), footer.y + footer.height + 0.5f);
+    }
+    EXPECT_NEAR(camera->WorldToScreenPoint(PlaySceneTest::Board()->posSlotBG).x, width / 2.0f,
+                1.0f);
+}
+
 struct LayoutCase {
     const char* name;
     int width, height;
@@ -116,53 +175,35 @@ class PlaySceneLayoutTest : public PlaySceneTest,
 TEST_P(PlaySceneLayoutTest, HeaderBoardBarAndFooterStackWithoutOverlap) {
     Start(GetParam().width, GetParam().height, 7, SMALL_LEVEL);
     Headless::Advance(2);
+    ExpectStacked(GetParam().width, GetParam().height);
+}
+
+// A window resized (a phone turned, a browser window dragged) while a tile flies to the bar:
+// the board and the bar move with the camera and the canvas, and the tile lands in the bar.
+TEST_P(PlaySceneLayoutTest, TheBoardAndTheBarRefitWhenTheScreenChangesSize) {
+    Start(1080, 1440, 7, SMALL_LEVEL);
+    ASSERT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
+    ItemTile* tile = BestFreeTile();
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(testsupport::TapPath(tile->gameObject().Path()));
+    Headless::Advance(0.1);
+    engine::Screen::SetSize(GetParam().width, GetParam().height);
+    Headless::Advance(2);
+    ExpectStacked(GetParam().width, GetParam().height);
+    const game::BoardView view =
+        game::FitBoardView(float(GetParam().width), float(GetParam().height));
+    EXPECT_NEAR(Play()->levelGame->transform().Position().y, view.boardY, 1e-3);
+    auto slot = testsupport::FindInScene("Canvas/SlotPlace");
+    ASSERT_TRUE(slot && slot->contains("rect"));
+    const float slotY = (*slot)["rect"][1].get<float>() + (*slot)["rect"][3].get<float>() / 2;
+    EXPECT_NEAR(engine::Camera::Main()->WorldToScreenPoint(Board()->posSlotBG).y, slotY, 1.0f);
+    EXPECT_EQ(Board()->BarPictures().size(), 1u);
+    EXPECT_EQ(tile->itemTileState, game::ITEMTILE_STATE::SLOT);
+    // The landed tile stands on the bar's place.
     engine::Camera* camera = engine::Camera::Main();
-    ASSERT_NE(camera, nullptr);
-    EXPECT_NEAR(camera->OrthographicHalfWidth(), 11.04 * 0.5625, 1e-3);
-    ASSERT_NE(Board(), nullptr);
-    // Screen rows, y down: the star bar above the board, the board above the bar, the bar above
-    // the footer.
-    float starBarBottom = 0, footerTop = 0;
-    {
-        engine::Vec2 c[4];
-        auto* rect = Play()->starGroup->gameObject().GetComponent<engine::ui::RectTransform>();
-        rect->ScreenCorners(c);
-        starBarBottom = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-        Play()->bgFooter->GetComponent<engine::ui::RectTransform>()->ScreenCorners(c);
-        footerTop = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
-    }
-    float boardTop = 1e9f, boardBottom = -1e9f;
-    for (auto& floor : Board()->listFloors)
-        for (int i = 0; i < floor->transform().ChildCount(); ++i) {
-            engine::Vec3 p = floor->transform().GetChild(i)->Position();
-            float y = camera->WorldToScreenPoint(p).y;
-            boardTop = std::min(boardTop, y);
-            boardBottom = std::max(boardBottom, y);
-        }
-    float barY = camera->WorldToScreenPoint(Board()->posSlotBG).y;
-    EXPECT_LT(starBarBottom, boardTop);
-    EXPECT_LT(boardBottom, barY);
-    EXPECT_LT(barY, footerTop);
-    EXPECT_LT(footerTop, static_cast<float>(GetParam().height));
-    // The booster buttons and their badges stand inside the footer, below the bar's picture,
-    // and the footer above the banner's strip along the bottom edge.
-    const float barBottom =
-        camera->WorldToScreenPoint(Board()->posSlotBG - engine::Vec3{0, 0.765f, 0}).y;
-    EXPECT_LE(barBottom, footerTop + 1);
-    auto* footerRect = Play()->bgFooter->GetComponent<engine::ui::RectTransform>();
-    const engine::ScreenRect footer = footerRect->ScreenBounds();
-    const float canvasScale = footer.height / game::FOOTER_HEIGHT;
-    EXPECT_LE(footer.y + footer.height, GetParam().height - game::BANNER_HEIGHT * canvasScale + 1);
-    for (const char* name :
-         {"BtnUndo", "BtnSuggest", "BtnShuffle", "BtnUndo/CountBadge", "BtnShuffle/CountBadge"}) {
-        SCOPED_TRACE(name);
-        auto entry = testsupport::FindInScene(std::string("Canvas/Footer/") + name);
-        ASSERT_TRUE(entry && entry->contains("rect"));
-        const auto& r = (*entry)["rect"];
-        EXPECT_GE(r[1].get<float>(), footer.y - 0.5f);
-        EXPECT_LE(r[1].get<float>() + r[3].get<float>(), footer.y + footer.height + 0.5f);
-    }
-    EXPECT_NEAR(camera->WorldToScreenPoint(Board()->posSlotBG).x, GetParam().width / 2.0f, 1.0f);
+    engine::Vec2 at = camera->WorldToScreenPoint(tile->transform().Position());
+    engine::Vec2 bar = camera->WorldToScreenPoint(Board()->posSlotBG);
+    EXPECT_NEAR(at.y, bar.y, GetParam().height * 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlaySceneLayoutTest,
