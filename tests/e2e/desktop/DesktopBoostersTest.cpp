@@ -21,15 +21,22 @@ struct DesktopBoostersTest : ::testing::Test {
     std::optional<Driver> game;
 
     void SetUp() override {
-        dir = fs::path(TILE_BIN_DIR) / "e2e-desktop" / "Boosters";
+        dir = fs::path(TILE_BIN_DIR) / "e2e-desktop" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
         logFile = dir / "log.txt";
-        game.emplace(std::vector<std::string>{"--data-dir", (dir / "data").string(), "--offscreen",
-                                              "--fixed-step", "--size", "540x960", "--level", "4",
-                                              "--seed", "11", "--script", "-"},
-                     logFile);
+        std::vector<std::string> args{"--data-dir",  (dir / "data").string(),
+                                      "--offscreen", "--fixed-step",
+                                      "--size",      "540x960",
+                                      "--level",     "4",
+                                      "--seed",      "11",
+                                      "--script",    "-"};
+        for (const std::string& extra : ExtraArguments()) args.push_back(extra);
+        game.emplace(args, logFile);
     }
+    // More of the program's options, for a test that needs them.
+    virtual std::vector<std::string> ExtraArguments() const { return {}; }
 
     std::optional<json> Scene(double wait) {
         if (wait > 0) game->Send("wait " + std::to_string(wait));
@@ -115,6 +122,141 @@ TEST_F(DesktopBoostersTest, ShufflesSpentThenOneBoughtForCoinsAndASecondRefused)
     ASSERT_TRUE(scene);
     EXPECT_EQ(State(*scene), "PLAYING");
     EXPECT_EQ(Find(*scene, "Canvas/BuyItemPopup"), nullptr) << "closed";
+    game->Send("quit");
+    EXPECT_EQ(game->Wait(), 0) << ReadText(logFile);
+}
+
+// A player on a fresh install with no videos to be had (`--ads none`) plays level 4: one undo,
+// one hint and one shuffle, then the hints spent to none left, one bought with the install's
+// 100 coins, a second purchase refused, the bought hint used, and, after two more purchase
+// offers left unanswered, the free-booster offer, which says "No Video Available!" with its
+// watch button greyed out. Play goes on after each popup. Read back from `inspect`.
+struct DesktopBoosterFlowTest : DesktopBoostersTest {
+    std::vector<std::string> ExtraArguments() const override { return {"--ads", "none"}; }
+
+    static bool Shown(const json& scene, const std::string& path) {
+        const json* o = Find(scene, path);
+        return o && o->value("active", true);
+    }
+    // Taps a free tile of the board.
+    void TapATile(const json& scene) {
+        for (const json& o : scene["objects"]) {
+            if (!o.contains("fields") || !o["fields"].contains("ItemTile")) continue;
+            if (o["fields"]["ItemTile"]["free"] == true && o.contains("rect"))
+                return Tap(scene, o["path"].get<std::string>());
+        }
+        FAIL() << "no free tile";
+    }
+    static json Board(const json& scene) {
+        const json* b = Find(scene, "Board");
+        return b ? (*b)["fields"]["GameLevelManager"] : json();
+    }
+    // Inspects every tenth of a second for up to `seconds` until `text` is on screen.
+    bool SeesText(const std::string& text, double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) {
+            std::optional<json> scene = Scene(0.1);
+            if (!scene) return false;
+            if (scene->dump().find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(DesktopBoosterFlowTest, UndoHintShuffleThenHintsBoughtRefusedAndOfferedForAVideo) {
+    std::optional<json> scene = Scene(3);
+    if (!scene) {
+        int code = game->Wait();
+        if (code == EXIT_NO_WINDOW) GTEST_SKIP() << "no window or GL here: " << ReadText(logFile);
+        FAIL() << "the program ended (" << code << "): " << ReadText(logFile);
+    }
+    ASSERT_EQ(State(*scene), "PLAYING");
+    const std::string form = "GameHub/AdOverlay/ConsentForm";
+    if (Shown(*scene, form)) {
+        Tap(*scene, form + "/popup/Content/BtnAccept");
+        scene = Scene(1.5);
+        ASSERT_TRUE(scene);
+    }
+    const std::string undo = "Canvas/Footer/BtnUndo", hint = "Canvas/Footer/BtnSuggest",
+                      shuffle = "Canvas/Footer/BtnShuffle";
+    for (const char* type : {"UNDO", "SUGGEST", "SHUFFLE"})
+        EXPECT_EQ(Booster(*scene, type)["locked"], false);
+
+    // Undo takes back a tile sent to the bar.
+    TapATile(*scene);
+    scene = Scene(1);
+    ASSERT_EQ(Board(*scene)["bar"].size(), 1u);
+    Tap(*scene, undo);
+    scene = Scene(1.5);
+    EXPECT_EQ(Booster(*scene, "UNDO")["count"], 2);
+    EXPECT_TRUE(Board(*scene)["bar"].empty());
+
+    Tap(*scene, shuffle);
+    scene = Scene(1.5);
+    EXPECT_EQ(Booster(*scene, "SHUFFLE")["count"], 3);
+
+    // The hints, one after another, until none is left.
+    for (int i = 0; i < 8 && Booster(*scene, "SUGGEST")["count"] != 0; ++i) {
+        Tap(*scene, hint);
+        scene = Scene(3);
+        ASSERT_TRUE(scene);
+        ASSERT_EQ(State(*scene), "PLAYING") << "the hints do not end the level";
+    }
+    ASSERT_EQ(Booster(*scene, "SUGGEST")["count"], 0);
+    EXPECT_EQ(Booster(*scene, "SUGGEST")["badge"], "plus");
+
+    // None left: one bought for the 100 coins, a second refused.
+    const std::string buy = "Canvas/BuyItemPopup/popup/Content/BtnBuy",
+                      buyClose = "Canvas/BuyItemPopup/popup/BtnClose";
+    Tap(*scene, hint);
+    scene = Scene(2);
+    EXPECT_EQ(State(*scene), "SHOP");
+    ASSERT_TRUE(Shown(*scene, "Canvas/BuyItemPopup"));
+    Tap(*scene, buy);
+    scene = Scene(0.8);
+    EXPECT_EQ(Booster(*scene, "SUGGEST")["count"], 1);
+    Tap(*scene, buy);
+    EXPECT_TRUE(SeesText("Not enough Coin!", 1.5));
+    scene = Scene(0.5);
+    EXPECT_EQ(Booster(*scene, "SUGGEST")["count"], 1);
+    Tap(*scene, buyClose);
+    scene = Scene(1.5);
+    EXPECT_EQ(State(*scene), "PLAYING");
+
+    // The bought hint is used; then two offers for coins left unanswered, and the third time
+    // the video offer, with no video to be had.
+    Tap(*scene, hint);
+    scene = Scene(3);
+    ASSERT_EQ(Booster(*scene, "SUGGEST")["count"], 0);
+    for (int i = 0; i < 2; ++i) {
+        Tap(*scene, hint);
+        scene = Scene(2);
+        ASSERT_TRUE(Shown(*scene, "Canvas/BuyItemPopup"));
+        Tap(*scene, buyClose);
+        scene = Scene(1.5);
+        ASSERT_EQ(State(*scene), "PLAYING");
+    }
+    Tap(*scene, hint);
+    EXPECT_TRUE(SeesText("No Video Available!", 2));
+    scene = Scene(1.5);
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(State(*scene), "SHOP");
+    const json* popup = Find(*scene, "Canvas/FreeItemPopup");
+    ASSERT_TRUE(popup && Shown(*scene, "Canvas/FreeItemPopup"));
+    EXPECT_EQ((*popup)["fields"]["FreeItemPopup"]["item"], "SUGGEST");
+    EXPECT_EQ((*popup)["fields"]["FreeItemPopup"]["watchInteractable"], false);
+    game->Send("screenshot " + (dir / "free-item-popup.png").string());
+    Tap(*scene, "Canvas/FreeItemPopup/popup/BtnClose");
+    scene = Scene(1.5);
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(State(*scene), "PLAYING") << "play goes on";
+    EXPECT_FALSE(Shown(*scene, "Canvas/FreeItemPopup"));
+    EXPECT_EQ(Booster(*scene, "SUGGEST")["count"], 0);
+
+    // And it does: a tile goes to the bar.
+    const size_t before = Board(*scene)["bar"].size();
+    TapATile(*scene);
+    scene = Scene(1);
+    EXPECT_EQ(Board(*scene)["bar"].size(), before + 1);
     game->Send("quit");
     EXPECT_EQ(game->Wait(), 0) << ReadText(logFile);
 }
