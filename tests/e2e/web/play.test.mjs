@@ -117,6 +117,79 @@ async function playOut(page, choose) {
   }
 }
 
+// The level controller's published fields in a scene description.
+function controller(scene) {
+  return scene.objects.find((o) => o.path === "GamePlayManager").fields.GamePlayManager;
+}
+
+// Taps the centre of the object at `path` by touch.
+async function tapPath(page, scene, path) {
+  const target = scene.objects.find((o) => o.path === path);
+  assert.ok(target && target.rect && target.active !== false, `${path} is not on screen`);
+  const [x, y, width, height] = target.rect.map((v) => v / RATIO);
+  await page.touchscreen.tap(x + width / 2, y + height / 2);
+}
+
+// Taps a free tile of the board.
+async function tapTile(page, scene) {
+  const tile = scene.objects.find((o) => o.fields?.ItemTile?.free && o.rect);
+  assert.ok(tile, "a free tile");
+  await tapPath(page, scene, tile.path);
+}
+
+// Waits until `check(controller fields, board fields)` holds; returns that scene.
+async function waitForPlay(page, check, what) {
+  let state;
+  for (let i = 0; i < FRAME_LIMIT; ++i) {
+    state = await readBoard(page);
+    if (state.board && check(controller(state.scene), state.board)) return state.scene;
+    await frames(page, 1);
+  }
+  assert.fail(`${what} never happened; controller: ${JSON.stringify(controller(state.scene))}`);
+}
+
+// Waits until the popup `name` is in `popupState` with its close button on screen.
+async function waitForPopup(page, name, popupState) {
+  for (let i = 0; i < FRAME_LIMIT; ++i) {
+    const scene = await describeScene(page);
+    const popup = scene.objects.find((o) => o.path === `Canvas/${name}`);
+    const close = scene.objects.find((o) => o.path === `Canvas/${name}/popup/BtnClose`);
+    const shown = (o) => o && o.active !== false;
+    if (shown(popup) && popup.fields[name].state === popupState && shown(close) && close.rect) return scene;
+    await frames(page, 1);
+  }
+  assert.fail(`${name} never became ${popupState}`);
+}
+
+// Waits until `text` shows somewhere on screen (a notice lasts six tenths of a second).
+async function waitForText(page, text) {
+  for (let i = 0; i < FRAME_LIMIT; ++i) {
+    if ((await page.evaluate(() => Module.inspect())).includes(text)) return;
+    await frames(page, 1);
+  }
+  assert.fail(`"${text}" never showed`);
+}
+
+// Taps the hint button until the count reads `after` (a tap while the last hint still plays
+// finds nothing to do and costs nothing, so it is tried again).
+async function spendHint(page, hint, after) {
+  for (let attempt = 0; attempt < 5; ++attempt) {
+    await settle(page);
+    await tapPath(page, await describeScene(page), hint);
+    for (let i = 0; i < 120; ++i) {
+      const scene = await describeScene(page);
+      if (controller(scene).boosters.SUGGEST.count === after) return scene;
+      await frames(page, 1);
+    }
+  }
+  assert.fail(`the hints never came down to ${after}`);
+}
+
+// Lets the taps' animations and a running hint end (a hint plays its tiles one by one).
+async function settle(page) {
+  await frames(page, 45);
+}
+
 describe("the level screen in the browser", () => {
   test("a seeded level played by matching pictures is won and unlocks the next", async () => {
     const context = await browser.newContext(PHONE);
@@ -203,6 +276,71 @@ describe("the level screen in the browser", () => {
       // The level screen's caption names the level asked for.
       assert.ok(JSON.stringify(start.scene).includes("Level: 40"), "the caption reads \"Level: 40\"");
       assert.ok(!lines.some((l) => l.startsWith("warning:")), lines.join("\n"));
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("a fresh install spends its boosters, buys a hint, is refused a second and is offered one for a video", async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      const { page, problems } = await openPage(context, "?level=4&seed=11&ads=none");
+      await waitForBoard(page, ({ board }) => board.gameState === "PLAYING", "play starting");
+      let scene = await answerConsentForm(page, true);
+      const undo = "Canvas/Footer/BtnUndo";
+      const hint = "Canvas/Footer/BtnSuggest";
+      const shuffle = "Canvas/Footer/BtnShuffle";
+      const buy = "Canvas/BuyItemPopup/popup/Content/BtnBuy";
+      const buyClose = "Canvas/BuyItemPopup/popup/BtnClose";
+
+      // One undo of a tile sent to the bar, one shuffle, then the hints until none is left.
+      await tapTile(page, scene);
+      scene = await waitForPlay(page, (p, b) => b.bar.filter((x) => x).length === 1, "a tile in the bar");
+      await tapPath(page, scene, undo);
+      scene = await waitForPlay(page, (p) => p.boosters.UNDO.count === 2, "an undo spent");
+      await waitForPlay(page, (p, b) => b.bar.filter((x) => x).length === 0, "the tile back on the board");
+      await tapPath(page, scene, shuffle);
+      scene = await waitForPlay(page, (p) => p.boosters.SHUFFLE.count === 3, "a shuffle spent");
+      for (let left = 4; left > 0; --left) scene = await spendHint(page, hint, left - 1);
+      assert.equal(controller(scene).boosters.SUGGEST.badge, "plus");
+
+      // None left: one bought with the 100 coins, a second refused with "Not enough Coin!".
+      await settle(page);
+      await tapPath(page, await describeScene(page), hint);
+      scene = await waitForPopup(page, "BuyItemPopup", "open");
+      await tapPath(page, scene, buy);
+      scene = await waitForPlay(page, (p) => p.boosters.SUGGEST.count === 1, "a hint bought");
+      await tapPath(page, scene, buy);
+      await waitForText(page, "Not enough Coin!");
+      assert.equal(controller(await describeScene(page)).boosters.SUGGEST.count, 1);
+      await page.screenshot({ path: resolve(ARTEFACTS, "play-buy-refused.png") });
+      await tapPath(page, await describeScene(page), buyClose);
+      scene = await waitForPlay(page, (p) => p.gameState === "PLAYING", "play going on");
+
+      // The bought hint used; two offers for coins declined; the third time a video is offered,
+      // and with no video to be had the popup says so and play goes on when it closes.
+      await spendHint(page, hint, 0);
+      for (let i = 0; i < 2; ++i) {
+        await settle(page);
+        await tapPath(page, await describeScene(page), hint);
+        scene = await waitForPopup(page, "BuyItemPopup", "open");
+        await tapPath(page, scene, buyClose);
+        await waitForPlay(page, (p) => p.gameState === "PLAYING", "the offer declined");
+      }
+      await settle(page);
+      await tapPath(page, await describeScene(page), hint);
+      await waitForText(page, "No Video Available!");
+      scene = await waitForPopup(page, "FreeItemPopup", "open");
+      const free = scene.objects.find((o) => o.path === "Canvas/FreeItemPopup").fields.FreeItemPopup;
+      assert.equal(free.item, "SUGGEST");
+      assert.equal(free.watchInteractable, false);
+      await page.screenshot({ path: resolve(ARTEFACTS, "play-free-item-no-video.png") });
+      await tapPath(page, scene, "Canvas/FreeItemPopup/popup/BtnClose");
+      scene = await waitForPlay(page, (p) => p.gameState === "PLAYING" && p.popup === null, "play going on");
+      const before = (await readBoard(page)).board.bar.filter((x) => x).length;
+      await tapTile(page, scene);
+      await waitForPlay(page, (p, b) => b.bar.filter((x) => x).length === before + 1, "a tile in the bar");
       assert.deepEqual(problems, []);
     } finally {
       await context.close();
