@@ -333,9 +333,10 @@ void GamePlayManager::SetRevive_Success() {
     isRevive = true;
     if (auto* stars = starGroup.Get()) stars->Revive_InitStarGroup();
     Config::gameState = GAME_STATE::PLAYING;
-    // Also the boosters below their unlock levels: their lock marks stay shown, and a tap on
-    // one works as on any level (the revive's gift of the full footer).
+    // A booster below its unlock level stays locked: its lock mark is still shown, and a
+    // button that looks locked must not work.
     SetControlsInteractable(true);
+    LockBoostersByLevel();
 }
 
 void GamePlayManager::SetNextGame() {
@@ -420,13 +421,15 @@ void GamePlayManager::AttachHeaderHandlers() {
 }
 
 void GamePlayManager::TouchPause() {
-    if (Config::gameState != GAME_STATE::PLAYING) return;
+    // Like the boosters' (TakesBoosterTaps): a tap whose handler comes after the end does
+    // nothing, and the button greys out again after its own short disable.
+    if (!TakesBoosterTaps()) return;
     ShowPausePopup();
     HideTut_HandGuide();
 }
 
 void GamePlayManager::TouchWatchVideo() {
-    if (Config::gameState != GAME_STATE::PLAYING) return;
+    if (!TakesBoosterTaps()) return;
     OpenSpinPopup();
     HideTut_HandGuide();
 }

@@ -210,7 +210,9 @@ class GamePlayManager : public engine::Component,
     void OpenRatePopup() override;
     // The chest popup has hidden; nothing changes on this screen.
     void CloseChestPopup() override;
-    // The lose screen revived the level (the board has already emptied its bar).
+    // The lose screen revived the level (the board has already emptied its bar): play goes
+    // on and the controls take taps again, except the boosters still below their unlock
+    // levels, which stay locked.
     void SetRevive_Success() override;
     // Both load the scene "Play" anew; the new controller picks its level itself.
     void SetNextGame() override;
@@ -274,7 +276,7 @@ class GamePlayManager : public engine::Component,
     // Attaches the booster buttons' handlers; locks them by level (InitViews).
     void AttachBoosterHandlers();
     void LockBoostersByLevel();
-    // Whether a booster tap is handled now (the level is being played); see TouchUndo.
+    // Whether a tap on a control is handled now (the level is being played); see TouchUndo.
     bool TakesBoosterTaps();
     // One badge of SetUpdate_CountItem.
     void UpdateBadge(ITEMHELP_TYPE type);

@@ -86,6 +86,23 @@ TEST_F(LevelScreenTest, PauseAndSpinTapsAreTakenOnlyWhilePlaying) {
     Headless::Advance(1);
     EXPECT_FALSE(capture.Contains("PausePopup2"));
     EXPECT_EQ(Config::gameState, GAME_STATE::WIN);
+    EXPECT_EQ(Fields()["pause"]["interactable"], false) << "still greyed after the tap's own pause";
+}
+
+// A revive gives the controls back, but a booster below its unlock level stays locked: its
+// lock mark still shows, and a button that looks locked does not work.
+TEST_F(LevelScreenTest, ARevivedLevelKeepsItsLockedBoostersLocked) {
+    Start({.level = 2});
+    Play()->SetGameLose();
+    Play()->SetRevive_Success();
+    const json boosters = Fields()["boosters"];
+    EXPECT_EQ(boosters["UNDO"]["interactable"], true);
+    for (const char* type : {"SUGGEST", "SHUFFLE"}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(boosters[type]["interactable"], false);
+        EXPECT_EQ(boosters[type]["locked"], true);
+    }
+    EXPECT_EQ(Fields()["pause"]["interactable"], true);
 }
 
 struct PointerCase {
