@@ -89,6 +89,25 @@ TEST_F(FreeItemPopupTest, TheThirdEmptyTapInARowOffersAVideoAndAPurchaseStartsAg
     EXPECT_EQ(Config::countShowFreeItem, 0);
 }
 
+// Two quick taps on an empty booster (the second during the first one's animation, or on the
+// popup's dimming sheet as it comes in) count as one offer and open one popup.
+TEST_F(FreeItemPopupTest, AQuickSecondTapOnAnEmptyBoosterCountsOnce) {
+    Start({.level = 5, .hint = 0});
+    for (double gap : {0.05, 0.3}) {
+        SCOPED_TRACE(gap);
+        Config::countShowFreeItem = 0;
+        ASSERT_TRUE(testsupport::TapPath(HINT));
+        Headless::Advance(gap);
+        testsupport::TapPath(HINT);
+        Headless::Advance(1.5);
+        EXPECT_EQ(Config::countShowFreeItem, 1);
+        EXPECT_EQ(Fields()["popupsOpen"], json::array({"BuyItemPopup"}));
+        Tap("Canvas/BuyItemPopup/popup/BtnClose");
+        Headless::Advance(1);
+        ASSERT_EQ(Config::gameState, GAME_STATE::PLAYING);
+    }
+}
+
 struct VideoCase {
     const char* name;
     HouseAdsMode mode;

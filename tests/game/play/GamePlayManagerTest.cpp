@@ -131,6 +131,7 @@ TEST_F(ControllerTest, WinsOnceAndNeverLowersTheUnlockedLevel) {
     for (const auto& line : capture.Lines())
         if (line.find("level 4 won") != std::string::npos) ++wins;
     EXPECT_EQ(wins, 1);
+    EXPECT_EQ(capture.Count("WinPopup2"), 1) << "one win screen";
     EXPECT_EQ(Config::gameState, GAME_STATE::WIN);
     EXPECT_EQ(engine::Storage::Current().GetInt(Config::CURR_LEVEL, 0), 5);
     EXPECT_EQ(Config::currSelectLevel, 5);
@@ -154,6 +155,7 @@ TEST_F(ControllerTest, LosesOnceAndALossUnlocksNothing) {
     for (const auto& line : capture.Lines())
         if (line.find("level 6 lost") != std::string::npos) ++losses;
     EXPECT_EQ(losses, 1);
+    EXPECT_EQ(capture.Count("LosePopup2"), 1) << "one lose screen";
     EXPECT_EQ(Config::gameState, GAME_STATE::LOSE);
     EXPECT_EQ(engine::Storage::Current().GetInt(Config::CURR_LEVEL, 0), 0);
 }
