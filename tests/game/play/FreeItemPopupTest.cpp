@@ -108,6 +108,39 @@ TEST_F(FreeItemPopupTest, AQuickSecondTapOnAnEmptyBoosterCountsOnce) {
     }
 }
 
+// Both booster popups bring their parts in on one timeline: the panel at once, the action
+// button at 0.4 s, the close button at 1.2 s.
+TEST_F(FreeItemPopupTest, BothBoosterPopupsBringTheirButtonsInAtFourTenthsAndOnePointTwo) {
+    Start({.level = 5, .hint = 0});
+    struct Case {
+        const char* popup;
+        const char* button;
+        void (game::GamePlayManager::*open)(ITEMHELP_TYPE);
+    };
+    for (Case c : {Case{"BuyItemPopup", "BtnBuy", &game::GamePlayManager::OpenBuyItemPopup},
+                   Case{"FreeItemPopup", "BtnWatch", &game::GamePlayManager::OpenFreeItemPopup}}) {
+        SCOPED_TRACE(c.popup);
+        const std::string root = std::string("Canvas/") + c.popup + "/popup/";
+        (Play()->*c.open)(ITEMHELP_TYPE::SHUFFLE);
+        Headless::Advance(0.05);
+        EXPECT_TRUE(Shown(std::string("Canvas/") + c.popup));
+        EXPECT_EQ(Config::gameState, GAME_STATE::SHOP);
+        Headless::Advance(0.3);
+        EXPECT_FALSE(Shown(root + "Content/" + c.button));
+        Headless::Advance(0.1);
+        EXPECT_TRUE(Shown(root + "Content/" + c.button));
+        EXPECT_FALSE(Shown(root + "BtnClose"));
+        Headless::Advance(0.7);
+        EXPECT_FALSE(Shown(root + "BtnClose"));
+        Headless::Advance(0.1);
+        EXPECT_TRUE(Shown(root + "BtnClose"));
+        Tap(root + "BtnClose");
+        Headless::Advance(1);
+        EXPECT_FALSE(Shown(std::string("Canvas/") + c.popup));
+        EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
+    }
+}
+
 struct VideoCase {
     const char* name;
     HouseAdsMode mode;
