@@ -17,6 +17,27 @@ std::vector<std::pair<std::string, std::function<void(bool)>>>& PauseListeners()
     static std::vector<std::pair<std::string, std::function<void(bool)>>> listeners;
     return listeners;
 }
+std::vector<std::pair<std::string, std::function<void(bool)>>>& FocusListeners() {
+    static std::vector<std::pair<std::string, std::function<void(bool)>>> listeners;
+    return listeners;
+}
+std::function<bool()>& BackHandler() {
+    static std::function<bool()> handler;
+    return handler;
+}
+std::function<void()>& LeaveHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+void SetNamed(std::vector<std::pair<std::string, std::function<void(bool)>>>& list,
+              std::string name, std::function<void(bool)> listener) {
+    for (auto& entry : list)
+        if (entry.first == name) {
+            entry.second = std::move(listener);
+            return;
+        }
+    list.emplace_back(std::move(name), std::move(listener));
+}
 std::function<void(bool)>& CursorHandler() {
     static std::function<void(bool)> handler;
     return handler;
@@ -33,17 +54,40 @@ void Application::NotifyPause(bool value) {
 }
 
 void Application::SetPauseListener(std::string name, std::function<void(bool)> listener) {
-    for (auto& entry : PauseListeners())
-        if (entry.first == name) {
-            entry.second = std::move(listener);
-            return;
-        }
-    PauseListeners().emplace_back(std::move(name), std::move(listener));
+    SetNamed(PauseListeners(), std::move(name), std::move(listener));
 }
 
-void Application::NotifyFocus(bool focused) {
-    EngineInternals::ForEachActive(
-        [focused](Component* c) { EngineInternals::SendFocus(c, focused); });
+void Application::NotifyFocus(bool value) {
+    focused = value;
+    EngineInternals::ForEachActive([value](Component* c) { EngineInternals::SendFocus(c, value); });
+    auto listeners = FocusListeners();  // a listener may replace listeners
+    for (auto& [name, listener] : listeners)
+        if (listener) listener(value);
+}
+
+void Application::SetFocusListener(std::string name, std::function<void(bool)> listener) {
+    SetNamed(FocusListeners(), std::move(name), std::move(listener));
+}
+
+void Application::NotifyBack() {
+    auto handler = BackHandler();  // the handler may replace itself
+    if (handler && handler()) return;
+    LeaveApp();
+}
+
+void Application::SetBackHandler(std::function<bool()> handler) {
+    BackHandler() = std::move(handler);
+}
+
+void Application::LeaveApp() {
+    if (LeaveHandler())
+        LeaveHandler()();
+    else
+        Quit();
+}
+
+void Application::SetLeaveHandler(std::function<void()> handler) {
+    LeaveHandler() = std::move(handler);
 }
 
 void Application::OpenURL(std::string_view url) {
@@ -68,7 +112,9 @@ void Application::SetCursorHandler(std::function<void(bool)> handler) {
 
 void Application::ResetState() {
     paused = false;
+    focused = true;
     quitRequested = false;
+    BackHandler() = nullptr;  // a fresh game installs its own
 }
 
 }  // namespace engine

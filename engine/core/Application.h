@@ -20,6 +20,24 @@ class Application {
     // Calls `listener` (replacing one of the same name) after the components on every change
     // of the pause state, for services that are not components (the ad and analytics SDKs).
     static void SetPauseListener(std::string name, std::function<void(bool paused)> listener);
+    // Whether the app has the input focus now (true at start).
+    static bool IsFocused() { return focused; }
+    // Calls `listener` (replacing one of the same name; nullptr removes it) after the
+    // components on every focus notice.
+    static void SetFocusListener(std::string name, std::function<void(bool focused)> listener);
+
+    // The platform's back: the window's close button, the browser's back gesture, the Escape
+    // or the phone's back key. The game's handler answers true when it dealt with it (the app
+    // stays); without a handler, or when it answers false, the app leaves as the platform
+    // leaves (LeaveApp). Platforms call it on the main thread, between frames or inside one.
+    static void NotifyBack();
+    // The game's answer to back (nullptr: none, every back leaves the app); a fresh engine
+    // (ResetState) has none.
+    static void SetBackHandler(std::function<bool()> handler);
+    // Leaves the app the platform's way: the desktop quits (the default, Quit), the page goes
+    // back in the browser's history; the platform installs its own.
+    static void LeaveApp();
+    static void SetLeaveHandler(std::function<void()> handler);
 
     // Asks the platform to open `url` in the browser or store; the default only logs it.
     static void OpenURL(std::string_view url);
@@ -46,6 +64,7 @@ class Application {
 
   private:
     static inline bool paused = false;
+    static inline bool focused = true;
     static inline bool quitRequested = false;
     static inline bool cursorVisible = true;
     static inline std::string identifier = "com.tileorchard.game";

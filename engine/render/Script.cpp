@@ -87,12 +87,21 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view line, std::string*
         c.path = std::string(Rest(line, name));
         return c;
     }
+    if (name == "back") {
+        if (words.size() != 1) return fail("back takes nothing after it");
+        c.op = ScriptOp::Back;
+        return c;
+    }
     if (name == "quit") {
         if (words.size() != 1) return fail("quit takes nothing after it");
         c.op = ScriptOp::Quit;
         return c;
     }
     return fail(Str("unknown command '", name, "'"));
+}
+
+void ScriptHost::Back() {
+    Application::NotifyBack();
 }
 
 ScriptRunner::ScriptRunner(std::function<std::optional<std::string>()> next)
@@ -210,6 +219,10 @@ void ScriptRunner::Run(const ScriptCommand& c, ScriptHost& host) {
             }
             break;
         }
+        case ScriptOp::Back:
+            host.Back();
+            holdFrames = 1;
+            break;
         case ScriptOp::Quit:
             finished = true;
             Application::Quit();

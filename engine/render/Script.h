@@ -7,6 +7,8 @@
 //   screenshot PATH       save the frame just drawn as a PNG file
 //   inspect [PATH]        the scene description (Inspector.h) as one line of JSON, to PATH or
 //                         to standard output (flushed, so a driver can read it at once)
+//   back                  the platform's back (on the desktop, the window's close button), then
+//                         one frame
 //   quit                  end the program
 //
 // Blank lines and lines starting with '#' are skipped. Window pixels are screen pixels
@@ -27,7 +29,7 @@
 
 namespace engine {
 
-enum class ScriptOp { Wait, Tap, Down, Move, Up, Screenshot, Inspect, Quit };
+enum class ScriptOp { Wait, Tap, Down, Move, Up, Screenshot, Inspect, Back, Quit };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
@@ -53,6 +55,9 @@ class ScriptHost {
     virtual bool Screenshot(const std::string& path) = 0;
     // Writes one line to standard output and flushes it.
     virtual void Print(std::string_view line) = 0;
+    // The platform's back, as the player gives it (the desktop sends its window a close
+    // request); by default Application::NotifyBack().
+    virtual void Back();
 };
 
 class ScriptRunner {

@@ -109,6 +109,11 @@ struct DesktopPlatform::Impl : ScriptHost {
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 Application::NotifyFocus(false);
                 break;
+            case SDL_WINDOWEVENT_CLOSE:
+                // The window's close button is the player's back: the game decides (from a
+                // level, the menu; from the menu, quitting through Application::LeaveApp).
+                Application::NotifyBack();
+                break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_HIDDEN:
                 if (!minimised) Application::NotifyPause(true);
@@ -129,7 +134,14 @@ struct DesktopPlatform::Impl : ScriptHost {
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT:
+                    // Only the system asks this now (a signal, the session ending): the window's
+                    // close button comes as SDL_WINDOWEVENT_CLOSE.
                     Application::Quit();
+                    break;
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat &&
+                        (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                        Application::NotifyBack();
                     break;
                 case SDL_WINDOWEVENT:
                     HandleWindowEvent(e.window);
@@ -201,6 +213,15 @@ struct DesktopPlatform::Impl : ScriptHost {
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }
+    // The script's back is the window's close button, through the same event the window
+    // manager sends.
+    void Back() override {
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        close.window.windowID = window ? SDL_GetWindowID(window) : 0;
+        if (SDL_PushEvent(&close) < 0) Application::NotifyBack();
+    }
 };
 
 DesktopPlatform::DesktopPlatform() : impl(std::make_unique<Impl>()) {}
@@ -227,6 +248,8 @@ int DesktopPlatform::Open(const AppDesc& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Closing the window is a back the game answers, not an order to quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         LogError(Str("Desktop: SDL cannot start its video: ", SDL_GetError()));
         return APP_EXIT_NO_SURFACE;

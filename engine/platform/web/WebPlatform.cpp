@@ -48,6 +48,25 @@ EM_JS(int, tile_web_open_url, (const char* url), {
     }
 });
 
+// The browser's back gesture as the app's back. The page keeps one history entry of its own
+// on top of where it was opened; going back from it comes as a popstate, which the game
+// answers (tile_web_back). When the game stays, the entry is put back for the next back; when
+// it leaves (tile_web_leave), the page goes back once more, out of the game.
+EM_JS(void, tile_web_install_back, (), {
+    var marker = { tileOrchard: true };
+    if (!history.state || !history.state.tileOrchard) history.pushState(marker, "");
+    Module["tileLeaving"] = false;
+    window.addEventListener("popstate", function() {
+        if (Module["tileLeaving"]) return;
+        if (Module["_tile_web_back"]()) history.pushState(marker, "");
+    });
+});
+
+EM_JS(void, tile_web_leave, (), {
+    Module["tileLeaving"] = true;
+    history.back();
+});
+
 // Shows or hides the mouse cursor over the game's canvas.
 EM_JS(void, tile_web_show_cursor, (const char* selector, int visible), {
     const canvas = document.querySelector(UTF8ToString(selector));
@@ -149,6 +168,7 @@ struct WebState {
     double cssWidth = 0, cssHeight = 0;  // the canvas in CSS pixels
     double lastFrameMs = 0;
     bool firstFrameDrawn = false;
+    bool leftApp = false;  // the game answered the last back by leaving the page
     bool readySaid = false;
     std::function<bool()> readyCheck;
     bool lateDataLoaded = false;
@@ -373,6 +393,11 @@ int WebPlatform::Open(const AppDesc&) {
     emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_FALSE, OnContextLost);
     tile_web_install_audio_unlock();
     tile_web_install_module_api();
+    tile_web_install_back();
+    Application::SetLeaveHandler([] {
+        State().leftApp = true;
+        tile_web_leave();
+    });
 
     Application::SetPlatformName("web");
     Application::SetOpenUrlHandler([](std::string_view url) {
@@ -549,6 +574,15 @@ EMSCRIPTEN_KEEPALIVE char* tile_web_package_name() {
 // system.
 EMSCRIPTEN_KEEPALIVE void tile_web_package_loaded() {
     engine::WebPlatform::NotifyPackageLoaded(tile_web_package_name());
+}
+
+// The browser's back gesture (tile_web_install_back): 1 when the game stays on the page, 0
+// when it left (the page then goes back out of the game).
+EMSCRIPTEN_KEEPALIVE int tile_web_back() {
+    bool& left = engine::State().leftApp;
+    left = false;
+    engine::Application::NotifyBack();
+    return left ? 0 : 1;
 }
 
 // The page's answer to tile_web_fetch_asset: the file is in (1) or the page gave up (0).

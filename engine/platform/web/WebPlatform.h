@@ -12,6 +12,9 @@
 //                         (SetReadyCheck; the level screen's: the board is drawn)
 //   Module.onReady        called once after that line (the shell starts fetching the data the
 //                         first screen does not need)
+//   history               one entry of the page's own on top of where it was opened: the
+//                         browser's back gesture is the app's back (Application::NotifyBack);
+//                         when the game leaves, the page goes back once more, out of the game
 //   Module.packageLoaded(name) the page calls it when a later package is in the file system;
 //                         until then engine/assets treats its files as pending
 //                         (WatchLatePackage), and Resources::RequestSoon asks the page to fetch

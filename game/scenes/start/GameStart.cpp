@@ -10,6 +10,7 @@
 #include "game/scenes/menu/MenuScene.h"
 #include "game/scenes/play/PlayScene.h"
 #include "game/scenes/prototype/PrototypeScene.h"
+#include "game/scenes/start/AppConventions.h"
 #include "game/services/GameHub.h"
 
 namespace game {
@@ -41,6 +42,7 @@ bool StartFromBoot(const GameStartOptions& options) {
     }
     SeedRandom(options);
     Config::FollowStoreChanges();
+    InstallAppConventions();
     engine::SceneManager::LoadScene(BOOT_SCENE_NAME);
     return true;
 }
@@ -59,6 +61,7 @@ bool StartGame(const GameStartOptions& options) {
     Config::GetCurrLevel();
     Config::GetLevelStar();
     Config::FollowStoreChanges();
+    InstallAppConventions();
 
     CreateGameServices();
     if (Config::isMusic)

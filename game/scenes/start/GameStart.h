@@ -10,7 +10,8 @@
 // hub, restores the saved state, starts the music and brings the menu (game/scenes/boot).
 // StartGame does the boot's work at once - the saved settings and progress in the boot order
 // (sound, music, coins, current level, stars per level), the service hub with its players, the
-// music when it is on - and loads the scene "Play".
+// music when it is on - and loads the scene "Play". Both install the game's answers to the
+// platform's back, focus and pause notices (AppConventions.h).
 #pragma once
 
 #include <cstdint>

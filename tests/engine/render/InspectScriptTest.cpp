@@ -138,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"screenshot out/my shot.png", true, ScriptOp::Screenshot, ""},
                       ParseCase{"inspect", true, ScriptOp::Inspect, ""},
                       ParseCase{"quit", true, ScriptOp::Quit, ""},
+                      ParseCase{"back", true, ScriptOp::Back, ""},
+                      ParseCase{"back 2", false, ScriptOp::Back, "nothing after it"},
                       ParseCase{"wait", false, ScriptOp::Wait, "seconds"},
                       ParseCase{"wait -1", false, ScriptOp::Wait, "seconds"},
                       ParseCase{"tap 12", false, ScriptOp::Tap, "X and Y"},

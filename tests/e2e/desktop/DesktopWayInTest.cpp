@@ -1,0 +1,207 @@
+// The desktop program's way in under SDL's offscreen driver, through `--script -`, from a
+// fresh install: the boot screen's bar, the consent form answered by a tap, the menu, Play,
+// level 1 won through its tutorial by taps, the window's close button back to the menu, the
+// close button again quitting the program; then a restart on the same data folder finds
+// everything where the player left it and plays level 2. Screenshots of the boot screen and
+// the menu stay in the test's folder. Skipped, with the program's reason, where no window or
+// GL context can start.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ProgramDriver.h"
+
+namespace {
+
+// Seconds of play allowed for one change.
+constexpr double STEP_LIMIT = 60;
+
+class DesktopWayInTest : public ::testing::Test {
+  protected:
+    fs::path dir;
+    fs::path logFile;
+    std::optional<Driver> game;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tile-orchard-wayin-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        game.reset();
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+
+    bool Start(const std::string& logName) {
+        logFile = dir / logName;
+        game.emplace(std::vector<std::string>{"--data-dir", (dir / "data").string(), "--offscreen",
+                                              "--fixed-step", "--size", "540x960", "--seed", "11",
+                                              "--script", "-"},
+                     logFile);
+        return game->Started();
+    }
+    // The scene description after `seconds`; null when the program has ended.
+    nlohmann::json Inspect(double seconds = 0) {
+        if (seconds > 0) game->Send("wait " + std::to_string(seconds));
+        game->Send("inspect");
+        std::string line = game->ReadLine();
+        if (line.empty()) return nullptr;
+        return nlohmann::json::parse(line);
+    }
+    static const nlohmann::json* Object(const nlohmann::json& scene, const std::string& path) {
+        for (const auto& object : scene["objects"])
+            if (object.value("path", "") == path || object.value("path", "").ends_with("/" + path))
+                return &object;
+        return nullptr;
+    }
+    // The published fields of the component `name` on the first object that has it.
+    static nlohmann::json Fields(const nlohmann::json& scene, const std::string& name) {
+        for (const auto& object : scene["objects"])
+            if (object.contains("fields") && object["fields"].contains(name))
+                return object["fields"][name];
+        return nullptr;
+    }
+    // Waits a few frames at a time for `check`; fails the test after STEP_LIMIT seconds.
+    nlohmann::json WaitFor(const std::function<bool(const nlohmann::json&)>& check,
+                           const std::string& what) {
+        for (double t = 0; t < STEP_LIMIT; t += 0.05) {
+            nlohmann::json scene = Inspect(0.05);
+            if (scene.is_null()) {
+                ADD_FAILURE() << "the program ended waiting for " << what << ": "
+                              << ReadText(logFile);
+                return nullptr;
+            }
+            if (check(scene)) return scene;
+        }
+        ADD_FAILURE() << what << " never happened";
+        return nullptr;
+    }
+    void TapObject(const nlohmann::json& scene, const std::string& path) {
+        const nlohmann::json* object = Object(scene, path);
+        ASSERT_TRUE(object && object->contains("rect")) << path;
+        const auto& r = (*object)["rect"];
+        game->Send("tap " + std::to_string(double(r[0]) + double(r[2]) / 2) + " " +
+                   std::to_string(double(r[1]) + double(r[3]) / 2));
+    }
+    nlohmann::json MenuReady() {
+        return WaitFor(
+            [](const nlohmann::json& s) {
+                auto menu = Fields(s, "MenuManager");
+                return s["scene"] == "Menu" && !menu.is_null() && menu["entranceFinished"] == true;
+            },
+            "the menu with its controls in");
+    }
+    void AnswerConsent() {
+        nlohmann::json scene = WaitFor(
+            [](const nlohmann::json& s) {
+                const nlohmann::json* form = Object(s, "AdOverlay/ConsentForm");
+                return form && (*form)["fields"]["Popup"].value("state", "") == "open" &&
+                       Object(s, "ConsentForm/popup/Content/BtnAccept");
+            },
+            "the consent form");
+        if (scene.is_null()) return;
+        EXPECT_EQ(scene["scene"], "Boot") << "asked before the menu";
+        TapObject(scene, "ConsentForm/popup/Content/BtnAccept");
+    }
+    // Wins the level on screen: the tutorial's tiles first, then pictures the bar holds most.
+    void WinTheLevel() {
+        WaitFor(
+            [](const nlohmann::json& s) {
+                return Fields(s, "GameLevelManager").value("gameState", "") == "PLAYING";
+            },
+            "play starting");
+        for (int taps = 0; taps < 200; ++taps) {
+            nlohmann::json scene = Inspect();
+            ASSERT_FALSE(scene.is_null());
+            nlohmann::json board = Fields(scene, "GameLevelManager");
+            std::string state = board.value("gameState", "");
+            if (state == "WIN") return;
+            ASSERT_EQ(state, "PLAYING");
+            std::map<int, int> inBar;
+            for (int picture : board["bar"])
+                if (picture) ++inBar[picture];
+            const nlohmann::json* best = nullptr;
+            int bestScore = -1;
+            for (const auto& object : scene["objects"]) {
+                if (!object.contains("fields") || !object["fields"].contains("ItemTile") ||
+                    !object.contains("rect"))
+                    continue;
+                const auto& t = object["fields"]["ItemTile"];
+                if (!t["free"]) continue;
+                int score = (t.value("tutorial", false) ? 100 : 0) + inBar[t["picture"].get<int>()];
+                if (score > bestScore) best = &object, bestScore = score;
+            }
+            if (!best) {
+                game->Send("wait 0.1");
+                continue;
+            }
+            TapObject(scene, (*best)["path"]);
+            game->Send("wait 0.4");
+        }
+        FAIL() << "the level was not won after 200 taps";
+    }
+};
+
+TEST_F(DesktopWayInTest, AFreshInstallBootsAsksConsentShowsTheMenuAndKeepsWhereThePlayerLeft) {
+    ASSERT_TRUE(Start("first.txt"));
+    nlohmann::json boot = Inspect(0.5);
+    if (boot.is_null()) {
+        int code = game->Wait();
+        if (code == EXIT_NO_WINDOW) GTEST_SKIP() << ReadText(logFile);
+        FAIL() << "exit " << code << ": " << ReadText(logFile);
+    }
+    EXPECT_EQ(boot["scene"], "Boot");
+    auto loader = Fields(boot, "LoadSceneManager");
+    EXPECT_GT(loader["progress"].get<double>(), 0.2);
+    EXPECT_LT(loader["progress"].get<double>(), 1.0);
+    game->Send("screenshot " + (dir / "boot.png").string());
+
+    AnswerConsent();
+    nlohmann::json menu = MenuReady();
+    ASSERT_FALSE(menu.is_null());
+    auto fields = Fields(menu, "MenuManager");
+    EXPECT_EQ(fields["txtLevel"], "Level:1");
+    EXPECT_EQ(fields["coins"], 100);
+    EXPECT_EQ(fields["chest"]["stars"], 0);
+    for (const char* button : {"btnSetting", "btnShop", "btnPlay", "btnLevel", "btnAddCoin"})
+        EXPECT_EQ(fields["buttons"][button]["interactable"], true) << button;
+    EXPECT_EQ(fields["buttons"]["btnChest"]["interactable"], false) << "an empty chest";
+    game->Send("screenshot " + (dir / "menu.png").string());
+
+    TapObject(menu, "Canvas/BtnPlay");
+    WaitFor([](const nlohmann::json& s) { return s["scene"] == "Play"; }, "the level screen");
+    WinTheLevel();
+    ASSERT_FALSE(HasFailure());
+
+    game->Send("back");  // the window's close button, from a level: the menu
+    menu = MenuReady();
+    ASSERT_FALSE(menu.is_null());
+    EXPECT_EQ(Fields(menu, "MenuManager")["txtLevel"], "Level:2");
+    game->Send("back");  // from the menu: the program quits
+    EXPECT_EQ(game->Wait(), 0) << ReadText(logFile);
+
+    ASSERT_TRUE(Start("second.txt"));
+    menu = MenuReady();
+    ASSERT_FALSE(menu.is_null());
+    EXPECT_FALSE(Object(menu, "AdOverlay/ConsentForm")) << "the answer was kept";
+    fields = Fields(menu, "MenuManager");
+    EXPECT_EQ(fields["txtLevel"], "Level:2");
+    EXPECT_EQ(fields["coins"], 100);
+    TapObject(menu, "Canvas/BtnPlay");
+    nlohmann::json play =
+        WaitFor([](const nlohmann::json& s) { return !Fields(s, "GamePlayManager").is_null(); },
+                "the level screen");
+    ASSERT_FALSE(play.is_null());
+    EXPECT_EQ(Fields(play, "GamePlayManager")["level"], 2);
+    game->Send("back");
+    ASSERT_FALSE(MenuReady().is_null());
+    game->Send("back");
+    EXPECT_EQ(game->Wait(), 0) << ReadText(logFile);
+}
+
+}  // namespace

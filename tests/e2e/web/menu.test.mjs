@@ -1,0 +1,165 @@
+// The way in, in the browser by touch from a fresh install: the boot screen's bar, the consent
+// form, the menu, Play, level 1 won through its tutorial, the browser's back gesture to the
+// menu, and a reload that finds everything where the player left it. A hidden page pauses a
+// level that is being played, and showing it again resumes it. Screenshots of the boot screen
+// and the menu are kept in TILE_WEB_ARTEFACTS (default build/web/artefacts).
+//
+//   node --test tests/e2e/web/      (scripts/test-web.sh builds the site first)
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { resolve } from "node:path";
+import { mkdirSync } from "node:fs";
+
+import {
+  PHONE,
+  RATIO,
+  REPO,
+  answerConsentForm,
+  describeScene,
+  frames,
+  goAndWaitReady,
+  openPage as open,
+  startBrowser,
+  stopBrowser,
+} from "./harness.mjs";
+
+const ARTEFACTS = process.env.TILE_WEB_ARTEFACTS || resolve(REPO, "build/web/artefacts");
+const FRAME_LIMIT = 900;
+
+let session;
+let browser;
+
+before(async () => {
+  mkdirSync(ARTEFACTS, { recursive: true });
+  session = await startBrowser();
+  browser = session.browser;
+});
+
+after(async () => {
+  await stopBrowser(session);
+});
+
+function fieldsOf(scene, component) {
+  for (const object of scene.objects) if (object.fields && object.fields[component]) return object.fields[component];
+  return null;
+}
+
+function objectAt(scene, path) {
+  return scene.objects.find((o) => o.path === path || o.path.endsWith(`/${path}`));
+}
+
+async function waitFor(page, check, what) {
+  let scene;
+  for (let i = 0; i < FRAME_LIMIT; ++i) {
+    scene = await describeScene(page);
+    if (check(scene)) return scene;
+    await frames(page, 1);
+  }
+  assert.fail(`${what} never happened; scene ${scene.scene}`);
+}
+
+async function tapObject(page, scene, path) {
+  const object = objectAt(scene, path);
+  assert.ok(object && object.rect, `${path} is on screen`);
+  const [x, y, width, height] = object.rect.map((v) => v / RATIO);
+  await page.touchscreen.tap(x + width / 2, y + height / 2);
+}
+
+const menuReady = (page) =>
+  waitFor(page, (s) => s.scene === "Menu" && fieldsOf(s, "MenuManager")?.entranceFinished === true, "the menu");
+
+// Wins the level on screen: the tutorial's tiles first, then pictures the bar holds most of.
+async function winTheLevel(page) {
+  await waitFor(page, (s) => fieldsOf(s, "GameLevelManager")?.gameState === "PLAYING", "play starting");
+  for (let taps = 0; taps < 200; ++taps) {
+    const scene = await describeScene(page);
+    const board = fieldsOf(scene, "GameLevelManager");
+    if (board.gameState === "WIN") return;
+    assert.equal(board.gameState, "PLAYING");
+    const inBar = new Map();
+    for (const p of board.bar) if (p) inBar.set(p, (inBar.get(p) || 0) + 1);
+    let best = null;
+    let bestScore = -1;
+    for (const object of scene.objects) {
+      const tile = object.fields?.ItemTile;
+      if (!tile || !tile.free || !object.rect) continue;
+      const score = (tile.tutorial ? 100 : 0) + (inBar.get(tile.picture) || 0);
+      if (score > bestScore) [best, bestScore] = [object, score];
+    }
+    if (best) {
+      await tapObject(page, scene, best.path);
+      await frames(page, 24);
+    } else {
+      await frames(page, 6);
+    }
+  }
+  assert.fail("the level was not won after 200 taps");
+}
+
+describe("the way in, in the browser", () => {
+  test("a fresh install boots, asks consent, shows the menu, plays level 1 and keeps it all", async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      const { page, problems } = await open(session, context, "?seed=11");
+      // The first start: "ready" came with the consent form over the boot screen.
+      let scene = await describeScene(page);
+      assert.equal(scene.scene, "Boot");
+      const loader = fieldsOf(scene, "LoadSceneManager");
+      assert.ok(loader.progress < 1, JSON.stringify(loader));
+      await page.screenshot({ path: resolve(ARTEFACTS, "way-in-boot.png") });
+      await answerConsentForm(page, true);
+
+      scene = await menuReady(page);
+      let menu = fieldsOf(scene, "MenuManager");
+      assert.equal(menu.txtLevel, "Level:1");
+      assert.equal(menu.coins, 100);
+      assert.equal(menu.buttons.btnPlay.interactable, true);
+      await page.screenshot({ path: resolve(ARTEFACTS, "way-in-menu.png") });
+
+      await tapObject(page, scene, "Canvas/BtnPlay");
+      await waitFor(page, (s) => s.scene === "Play", "the level screen");
+      await winTheLevel(page);
+
+      await page.goBack();  // the browser's back gesture: from a level to the menu
+      scene = await menuReady(page);
+      assert.equal(fieldsOf(scene, "MenuManager").txtLevel, "Level:2");
+      assert.ok(page.url().includes("index.html"), "the page stays");
+
+      await goAndWaitReady(page, null, true);
+      scene = await menuReady(page);
+      assert.ok(!objectAt(scene, "AdOverlay/ConsentForm"), "the answer was kept");
+      menu = fieldsOf(scene, "MenuManager");
+      assert.equal(menu.txtLevel, "Level:2");
+      assert.equal(menu.coins, 100);
+      await tapObject(page, scene, "Canvas/BtnPlay");
+      scene = await waitFor(page, (s) => fieldsOf(s, "GameLevelManager") !== null, "the level's board");
+      assert.equal(fieldsOf(scene, "GamePlayManager").level, 2);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("a hidden page pauses the level being played and showing it again resumes it", async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      const { page, problems } = await open(session, context, "?scene=Play&level=6&seed=5");
+      await answerConsentForm(page, true);
+      await waitFor(page, (s) => fieldsOf(s, "GameLevelManager")?.gameState === "PLAYING", "play starting");
+      const hide = (hidden) =>
+        page.evaluate((h) => {
+          Object.defineProperty(document, "hidden", { value: h, configurable: true });
+          Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+          document.dispatchEvent(new Event("visibilitychange"));
+        }, hidden);
+      await hide(true);
+      await frames(page, 2);
+      assert.equal(fieldsOf(await describeScene(page), "GameLevelManager").gameState, "PAUSE");
+      await hide(false);
+      await waitFor(page, (s) => fieldsOf(s, "GameLevelManager")?.gameState === "PLAYING", "play going on");
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
