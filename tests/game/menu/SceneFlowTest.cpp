@@ -21,6 +21,7 @@
 #include "game/services/LoadSceneManager.h"
 #include "game/services/PreLoadScenManager.h"
 #include "tests/support/Scenes.h"
+#include "tests/support/TapPath.h"
 
 namespace {
 
@@ -268,6 +269,24 @@ TEST_F(BootSceneTest, ConsentGivenOnAnEarlierRunIsNotAskedAndTheMenuComesOnTime)
     StartFromBoot(Quick(/*consentRequired=*/true));
     ASSERT_TRUE(RunUntilScene(game::SCENE_MENU, 1.7));
     EXPECT_FALSE(engine::sdk::Sdk::HouseConsentModule()->FormShowing().has_value());
+}
+
+TEST_F(BootSceneTest, TapsDuringTheBarChangeNothingAndAPressAcrossTheSwitchIsNoTap) {
+    StartFromBoot();
+    Headless::Advance(0.3);
+    ASSERT_TRUE(testsupport::TapPath("Canvas/Logo"));
+    ASSERT_TRUE(testsupport::TapPath("Canvas/LoadingBar"));
+    // A finger goes down where Play will stand just before the menu comes, and up after.
+    const engine::Vec2 playSpot{270, 960 * 0.5f + 420 * 0.5f};
+    ASSERT_TRUE(Headless::AdvanceUntil([] { return engine::Time::GameTime() > 1.45; }, 2));
+    Headless::Down(playSpot);
+    ASSERT_TRUE(RunUntilScene(game::SCENE_MENU, 0.5));
+    Headless::Advance(1.0);  // the menu's Play is in
+    Headless::Up(playSpot);
+    Headless::Step(2);
+    EXPECT_FALSE(game::MenuManager::instance->IsLoadingPlay()) << "down and up on two screens";
+    EXPECT_EQ(Recorder().PlayCount("Audio/hideView"), 0);
+    EXPECT_TRUE(game::MenuManager::instance->EntranceFinished());
 }
 
 TEST_F(BootSceneTest, TheSimplerControllerLoadsBuildIndexOneWithoutTouchingTheSavedState) {
