@@ -53,10 +53,14 @@ class DesktopWayInTest : public ::testing::Test {
         if (line.empty()) return nullptr;
         return nlohmann::json::parse(line);
     }
+    // The object at `path` (or ending in "/path") while it is shown; hidden ones are listed
+    // with "active": false and count as absent here.
     static const nlohmann::json* Object(const nlohmann::json& scene, const std::string& path) {
-        for (const auto& object : scene["objects"])
-            if (object.value("path", "") == path || object.value("path", "").ends_with("/" + path))
+        for (const auto& object : scene["objects"]) {
+            const std::string at = object.value("path", "");
+            if ((at == path || at.ends_with("/" + path)) && object.value("active", true))
                 return &object;
+        }
         return nullptr;
     }
     // The published fields of the component `name` on the first object that has it.
@@ -100,7 +104,8 @@ class DesktopWayInTest : public ::testing::Test {
         nlohmann::json scene = WaitFor(
             [](const nlohmann::json& s) {
                 const nlohmann::json* form = Object(s, "AdOverlay/ConsentForm");
-                return form && (*form)["fields"]["Popup"].value("state", "") == "open" &&
+                return form && form->contains("fields") &&
+                       (*form)["fields"]["Popup"].value("state", "") == "open" &&
                        Object(s, "ConsentForm/popup/Content/BtnAccept");
             },
             "the consent form");

@@ -44,8 +44,10 @@ function fieldsOf(scene, component) {
   return null;
 }
 
+// The object at `path` (or ending in "/path") while it is shown; hidden ones are listed with
+// "active": false and count as absent here.
 function objectAt(scene, path) {
-  return scene.objects.find((o) => o.path === path || o.path.endsWith(`/${path}`));
+  return scene.objects.find((o) => (o.path === path || o.path.endsWith(`/${path}`)) && o.active !== false);
 }
 
 async function waitFor(page, check, what) {
