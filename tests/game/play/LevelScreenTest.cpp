@@ -210,4 +210,39 @@ INSTANTIATE_TEST_SUITE_P(Levels, RateRequestTest,
                                            RateCase{"Level20Rated", 20, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The end screens' next and replay load "Play" anew; the new controller picks its level
+// itself, and nothing of the old screen (its revive, its pending rate request) carries over.
+TEST_F(LevelScreenTest, NextAndReplayStartANewScreenOnTheStoredLevel) {
+    testsupport::StartGameRun({.sound = false, .music = false});
+    engine::Renderer::Install();
+    Config::SetCurrLevel(20);
+    game::RegisterGameScenes();
+    ASSERT_TRUE(game::StartGame({.seed = 4}));
+    ASSERT_TRUE(
+        Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 10));
+    ASSERT_EQ(Play()->level, 20);
+    game::GamePlayManager* first = Play();
+    engine::Ref<game::GamePlayManager> firstRef(first);
+    first->SetGameLose();
+    first->SetRevive_Success();
+    engine::LogCapture capture;
+    first->SetGameWin();  // level 20 asks for a rating 0.5 s later
+    first->SetNextGame();
+    ASSERT_TRUE(Headless::AdvanceUntil(
+        [&] { return !firstRef && Play() && Config::gameState == GAME_STATE::PLAYING; }, 10));
+    EXPECT_EQ(Play()->level, 21) << "the win advanced the stored level";
+    EXPECT_FALSE(Play()->isRevive);
+    Headless::Advance(1);
+    EXPECT_FALSE(capture.Contains("RatePopup")) << "the old screen's request went with it";
+
+    game::GamePlayManager* second = Play();
+    engine::Ref<game::GamePlayManager> secondRef(second);
+    second->SetGameLose();
+    second->SetReplayGame();
+    ASSERT_TRUE(Headless::AdvanceUntil(
+        [&] { return !secondRef && Play() && Config::gameState == GAME_STATE::PLAYING; }, 10));
+    EXPECT_EQ(Play()->level, 21);
+    EXPECT_EQ(Fields()["isRevive"], false);
+}
+
 }  // namespace
