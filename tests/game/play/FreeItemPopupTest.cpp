@@ -155,9 +155,10 @@ class FreeItemVideoTest : public FreeItemPopupTest,
 
 TEST_P(FreeItemVideoTest, AWatchedVideoGrantsOneAndAnyOtherEndLeavesThePopupAsItWas) {
     const VideoCase& c = GetParam();
-    Start({.level = 5, .hint = 0, .ads = c.mode});
+    Start({.level = 5, .hint = 0, .ads = c.mode, .sound = true});
     Headless::Advance(1);  // the video loads
     OpenForAHint();
+    EXPECT_EQ(Played("sfx_popup"), 1);
     ASSERT_EQ(Popup()["watchInteractable"], true);
     EXPECT_FALSE(OnScreen(FreeItemPopup::NO_VIDEO_AVAILABLE));
     Tap(WATCH);
@@ -178,6 +179,7 @@ TEST_P(FreeItemVideoTest, AWatchedVideoGrantsOneAndAnyOtherEndLeavesThePopupAsIt
             e.dump().find("FreeItem") != std::string::npos)
             ++rewards;
     EXPECT_EQ(rewards, c.rewardEvents);
+    EXPECT_EQ(Played("blockCash"), c.hintsAfter) << "the cash sound for a granted booster";
     if (c.hintsAfter > 0) {
         EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
         EXPECT_EQ(Fields()["boosters"]["SUGGEST"]["badge"], "count");

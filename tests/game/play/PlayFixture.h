@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/platform/headless/Headless.h"
 #include "engine/render/Renderer.h"
 #include "engine/sdk/Analytics.h"
@@ -40,6 +42,8 @@ struct LevelScreenTest : ::testing::Test {
         std::optional<engine::sdk::HouseAdsMode> ads;
         // Seconds an ad takes to load.
         double adLoadSeconds = 0.1;
+        // The sound effects on (the recording audio backend hears them).
+        bool sound = false;
     };
     // Round, short numbers: starts and loads 0.1 s, the rewarded video 1 s.
     static engine::sdk::SdkSettings QuickAds(engine::sdk::HouseAdsMode mode,
@@ -64,7 +68,7 @@ struct LevelScreenTest : ::testing::Test {
         using game::Config;
         using game::ITEMHELP_TYPE;
         testsupport::StartGameRun(
-            {.width = setup.width, .height = setup.height, .sound = false, .music = false});
+            {.width = setup.width, .height = setup.height, .sound = setup.sound, .music = false});
         engine::Renderer::Install();
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::UNDO, setup.undo);
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST, setup.hint);
@@ -100,6 +104,14 @@ struct LevelScreenTest : ::testing::Test {
     static void Tap(const std::string& path) {
         ASSERT_TRUE(testsupport::TapPath(path));
         engine::Headless::Advance(0.6);
+    }
+    // How many times a clip whose name contains `clip` was started.
+    static int Played(const std::string& clip) {
+        int n = 0;
+        if (auto* recorder = engine::Audio::Recorder())
+            for (const auto& play : recorder->Plays())
+                if (play.clip.find(clip) != std::string::npos) ++n;
+        return n;
     }
     static int Logged(const std::string& name) {
         int n = 0;
