@@ -17,6 +17,8 @@
 #define STB_VORBIS_NO_STDIO
 #include <stb_vorbis.h>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 namespace {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 
 namespace engine {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 

@@ -1,5 +1,7 @@
 #include "engine/sdk/HouseAnalytics.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/Sdk.h"

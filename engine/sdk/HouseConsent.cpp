@@ -1,5 +1,7 @@
 #include "engine/sdk/HouseConsent.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/storage/Storage.h"

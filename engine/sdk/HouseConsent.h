@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/SdkSettings.h"

@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AdNetwork.h"

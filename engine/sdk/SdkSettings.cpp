@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 

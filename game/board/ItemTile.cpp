@@ -1,5 +1,7 @@
 #include "game/board/ItemTile.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"

@@ -1,5 +1,7 @@
 #include "game/play/ButtonItemLockManager.h"
 
+#include <nlohmann/json.hpp>
+
 namespace game {
 
 namespace {

@@ -19,6 +19,8 @@
 // when it closes.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/boosters/BoosterOperations.h"

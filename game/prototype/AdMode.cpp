@@ -1,5 +1,7 @@
 #include "game/prototype/AdMode.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"

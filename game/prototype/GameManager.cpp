@@ -1,5 +1,7 @@
 #include "game/prototype/GameManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

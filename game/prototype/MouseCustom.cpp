@@ -1,5 +1,7 @@
 #include "game/prototype/MouseCustom.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

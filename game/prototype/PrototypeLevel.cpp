@@ -3,6 +3,8 @@
 #include <cmath>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 

@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
 #include "engine/core/Math.h"
-#include "nlohmann/json.hpp"
 
 namespace game::prototype {
 

@@ -1,5 +1,7 @@
 #include "game/ui/Popup.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"

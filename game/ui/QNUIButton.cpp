@@ -1,5 +1,7 @@
 #include "game/ui/QNUIButton.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"

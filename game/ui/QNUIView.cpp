@@ -1,5 +1,7 @@
 #include "game/ui/QNUIView.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 

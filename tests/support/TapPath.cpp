@@ -1,6 +1,7 @@
 #include "tests/support/TapPath.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/headless/Headless.h"
 #include "engine/render/Inspector.h"

@@ -16,7 +16,7 @@
 // the services' state (what is loaded, what shows, consent, the last analytics events).
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

@@ -1,5 +1,7 @@
 #include "game/scenes/ads/AdsGallery.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "game/ads/AdNetworkManager.h"

@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Script.h"

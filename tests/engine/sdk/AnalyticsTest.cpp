@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "SdkFixture.h"
 #include "engine/sdk/HouseAnalytics.h"
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "SdkFixture.h"
 #include "engine/core/Application.h"
 

@@ -1,6 +1,7 @@
 // The services' settings: the file's values over the defaults, bad values refused with the
 // default kept, the forms of the keys, and the shipped settings file.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
 #include "engine/sdk/SdkSettings.h"

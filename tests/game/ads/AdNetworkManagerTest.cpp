@@ -1,7 +1,9 @@
 // Consent, the ad network's start and the app-open ad: accepted, declined, a stored answer,
 // the second manager that only warns, the app-open ad shown once per run on the return to the
 // foreground and never after its expiry or before the network started, the privacy options.
+#include <nlohmann/json.hpp>
 #include "AdsFixture.h"
+
 #include "engine/core/Application.h"
 
 namespace adstest {

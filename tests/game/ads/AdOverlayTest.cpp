@@ -1,7 +1,9 @@
 // The overlays through the real input path: the consent form answered by a tap, the banner
 // strip following the banner, the interstitial's close button refusing taps during the
 // countdown, a rewarded video closed early by a tap earning one FAIL, and the inspection.
+#include <nlohmann/json.hpp>
 #include "AdsFixture.h"
+
 #include "engine/render/Inspector.h"
 #include "game/scenes/ads/AdOverlays.h"
 

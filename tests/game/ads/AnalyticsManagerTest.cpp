@@ -4,6 +4,8 @@
 // the second service started by its initializer.
 #include "AdsFixture.h"
 
+#include <nlohmann/json.hpp>
+
 namespace adstest {
 namespace {
 

@@ -4,6 +4,8 @@
 // is paused), exactly one result for every show that returned true, and the revenue reports.
 #include "AdsFixture.h"
 
+#include <nlohmann/json.hpp>
+
 namespace adstest {
 namespace {
 

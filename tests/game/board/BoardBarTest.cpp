@@ -1,5 +1,6 @@
 // The bar: where taken tiles go, triples, the voices, the loss and the win.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "BoardScenario.h"
 #include "engine/core/Log.h"

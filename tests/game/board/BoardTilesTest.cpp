@@ -1,5 +1,6 @@
 // Covering, freeing, the pointer on a tile, and the drawing layers a tile passes through.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "BoardScenario.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,7 @@
 #include "game/data/Config.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>

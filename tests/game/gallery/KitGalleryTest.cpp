@@ -1,6 +1,7 @@
 // The scene "KitGallery" on the headless backend: every widget of the kit is in the scene
 // description with its fields, and taps by path reach the notice, the popup and the buttons.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Scene.h"
 #include "engine/platform/headless/Headless.h"

@@ -3,6 +3,7 @@
 // popup with exactly enough and too few coins, and taps whose handler comes after the level
 // ended.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

@@ -4,6 +4,7 @@
 // events that come at awkward moments (a video gone between tap and handler, a win while the
 // video plays, the level screen reloaded before the result).
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

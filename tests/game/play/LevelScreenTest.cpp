@@ -3,6 +3,7 @@
 // 4, after 10 s at level 5 on the right button, gone at the next tap, waiting under a popup),
 // the rate request after a win, the revive, and what inspection shows of all this.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

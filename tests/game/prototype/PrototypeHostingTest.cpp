@@ -7,6 +7,8 @@
 #include <fstream>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "PrototypeFixture.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"

@@ -2,6 +2,7 @@
 // in threes onto exactly as many placeholders, and shows pictures that exist; bad files are
 // refused with a line that names the fault.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <set>
 

@@ -1,6 +1,7 @@
 // The scene kit and the popup form: what BuildPopup makes, opening and closing through taps
 // with the lock and the follow-up, and calls that cross the animations.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 
