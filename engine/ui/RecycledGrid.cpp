@@ -140,17 +140,39 @@ void RecycledGrid::UpdateCells(bool rebindAll) {
 }
 
 void RecycledGrid::ScrollToIndex(int index) {
+    if (columns <= 0) return;
+    int row = std::clamp(index, 0, std::max(0, count - 1)) / columns;
+    ScrollTo(row * (cellSize.y + spacing.y));
+}
+
+void RecycledGrid::CenterOnIndex(int index) {
     ScrollRect* s = Scroll();
     if (!s || !s->content || columns <= 0) return;
-    int row = std::clamp(index, 0, std::max(0, count - 1)) / columns;
+    Vec2 centre = CellPosition(std::clamp(index, 0, std::max(0, count - 1)));
+    ScrollTo(-centre.y - s->ViewBounds().height * 0.5f);
+}
+
+void RecycledGrid::ScrollTo(float offset) {
+    ScrollRect* s = Scroll();
+    if (!s || !s->content) return;
     Rect view = s->ViewBounds();
     float height = s->content->LocalRect().height;
     float maxScroll = std::max(0.0f, height - view.height);
-    float y = std::clamp(row * (cellSize.y + spacing.y), 0.0f, maxScroll);
     s->StopMovement();
     Vec2 p = s->content->AnchoredPosition();
-    s->content->SetAnchoredPosition({p.x, y});
+    s->content->SetAnchoredPosition({p.x, std::clamp(offset, 0.0f, maxScroll)});
     UpdateCells(false);
+}
+
+bool RecycledGrid::IsIndexInView(int index) {
+    ScrollRect* s = Scroll();
+    if (!s || !s->content || index < 0 || index >= count) return false;
+    Rect view = s->ViewBounds(), bounds = s->ContentBounds();
+    float scrolled = (bounds.y + bounds.height) - (view.y + view.height);
+    Vec2 centre = CellPosition(index);
+    float top = -centre.y - cellSize.y * 0.5f, bottom = top + cellSize.y;
+    const float slack = 0.5f;  // canvas units of rounding
+    return top >= scrolled - slack && bottom <= scrolled + view.height + slack;
 }
 
 int RecycledGrid::ActiveCellCount() const {

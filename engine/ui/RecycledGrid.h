@@ -37,6 +37,11 @@ class RecycledGrid : public Component, public Inspectable {
     void Refresh();
     // Scrolls so the row of `index` is at the top of the view.
     void ScrollToIndex(int index);
+    // Scrolls so the row of `index` is in the middle of the view (as near as the list's ends
+    // allow).
+    void CenterOnIndex(int index);
+    // Whether the row of `index` is wholly inside the view now.
+    bool IsIndexInView(int index);
 
     // Live (active) cells and the model index each shows, in no particular order.
     struct Cell {
@@ -67,6 +72,8 @@ class RecycledGrid : public Component, public Inspectable {
     void ResizeContent();
     void UpdateCells(bool rebindAll);
     int Rows() const { return columns > 0 ? (count + columns - 1) / columns : 0; }
+    // Scrolls the content `offset` canvas units down from its top, within its ends.
+    void ScrollTo(float offset);
 
     int count = 0;
     bool listening = false;

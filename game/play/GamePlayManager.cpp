@@ -16,6 +16,7 @@
 #include "game/board/GameLevelManager.h"
 #include "game/data/Config.h"
 #include "game/play/StarGroup.h"
+#include "game/screens/meta/RatePopup.h"
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameHub.h"
@@ -323,8 +324,10 @@ void GamePlayManager::OpenRatePopup() {
 
 engine::Routine GamePlayManager::OpenRatePopupLater() {
     co_await engine::WaitForSeconds{RATE_POPUP_DELAY};
-    // Plugs in later: RatePopup::instance->OpenRatePopup().
-    engine::Log("GamePlayManager: the rate popup (RatePopup) is not in this build");
+    if (auto* rate = RatePopup::instance.Get())
+        rate->OpenRatePopup();
+    else
+        engine::LogWarning("GamePlayManager: no rate popup on the level screen");
 }
 
 void GamePlayManager::CloseChestPopup() {}

@@ -1,0 +1,44 @@
+// The look of the level list, the pause, settings and rate popups: each builder lays out one
+// popup with the scene kit under a canvas (closed until opened, its instance set), and the
+// two screen builders place the set a screen needs, in drawing order:
+//
+//   level screen  PausePopup2, LevelPopup, RatePopup    (the list and the rate popup open
+//                                                        over the pause)
+//   menu          SettingPopup, LevelPopup, RatePopup   (the rate popup opens after settings)
+//
+// Every panel is centred and sized to fit a 1080 x 1920 canvas with the banner's strip
+// (BANNER_HEIGHT) free below it; on taller screens the dimming sheet fills the rest.
+//
+// What the automation sees (paths under the canvas):
+//   PausePopup2/popup/Content/  BtnSound BtnMusic BtnRate BtnContinue BtnRestart BtnLevels
+//                               BtnHome
+//   SettingPopup/popup/         BtnClose, Content/ BtnSound BtnMusic BtnRate BtnPrivacy
+//   RatePopup/popup/            BtnClose, Content/BtnLike
+//   LevelPopup/popup/           BtnClose, Content/ StarPill/TxtCounStar,
+//                               List (ScrollRect, RecycledGrid) / Viewport / Content / Level<n>
+//                               (one live cell per level in view; its button is
+//                               Level<n>/itemLevelView)
+#pragma once
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+class LevelPopup;
+class PausePopup2;
+class RatePopup;
+class SettingPopup;
+
+PausePopup2* BuildPausePopup(engine::Transform* canvas);
+SettingPopup* BuildSettingPopup(engine::Transform* canvas);
+RatePopup* BuildRatePopup(engine::Transform* canvas);
+LevelPopup* BuildLevelPopup(engine::Transform* canvas);
+
+// The level screen's set: pause, level list, rate.
+void BuildLevelScreenPopups(engine::Transform* canvas);
+// The menu's set: settings, level list, rate.
+void BuildMenuPopups(engine::Transform* canvas);
+
+}  // namespace game

@@ -1,0 +1,196 @@
+#include "game/screens/meta/PausePopup2.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "game/ads/GameAdsManager.h"
+#include "game/data/Config.h"
+#include "game/screens/meta/AudioSwitches.h"
+#include "game/screens/meta/LevelScreenHost.h"
+#include "game/screens/meta/LevelSelect.h"
+#include "game/screens/meta/PopupReveal.h"
+#include "game/screens/meta/RatePopup.h"
+#include "game/services/GameHub.h"
+#include "game/ui/QNUIButton.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* CONTINUE_REASON = "continue";
+constexpr const char* LEVELSELECT_REASON = "levelselect";
+
+const char* StateName(PausePopup2::STATE_CLOSEPOPUP state) {
+    switch (state) {
+        case PausePopup2::STATE_CLOSEPOPUP::CONTINNUE:
+            return "CONTINNUE";
+        case PausePopup2::STATE_CLOSEPOPUP::RESTART:
+            return "RESTART";
+        case PausePopup2::STATE_CLOSEPOPUP::HOME:
+            return "HOME";
+        case PausePopup2::STATE_CLOSEPOPUP::LEVELSELECT:
+            return "LEVELSELECT";
+    }
+    return "?";
+}
+
+void ResumeIfPaused() {
+    // Only a pause that still holds is lifted: a win or a loss the board reported while the
+    // popup was open stands.
+    if (Config::gameState != GAME_STATE::PAUSE) {
+        engine::Log(engine::Str("PausePopup2: closed with the level in ",
+                                ToString(Config::gameState), "; play does not resume"));
+        return;
+    }
+    if (auto* host = LevelScreenHost::Current()) host->SetUnPause();
+}
+
+}  // namespace
+
+void PausePopup2::Awake() {
+    Popup<PausePopup2>::Awake();
+    auto bind = [this](const engine::Ref<QNUIButton>& button, void (PausePopup2::*touch)()) {
+        if (auto* b = button.Get())
+            b->OnPointerClickCallBack_Completed.AddListener([this, touch] { (this->*touch)(); },
+                                                            this);
+    };
+    bind(btnHome, &PausePopup2::TouchHome);
+    bind(btnRestart, &PausePopup2::TouchRestart);
+    bind(btnLevelSelect, &PausePopup2::TouchLevelSelect);
+    bind(btnSound, &PausePopup2::TouchSound);
+    bind(btnMusic, &PausePopup2::TouchMusic);
+    bind(btnRate, &PausePopup2::TouchRate);
+    ShowIcons();
+}
+
+void PausePopup2::OnDestroy() {
+    for (QNUIButton* b : {btnHome.Get(), btnRestart.Get(), btnLevelSelect.Get(), btnSound.Get(),
+                          btnMusic.Get(), btnRate.Get()})
+        if (b) b->OnPointerClickCallBack_Completed.RemoveListenersOf(this);
+    PopupBase::OnDestroy();
+}
+
+void PausePopup2::OpenPausePopup(int) {
+    if (IsOpen() || leaving) return;
+    ++Config::interstitialAd_countPause;
+    Open();
+}
+
+void PausePopup2::OnOpen() {
+    if (auto* sound = GameHub::SoundIfAny()) sound->PlaySound_Popup();
+    ShowIcons();
+    reveal::Hide(btnClose);
+    engine::Sequence steps = reveal::Restart(timeline, gameObject());
+    reveal::ShowAt(steps, SHOW_CLOSE_AT, btnClose);
+}
+
+void PausePopup2::ShowIcons() {
+    if (auto* icon = iconSound.Get()) icon->sprite = Config::isSound ? soundOn : soundOff;
+    if (auto* icon = iconMusic.Get()) icon->sprite = Config::isMusic ? musicOn : musicOff;
+}
+
+void PausePopup2::TouchClose() {
+    if (!IsOpen() || leaving) return;
+    stateClosePopup = STATE_CLOSEPOPUP::CONTINNUE;
+    Close(CONTINUE_REASON);
+}
+
+void PausePopup2::TouchLevelSelect() {
+    if (!IsOpen() || leaving) return;
+    stateClosePopup = STATE_CLOSEPOPUP::LEVELSELECT;
+    Close(LEVELSELECT_REASON);
+}
+
+void PausePopup2::OnClosed(const std::string& reason) {
+    engine::Time::SetTimeScale(1);
+    if (reason == LEVELSELECT_REASON) {
+        if (auto* levels = LevelPopup::instance.Get()) {
+            levels->ShowLevelPopup();
+            return;
+        }
+        engine::LogWarning("PausePopup2: no level list on this screen; play resumes");
+    }
+    ResumeIfPaused();
+}
+
+void PausePopup2::TouchHome() {
+    // Home from level 1 never shows an interstitial.
+    Leave(STATE_CLOSEPOPUP::HOME, SCENE_MENU, Config::currLevel > 1);
+}
+
+void PausePopup2::TouchRestart() {
+    Leave(STATE_CLOSEPOPUP::RESTART, SCENE_PLAY, true);
+}
+
+void PausePopup2::Leave(STATE_CLOSEPOPUP state, const char* scene, bool withAd) {
+    if (!IsOpen() || leaving) return;
+    stateClosePopup = state;
+    leaving = true;
+    Lock(true);
+    if (withAd) {
+        engine::Ref<PausePopup2> self(this);
+        GameAdsManager* ads = GameHub::AdsIfAny();
+        if (ads && ads->ShowInterstitialAd([self, scene](AdResultState) {
+                // The ad's result does not matter; only that the popup is still the one
+                // waiting for it.
+                if (auto* popup = self.Get(); popup && popup->leaving)
+                    popup->GoToScene(scene);
+                else
+                    engine::Log("PausePopup2: interstitial ended after the screen changed");
+            }))
+            return;
+    }
+    GoToScene(scene);
+}
+
+void PausePopup2::GoToScene(const char* scene) {
+    engine::Time::SetTimeScale(1);
+    if (engine::SceneManager::BuildIndexOf(scene) < 0) {
+        engine::LogError(engine::Str("PausePopup2: there is no scene \"", scene,
+                                     "\" in this build; the pause stays open"));
+        leaving = false;
+        Lock(false);
+        return;
+    }
+    engine::Log(engine::Str("PausePopup2: ", StateName(stateClosePopup), " loads \"", scene, "\""));
+    engine::SceneManager::LoadScene(scene);
+}
+
+void PausePopup2::TouchSound() {
+    if (!IsOpen() || leaving) return;
+    AudioSwitches::ToggleSound();
+    ShowIcons();
+}
+
+void PausePopup2::TouchMusic() {
+    if (!IsOpen() || leaving) return;
+    AudioSwitches::ToggleMusic();
+    ShowIcons();
+}
+
+void PausePopup2::TouchRate() {
+    if (!IsOpen() || leaving) return;
+    if (auto* host = LevelScreenHost::Current()) {
+        host->OpenRatePopup();
+        return;
+    }
+    if (auto* rate = RatePopup::instance.Get()) rate->OpenRatePopup();
+}
+
+void PausePopup2::OnDisable() {
+    timeline.Kill();
+    PopupBase::OnDisable();
+}
+
+void PausePopup2::Inspect(nlohmann::json& fields) const {
+    PopupBase::Inspect(fields);
+    fields["stateClosePopup"] = StateName(stateClosePopup);
+    fields["leaving"] = leaving;
+    fields["sound"] = Config::isSound;
+    fields["music"] = Config::isMusic;
+    fields["interstitialAd_countPause"] = Config::interstitialAd_countPause;
+}
+
+}  // namespace game

@@ -1,0 +1,135 @@
+#include "game/screens/meta/SettingPopup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "game/ads/AdNetworkManager.h"
+#include "game/data/Config.h"
+#include "game/screens/meta/AudioSwitches.h"
+#include "game/screens/meta/PopupReveal.h"
+#include "game/screens/meta/RatePopup.h"
+#include "game/services/GameHub.h"
+#include "game/ui/QNUIButton.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* RATE_REASON = "rate";
+
+void DrawSwitch(engine::ui::Image* icon, bool on, const engine::SpriteHandle& onSprite,
+                const engine::SpriteHandle& offSprite) {
+    if (!icon) return;
+    icon->sprite = on ? onSprite : offSprite;
+    icon->SetNativeSize();
+}
+
+}  // namespace
+
+void SettingPopup::Awake() {
+    Popup<SettingPopup>::Awake();
+    auto bind = [this](const engine::Ref<QNUIButton>& button, void (SettingPopup::*touch)()) {
+        if (auto* b = button.Get())
+            b->OnPointerClickCallBack_Completed.AddListener([this, touch] { (this->*touch)(); },
+                                                            this);
+    };
+    bind(btnSound, &SettingPopup::TouchSound);
+    bind(btnMusic, &SettingPopup::TouchMusic);
+    bind(btnRate, &SettingPopup::TouchRate);
+    bind(btnPrivacy, &SettingPopup::TouchPrivacy);
+}
+
+void SettingPopup::OnDestroy() {
+    for (QNUIButton* b : {btnSound.Get(), btnMusic.Get(), btnRate.Get(), btnPrivacy.Get()})
+        if (b) b->OnPointerClickCallBack_Completed.RemoveListenersOf(this);
+    PopupBase::OnDestroy();
+}
+
+void SettingPopup::OpenSettingPopup() {
+    if (IsOpen()) return;
+    Open();
+}
+
+void SettingPopup::OnOpen() {
+    if (auto* sound = GameHub::SoundIfAny()) sound->PlaySound_Popup();
+    reveal::Hide(btnClose);
+    for (QNUIButton* b : {btnSound.Get(), btnMusic.Get(), btnRate.Get()})
+        if (b) b->gameObject().SetActive(true);
+    if (auto* privacy = btnPrivacy.Get())
+        privacy->gameObject().SetActive(bool(AdNetworkManager::instance));
+    ShowButtonSound();
+    ShowButtonMusic();
+    engine::Sequence steps = reveal::Restart(timeline, gameObject());
+    reveal::ShowAt(steps, SHOW_CLOSE_AT, btnClose);
+}
+
+void SettingPopup::ShowButtonSound() {
+    DrawSwitch(icon_Sound.Get(), Config::isSound, sprite_SoundOn, sprite_SoundOff);
+}
+
+void SettingPopup::ShowButtonMusic() {
+    DrawSwitch(icon_Music.Get(), Config::isMusic, sprite_MusicOn, sprite_MusicOff);
+}
+
+void SettingPopup::TouchSound() {
+    if (!IsOpen()) return;
+    AudioSwitches::ToggleSound();
+    ShowButtonSound();
+}
+
+void SettingPopup::TouchMusic() {
+    if (!IsOpen()) return;
+    AudioSwitches::ToggleMusic();
+    ShowButtonMusic();
+}
+
+void SettingPopup::TouchClose() {
+    if (!IsOpen()) return;
+    stateClosePopup = STATE_CLOSEPOPUP::CLOSE;
+    Close(CLOSE_REASON);
+}
+
+void SettingPopup::TouchRate() {
+    if (!IsOpen()) return;
+    stateClosePopup = STATE_CLOSEPOPUP::RATE;
+    Close(RATE_REASON);
+}
+
+void SettingPopup::TouchPrivacy() {
+    if (!IsOpen() || privacyFormOpen) return;
+    AdNetworkManager* network = AdNetworkManager::instance.Get();
+    if (!network) {
+        engine::LogWarning("SettingPopup: no ad network manager; the privacy options cannot open");
+        return;
+    }
+    privacyFormOpen = true;
+    engine::Ref<SettingPopup> self(this);
+    network->OpenPrivacyOptions([self](const std::optional<std::string>& error) {
+        if (error) engine::LogWarning("SettingPopup: privacy options: " + *error);
+        if (auto* popup = self.Get()) popup->privacyFormOpen = false;
+    });
+}
+
+void SettingPopup::OnClosed(const std::string& reason) {
+    // The reason of this close decides: a later close cannot turn a rate into a plain close.
+    if (reason != RATE_REASON) return;
+    if (auto* rate = RatePopup::instance.Get())
+        rate->OpenRatePopup();
+    else
+        engine::LogWarning("SettingPopup: no rate popup on this screen");
+}
+
+void SettingPopup::OnDisable() {
+    timeline.Kill();
+    PopupBase::OnDisable();
+}
+
+void SettingPopup::Inspect(nlohmann::json& fields) const {
+    PopupBase::Inspect(fields);
+    fields["sound"] = Config::isSound;
+    fields["music"] = Config::isMusic;
+    fields["stateClosePopup"] = stateClosePopup == STATE_CLOSEPOPUP::RATE ? "RATE" : "CLOSE";
+    fields["privacyFormOpen"] = privacyFormOpen;
+}
+
+}  // namespace game
