@@ -9,6 +9,7 @@
 #include "game/scenes/gallery/KitGallery.h"
 #include "game/scenes/menu/MenuScene.h"
 #include "game/scenes/play/PlayScene.h"
+#include "game/scenes/popups/PopupGallery.h"
 #include "game/scenes/prototype/PrototypeScene.h"
 #include "game/scenes/start/AppConventions.h"
 #include "game/services/GameHub.h"
@@ -21,6 +22,7 @@ void RegisterGameScenes() {
     RegisterPlayScene();
     prototype::RegisterPrototypeScenes();
     RegisterKitGalleryScene();
+    RegisterPopupGalleryScene();
 }
 
 namespace {
