@@ -2,8 +2,8 @@
 #
 # The start package holds what the first screens draw: the board and tile art, the fruit
 # pictures, the game's two fonts (the level screen's caption is set in the title font), the
-# menu's art (logo, buttons, panels, icons, coins), the level screen's booster footer and the
-# wheel's icon on its header, the hand guides, the small manifests and the first levels. After the board shows come, one after the other: the sounds (small, heard
+# menu's art (logo, buttons, panels, icons, coins), the level screen's booster footer, the
+# wheel's icon on its header and the level list's cells, the hand guides, the small manifests and the first levels. After the board shows come, one after the other: the sounds (small, heard
 # at the first tap), the late package (the second picture set, the reward, chest and wheel
 # art, the later levels, licences) and the music. A later level's own file is also staged on
 # its own (assets/NewLevel/Level<n>.tmj in the site), so the level screen can fetch just that
@@ -17,7 +17,7 @@ set(TILE_WEB_START_PATTERNS
     "^Fonts/(Quicksand|OrchardTitle)-Bold\\.ttf$"
     "^UI/logo\\.png$"
     "^UI/chest/(chest_closed|light_rays)\\.png$"
-    "^UI/(buttons|panels|icons|coins|stars|loading|particles|boosters)/"
+    "^UI/(buttons|panels|icons|coins|stars|loading|particles|boosters|levels)/"
     "^UI/wheel/spin_icon\\.png$"
     "^HandGuide2?\\.png$"
     "^[^/]*manifest\\.json$"

@@ -18,6 +18,7 @@
 //     LockGroup      a clear full-screen image that swallows taps until play starts
 //     BuyItemPopup   the purchase popup (closed until a booster with none left is tapped)
 //     FreeItemPopup  the free-booster popup (one booster for a rewarded video)
+//     PausePopup2, LevelPopup, RatePopup   pause, the level list and rate (game/scenes/popups)
 //   GamePlayManager  the controller
 //
 // The board is centred between the star bar and the bar, so taller screens share their extra
