@@ -65,28 +65,35 @@ Vec2 RecycledGrid::CellPosition(int index) {
 }
 
 void RecycledGrid::VisibleRange(int& first, int& last) {
+    ComputeRange(first, last);
+}
+
+bool RecycledGrid::ComputeRange(int& first, int& last) {
     first = 0, last = -1;
     ScrollRect* s = Scroll();
-    if (!s || !s->content || count == 0 || columns <= 0) return;
+    if (!s || !s->content || count == 0 || columns <= 0) return true;
     Rect view = s->ViewBounds(), bounds = s->ContentBounds();
     float scrolled = (bounds.y + bounds.height) - (view.y + view.height);  // > 0: scrolled down
     float pitch = cellSize.y + spacing.y;
-    if (pitch <= 0) return;
-    int rows = Rows();
-    int firstRow = int(std::floor((scrolled - paddingTop) / pitch)) - marginRows;
-    int lastRow = int(std::floor((scrolled + view.height - paddingTop) / pitch)) + marginRows;
-    firstRow = std::max(0, firstRow);
-    lastRow = std::min(rows - 1, lastRow);
-    if (lastRow < firstRow) return;
-    first = firstRow * columns;
-    last = std::min(count - 1, (lastRow + 1) * columns - 1);
+    if (pitch <= 0) return true;
+    // A view scaled to nothing (a popup popping in from scale 0) has no place to measure in.
+    if (!std::isfinite(scrolled) || !std::isfinite(view.height)) return false;
+    const float rows = float(Rows());
+    float firstRow = std::floor((scrolled - paddingTop) / pitch) - float(marginRows);
+    float lastRow = std::floor((scrolled + view.height - paddingTop) / pitch) + float(marginRows);
+    firstRow = std::clamp(firstRow, 0.0f, rows);
+    lastRow = std::clamp(lastRow, -1.0f, rows - 1);
+    if (lastRow < firstRow) return true;
+    first = int(firstRow) * columns;
+    last = std::min(count - 1, (int(lastRow) + 1) * columns - 1);
+    return true;
 }
 
 void RecycledGrid::UpdateCells(bool rebindAll) {
     ScrollRect* s = Scroll();
     if (!s || !s->content) return;
     int first, last;
-    VisibleRange(first, last);
+    if (!ComputeRange(first, last)) return;  // the cells stay as they are
     // Release the cells that left the range; they go back to the pool.
     std::vector<bool> shown(size_t(std::max(0, last - first + 1)), false);
     for (Cell& cell : cells) {

@@ -55,7 +55,7 @@ class RecycledGrid : public Component, public Inspectable {
     // The live cell showing `index`, or null.
     GameObject* CellFor(int index) const;
     // The model indices the view needs now, margin included: [first, last], empty when last <
-    // first.
+    // first (also while the view is scaled to nothing).
     void VisibleRange(int& first, int& last);
     // Position of a cell's centre in the content (canvas units from the content's top-left).
     Vec2 CellPosition(int index);
@@ -70,6 +70,9 @@ class RecycledGrid : public Component, public Inspectable {
   private:
     ScrollRect* Scroll();
     void ResizeContent();
+    // The range VisibleRange gives; false when the view cannot be measured now (its scale is
+    // zero), and the cells are left as they are.
+    bool ComputeRange(int& first, int& last);
     void UpdateCells(bool rebindAll);
     int Rows() const { return columns > 0 ? (count + columns - 1) / columns : 0; }
     // Scrolls the content `offset` canvas units down from its top, within its ends.
