@@ -16,6 +16,7 @@
 #include "game/board/GameLevelManager.h"
 #include "game/data/Config.h"
 #include "game/play/StarGroup.h"
+#include "game/screens/meta/PausePopup2.h"
 #include "game/screens/meta/RatePopup.h"
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -440,10 +441,13 @@ void GamePlayManager::TouchWatchVideo() {
 // ---- The popups other parts of the game provide: one call site each ----
 
 void GamePlayManager::ShowPausePopup() {
-    // Plugs in later: Config::gameState = GAME_STATE::PAUSE;
-    // PausePopup2::instance->OpenPausePopup(level).
-    engine::Log(
-        "GamePlayManager: the pause popup (PausePopup2) is not in this build; play goes on");
+    auto* pause = PausePopup2::instance.Get();
+    if (!pause) {
+        engine::LogWarning("GamePlayManager: no pause popup on the level screen; play goes on");
+        return;
+    }
+    Config::gameState = GAME_STATE::PAUSE;
+    pause->OpenPausePopup(level);
 }
 
 void GamePlayManager::OpenSpinPopup() {

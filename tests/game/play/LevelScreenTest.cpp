@@ -11,6 +11,8 @@
 #include "engine/platform/headless/Headless.h"
 #include "game/data/Config.h"
 #include "game/play/GamePlayManager.h"
+#include "game/screens/meta/PausePopup2.h"
+#include "game/screens/meta/RatePopup.h"
 #include "tests/game/play/PlayFixture.h"
 
 namespace {
@@ -64,28 +66,30 @@ TEST_F(LevelScreenTest, HeaderButtonsComeInWithTheControlsAndStopAtTheEnd) {
     EXPECT_EQ(Fields()["boosters"]["SHUFFLE"]["interactable"], true);
 }
 
-// Until the pause popup and the spin wheel are in the build, a tap on their buttons says so
-// and play goes on (a pause with nothing to end it would leave the level stuck).
+// A pause tap pauses and opens the pause popup; until the spin wheel is in the build, a tap on
+// its button says so and play goes on (a pause with nothing to end it would leave the level
+// stuck). Neither is taken once the level has ended.
 TEST_F(LevelScreenTest, PauseAndSpinTapsAreTakenOnlyWhilePlaying) {
     Start({.level = 6});
     Headless::Advance(1);
-    struct Case {
-        const char* button;
-        const char* popup;
-    };
-    for (Case c : {Case{PAUSE, "PausePopup2"}, Case{WATCH_VIDEO, "SpinPopup"}}) {
-        SCOPED_TRACE(c.button);
+    Tap(PAUSE);
+    EXPECT_EQ(Config::gameState, GAME_STATE::PAUSE);
+    ASSERT_TRUE(game::PausePopup2::instance);
+    EXPECT_TRUE(game::PausePopup2::instance->IsOpen());
+    game::PausePopup2::instance->TouchClose();
+    Headless::Advance(1);
+    EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
+    {
         engine::LogCapture capture;
-        Tap(c.button);
-        EXPECT_EQ(capture.Count(c.popup), 1) << testing::PrintToString(capture.Lines());
+        Tap(WATCH_VIDEO);
+        EXPECT_EQ(capture.Count("SpinPopup"), 1) << testing::PrintToString(capture.Lines());
         EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
     }
     // A tap whose handler comes after the win changes nothing.
-    engine::LogCapture capture;
     ASSERT_TRUE(testsupport::TapPath(PAUSE));
     Play()->SetGameWin();
     Headless::Advance(1);
-    EXPECT_FALSE(capture.Contains("PausePopup2"));
+    EXPECT_FALSE(game::PausePopup2::instance->IsOpen());
     EXPECT_EQ(Config::gameState, GAME_STATE::WIN);
     EXPECT_EQ(Fields()["pause"]["interactable"], false) << "still greyed after the tap's own pause";
 }
@@ -195,10 +199,11 @@ TEST_P(RateRequestTest, AWinOfEveryFifthLevelFromFifteenAsksHalfASecondLater) {
     if (c.rated) Config::SetRate();
     engine::LogCapture capture;
     Play()->SetGameWin();
+    ASSERT_TRUE(game::RatePopup::instance);
     Headless::Advance(0.45);
-    EXPECT_FALSE(capture.Contains("RatePopup")) << "not before 0.5 s";
+    EXPECT_FALSE(game::RatePopup::instance->IsOpen()) << "not before 0.5 s";
     Headless::Advance(0.1);
-    EXPECT_EQ(capture.Count("RatePopup"), c.asks ? 1 : 0);
+    EXPECT_EQ(game::RatePopup::instance->IsOpen(), c.asks);
     EXPECT_EQ(capture.Count("WinPopup2"), 1) << "the win screen comes first";
     EXPECT_EQ(Logged(engine::Str("Lv_", c.level, "_W")), 1);
 }

@@ -127,13 +127,7 @@ struct PopupsTest : ::testing::Test {
 
     // Pauses through the level screen's pause button.
     static void OpenPause() {
-        if (auto pause = testsupport::FindInScene("Canvas/Header/BtnPause")) {
-            ASSERT_TRUE(testsupport::TapPath("Canvas/Header/BtnPause"));
-        } else {
-            // The level screen of this build has no pause button yet: pause as it would.
-            Config::gameState = GAME_STATE::PAUSE;
-            game::PausePopup2::instance->OpenPausePopup(Play()->level);
-        }
+        ASSERT_TRUE(testsupport::TapPath("Canvas/Header/BtnPause"));
         Headless::Advance(1.0);
     }
 
