@@ -20,7 +20,7 @@ bool IsWebAddress(const std::string& address) {
 
 std::string RatePopup::RateLink(const std::string& platform, const std::string& identifier,
                                 const std::string& webPage) {
-    const std::string store = GOOGLE_PLAY_RATE_LINK + identifier;
+    std::string store = GOOGLE_PLAY_RATE_LINK + identifier;
     if (platform != "web") return store;
     if (IsWebAddress(webPage)) return webPage;
     engine::LogWarning(engine::Str("RatePopup: \"webPage\" of ", SETTINGS_ASSET, " is '", webPage,
