@@ -4,8 +4,9 @@
 // handing the store page to the system's opener once (a stand-in xdg-open earlier on PATH
 // records it), the level list with level 1 current and level 2 locked, level 1 chosen and
 // played; then the program started again on the same data folder: the switches and the rating
-// are where the player left them. Skipped, with the program's reason, where no window or GL
-// context can start.
+// are where the player left them. And on the level screen: pause, continue, and the level list
+// opened from the pause playing the chosen level. Skipped, with the program's reason, where no
+// window or GL context can start.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -45,12 +46,20 @@ struct DesktopPopupsTest : ::testing::Test {
         game.reset();
         setenv("PATH", oldPath.c_str(), 1);
     }
-    void Launch() {
-        game.emplace(
-            std::vector<std::string>{"--data-dir", (dir / "data").string(), "--offscreen",
-                                     "--fixed-step", "--size", "540x960", "--scene", "PopupGallery",
-                                     "--ads", "none", "--seed", "5", "--script", "-"},
-            logFile);
+    // Starts the program on the gallery, or with `first` as its first options.
+    void Launch(std::vector<std::string> first = {"--scene", "PopupGallery"}) {
+        std::vector<std::string> args{"--data-dir",  (dir / "data").string(),
+                                      "--offscreen", "--fixed-step",
+                                      "--size",      "540x960",
+                                      "--ads",       "none",
+                                      "--seed",      "5",
+                                      "--script",    "-"};
+        args.insert(args.begin(), first.begin(), first.end());
+        game.emplace(args, logFile);
+    }
+    static std::string GameState(const json& scene) {
+        const json* play = Find(scene, "GamePlayManager");
+        return play ? (*play)["fields"]["GamePlayManager"]["gameState"].get<std::string>() : "";
     }
 
     std::optional<json> Scene(double wait) {
@@ -153,6 +162,38 @@ TEST_F(DesktopPopupsTest, SwitchesRatingAndAChosenLevelOnAFreshInstallAndAfterAR
     s = Tap(s, "Canvas/SettingPopup/popup/BtnClose", 1.0);
     s = Tap(s, "Canvas/Buttons/BtnRate", 1.5);
     EXPECT_EQ(Fields(s, "Canvas/RatePopup", "RatePopup")["rated"], true);
+    game->Send("quit");
+    EXPECT_EQ(game->Wait(), 0);
+}
+
+// On the level screen: the pause button pauses, continue resumes, and the level list opened
+// from the pause plays the chosen level (once: the stored level stays).
+TEST_F(DesktopPopupsTest, TheLevelScreensPauseResumesAndItsLevelListPlaysTheChosenLevel) {
+    Launch({"--level", "2"});
+    std::optional<json> scene = Scene(3);
+    if (!scene) {
+        int code = game->Wait();
+        if (code == EXIT_NO_WINDOW) GTEST_SKIP() << "no window or GL here: " << ReadText(logFile);
+        FAIL() << "the program ended (" << code << "): " << ReadText(logFile);
+    }
+    json s = Tap(*scene, "GameHub/AdOverlay/ConsentForm/popup/Content/BtnAccept", 1.5);
+    ASSERT_EQ(GameState(s), "PLAYING");
+    s = Tap(s, "Canvas/Header/BtnPause", 1.5);
+    EXPECT_EQ(GameState(s), "PAUSE");
+    ASSERT_EQ(PopupState(s, "Canvas/PausePopup2", "PausePopup2"), "open");
+    s = Tap(s, "Canvas/PausePopup2/popup/Content/BtnContinue", 1.0);
+    EXPECT_EQ(GameState(s), "PLAYING");
+    EXPECT_EQ(PopupState(s, "Canvas/PausePopup2", "PausePopup2"), "closed");
+
+    s = Tap(s, "Canvas/Header/BtnPause", 1.5);
+    s = Tap(s, "Canvas/PausePopup2/popup/Content/BtnLevels", 2.0);
+    ASSERT_EQ(PopupState(s, "Canvas/LevelPopup", "LevelPopup"), "open");
+    EXPECT_EQ(GameState(s), "PAUSE");
+    EXPECT_EQ(Cell(s, 1)["current"], true);
+    s = Tap(s, "Canvas/LevelPopup/popup/Content/List/Viewport/Content/Level1/itemLevelView", 3.0);
+    const json* play = Find(s, "GamePlayManager");
+    ASSERT_TRUE(play);
+    EXPECT_EQ((*play)["fields"]["GamePlayManager"]["level"], 1);
     game->Send("quit");
     EXPECT_EQ(game->Wait(), 0);
 }
