@@ -29,7 +29,10 @@ struct DesktopPopupsTest : ::testing::Test {
     std::string oldPath;
 
     void SetUp() override {
-        dir = fs::path(TILE_BIN_DIR) / "e2e-desktop" / "Popups";
+        // A folder per test: ctest runs the two side by side.
+        dir = fs::path(TILE_BIN_DIR) / "e2e-desktop" /
+              (std::string("Popups") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "bin");
         logFile = dir / "log.txt";
