@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/data/Config.h"
+#include "game/scenes/popups/MetaPopups.h"
 #include "game/screens/meta/CoinGroup.h"
 #include "game/screens/meta/MenuManager.h"
 #include "game/screens/meta/NotificationPopup.h"
@@ -212,6 +213,7 @@ void BuildMenuScene() {
     BuildChestRow(c, menu);
     BuildPlayColumn(c, menu);
     menu->lockGroup = kit::Blocker(c, "LockGroup");
+    BuildMenuPopups(c);
     // The menu's notices float over everything.
     BuildNotificationPopup(c);
 }

@@ -15,6 +15,9 @@
 #include "game/data/Config.h"
 #include "game/data/GameTypes.h"
 #include "game/screens/meta/CoinGroup.h"
+#include "game/screens/meta/LevelSelect.h"
+#include "game/screens/meta/RatePopup.h"
+#include "game/screens/meta/SettingPopup.h"
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/GameHub.h"
 #include "game/ui/QNUIButton.h"
@@ -165,7 +168,10 @@ void MenuManager::TouchSetting() {
 }
 
 void MenuManager::OpenSettingPopup() {
-    NotInThisBuild("settings popup (SettingPopup)");
+    if (auto* settings = SettingPopup::instance.Get())
+        settings->OpenSettingPopup();
+    else
+        NotInThisBuild("settings popup (SettingPopup)");
 }
 
 void MenuManager::TouchShop() {
@@ -181,7 +187,10 @@ void MenuManager::TouchLevel() {
 }
 
 void MenuManager::OpenPopupLevel() {
-    NotInThisBuild("level list (LevelPopup)");
+    if (auto* levels = LevelPopup::instance.Get())
+        levels->ShowLevelPopup();
+    else
+        NotInThisBuild("level list (LevelPopup)");
 }
 
 void MenuManager::TouchPlay() {
@@ -209,7 +218,10 @@ void MenuManager::TouchParty() {
 }
 
 void MenuManager::OpenRatePopup() {
-    NotInThisBuild("rate popup (RatePopup)");
+    if (auto* rate = RatePopup::instance.Get())
+        rate->OpenRatePopup();
+    else
+        NotInThisBuild("rate popup (RatePopup)");
 }
 
 void MenuManager::SelectLevel(int levelSelect) {

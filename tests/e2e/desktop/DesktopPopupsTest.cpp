@@ -5,7 +5,8 @@
 // records it), the level list with level 1 current and level 2 locked, level 1 chosen and
 // played; then the program started again on the same data folder: the switches and the rating
 // are where the player left them. And on the level screen: pause, continue, and the level list
-// opened from the pause playing the chosen level. Skipped, with the program's reason, where no
+// opened from the pause playing the chosen level. And from the program's start: the menu's
+// settings and levels buttons. Skipped, with the program's reason, where no
 // window or GL context can start.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -197,6 +198,37 @@ TEST_F(DesktopPopupsTest, TheLevelScreensPauseResumesAndItsLevelListPlaysTheChos
     const json* play = Find(s, "GamePlayManager");
     ASSERT_TRUE(play);
     EXPECT_EQ((*play)["fields"]["GamePlayManager"]["level"], 1);
+    game->Send("quit");
+    EXPECT_EQ(game->Wait(), 0);
+}
+
+// From the start of the program: the boot, the consent form, the menu; its settings button
+// opens the settings popup, its levels button the level list, whose level 1 is then played.
+TEST_F(DesktopPopupsTest, TheMenusSettingsAndLevelListOpenFromItsButtons) {
+    Launch({});
+    std::optional<json> scene = Scene(1.0);
+    if (!scene) {
+        int code = game->Wait();
+        if (code == EXIT_NO_WINDOW) GTEST_SKIP() << "no window or GL here: " << ReadText(logFile);
+        FAIL() << "the program ended (" << code << "): " << ReadText(logFile);
+    }
+    // The first start asks for consent over the boot screen; the menu comes after the answer.
+    for (int i = 0;
+         i < 20 && PopupState(*scene, "GameHub/AdOverlay/ConsentForm", "Popup") != "open"; ++i)
+        scene = Scene(0.5);
+    json s = Tap(*scene, "GameHub/AdOverlay/ConsentForm/popup/Content/BtnAccept", 1.0);
+    for (int i = 0; i < 20 && s["scene"] != "Menu"; ++i) s = Scene(0.5).value_or(json());
+    ASSERT_EQ(s["scene"], "Menu");
+    s = Scene(1.5).value_or(json());  // the menu's entrance
+    s = Tap(s, "Canvas/BtnSetting", 1.5);
+    EXPECT_EQ(PopupState(s, "Canvas/SettingPopup", "SettingPopup"), "open");
+    s = Tap(s, "Canvas/SettingPopup/popup/BtnClose", 1.0);
+    EXPECT_EQ(PopupState(s, "Canvas/SettingPopup", "SettingPopup"), "closed");
+    s = Tap(s, "Canvas/BtnLevel", 2.0);
+    ASSERT_EQ(PopupState(s, "Canvas/LevelPopup", "LevelPopup"), "open");
+    EXPECT_EQ(Cell(s, 1)["current"], true);
+    s = Tap(s, "Canvas/LevelPopup/popup/Content/List/Viewport/Content/Level1/itemLevelView", 3.0);
+    EXPECT_EQ(s["scene"], "Play");
     game->Send("quit");
     EXPECT_EQ(game->Wait(), 0);
 }

@@ -22,6 +22,7 @@
 #include "game/play/GamePlayManager.h"
 #include "game/screens/meta/CoinGroup.h"
 #include "game/screens/meta/MenuManager.h"
+#include "game/screens/meta/SettingPopup.h"
 #include "game/ui/QNUIButton.h"
 #include "game/ui/QNUIView.h"
 #include "tests/support/TapPath.h"
@@ -259,12 +260,13 @@ TEST_F(MenuTest, TapsDuringTheEntranceDoTheirWorkAndTheEntranceStillEnds) {
     OpenMenu();
     Headless::Advance(0.2);
     engine::LogCapture log;
-    ASSERT_TRUE(testsupport::TapPath("Canvas/BtnSetting"));
-    Headless::Advance(0.25);  // every button waits out the first tap's animation
     ASSERT_TRUE(testsupport::TapPath("Canvas/CoinGroup/BtnAddCoin"));
+    Headless::Advance(0.25);  // every button waits out the first tap's animation
+    ASSERT_TRUE(testsupport::TapPath("Canvas/BtnSetting"));
     Headless::Advance(0.35);
-    EXPECT_TRUE(log.Contains("the settings popup (SettingPopup) is not in this build"));
     EXPECT_TRUE(log.Contains("the coin shop (ShopPopup2) is not in this build"));
+    ASSERT_TRUE(game::SettingPopup::instance);
+    EXPECT_TRUE(game::SettingPopup::instance->IsOpen());
     Headless::Advance(0.3);
     EXPECT_TRUE(Menu()->EntranceFinished());
     for (const auto& [name, on] : Shown()) EXPECT_EQ(on, name != "party") << name;

@@ -82,8 +82,8 @@ TEST_F(AudioAndRateTest, SettingsSwitchesAreStoredAndDrawnFromTheStore) {
 
 TEST_F(AudioAndRateTest, SettingsRateOpensTheRatePopupOnceTheHideIsOver) {
     StartMenu();
-    SettingPopup::instance->OpenSettingPopup();
-    Headless::Advance(1.0);
+    Headless::Advance(1.2);  // the menu's entrance
+    Tap("Canvas/BtnSetting", 1.0);
     ASSERT_TRUE(testsupport::TapPath(std::string(SETTINGS) + "/popup/Content/BtnRate"));
     Headless::Advance(0.4);
     EXPECT_EQ(State(SETTINGS, "SettingPopup"), "closing");

@@ -17,7 +17,8 @@ struct LevelListTest : PopupsTest {
     // Opens the list on the menu and waits until it is filled and shown.
     void OpenOnMenu() {
         StartMenu();
-        LevelPopup::instance->ShowLevelPopup();
+        Headless::Advance(1.2);  // the menu's entrance
+        Tap("Canvas/BtnLevel", 0.3);
         ASSERT_TRUE(Headless::AdvanceUntil(
             [] {
                 return State(LEVELS, "LevelPopup") == "open" &&

@@ -3,7 +3,7 @@
 // the recording audio backend, a memory store and the game's clock following the frames.
 //
 //   StartPlay(3)          the level screen on level 3 (CURR_LEVEL 3 unless told otherwise)
-//   StartMenu()           the scene "Menu": a canvas with the menu's popups
+//   StartMenu()           the main menu, with its popups
 //
 // The ads: Mode(None) makes every interstitial request answer "none shown"; with Ready the
 // first interstitial is loaded 0.2 s after start and shows at once when asked.
@@ -20,13 +20,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/headless/Headless.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/sdk/HouseAds.h"
 #include "engine/sdk/Sdk.h"
-#include "engine/ui/Canvas.h"
 #include "game/data/Config.h"
 #include "game/play/GamePlayManager.h"
+#include "game/scenes/boot/BootScene.h"
 #include "game/scenes/popups/MetaPopups.h"
 #include "game/scenes/start/GameStart.h"
 #include "game/screens/meta/LevelSelect.h"
@@ -34,9 +33,7 @@
 #include "game/screens/meta/RatePopup.h"
 #include "game/screens/meta/SettingPopup.h"
 #include "game/services/GameHub.h"
-#include "game/ui/ScreenFitting.h"
 #include "tests/support/GameRun.h"
-#include "tests/support/Scenes.h"
 #include "tests/support/TapPath.h"
 
 namespace popupstest {
@@ -79,16 +76,6 @@ struct PopupsTest : ::testing::Test {
         s.testDeviceIds = {"EMULATOR", "5A1C0E3F9B7D42E68C0F1A2B3C4D5E6F"};
         Sdk::InstallHouse(s);
         game::RegisterGameScenes();
-        if (engine::SceneManager::BuildIndexOf(game::SCENE_MENU) < 0)
-            engine::SceneManager::Register(testsupport::SceneOf(game::SCENE_MENU, [] {
-                engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
-                engine::GameObject* canvas = engine::GameObject::Create("Canvas");
-                canvas->AddComponent<engine::ui::Canvas>();
-                canvas->AddComponent<engine::ui::CanvasScaler>()->referenceResolution = {1080,
-                                                                                         1920};
-                canvas->AddComponent<game::QNCanvasScaler>();
-                game::BuildMenuPopups(&canvas->transform());
-            }));
     }
 
     // The level screen on `level`, with `currLevel` stored as "CURR_LEVEL" (default: level).
@@ -105,7 +92,7 @@ struct PopupsTest : ::testing::Test {
         Headless::Advance(1.0);  // the controls' entrance is over
     }
 
-    // The menu stand-in, after the boot order has read the store.
+    // The main menu, after the boot order has read the store.
     void StartMenu() {
         InstallServices();
         Config::GetSound();
