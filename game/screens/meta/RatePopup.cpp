@@ -1,5 +1,7 @@
 #include "game/screens/meta/RatePopup.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"

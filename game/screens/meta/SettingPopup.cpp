@@ -1,5 +1,7 @@
 #include "game/screens/meta/SettingPopup.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
