@@ -56,13 +56,16 @@ void FreshRun() {
     settings.consentRequired = false;
     settings.initSeconds = 0;
     settings.loadSeconds = 0;
+    settings.debug = {"d3bugk3y", "d3bugb4nn3r00001", "d3bug1nt3r000001",
+                      "ho-app-pub-0000000000000000/0000000001"};
     engine::sdk::Sdk::InstallHouse(settings);
     game::RegisterGameScenes();
 }
 
 bool MenuTakesTaps() {
     game::MenuManager* menu = game::MenuManager::instance.Get();
-    return menu && menu->btnSetting && menu->btnSetting->gameObject().ActiveInHierarchy();
+    return menu && menu->EntranceStarted() && menu->btnSetting &&
+           menu->btnSetting->gameObject().ActiveInHierarchy();
 }
 
 void BM_BootToFirstInteractiveMenuFrame(benchmark::State& state) {
@@ -89,6 +92,10 @@ void BM_BootToFirstInteractiveMenuFrame(benchmark::State& state) {
         allocated += allocations.load() - before;
         state.ResumeTiming();
     }
+    // Ends the last run while everything it uses is still there.
+    engine::Headless::Start();
+    game::Config::ResetRunState();
+    engine::Storage::Use(nullptr);
     state.counters["frames"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["allocations"] =

@@ -133,6 +133,7 @@ void MenuManager::InitViews() {
 }
 
 void MenuManager::InitViews_ShowView() {
+    entranceStarted = true;
     entranceFinished = false;
     // Handles, not pointers: a control destroyed meanwhile is skipped.
     engine::Ref<engine::GameObject> setting(ObjectOf(btnSetting)), coins(ObjectOf(coinGroup)),

@@ -111,7 +111,9 @@ class MenuManager : public engine::Component, public engine::Inspectable {
 
     // Whether the level screen is loading (after Play).
     bool IsLoadingPlay() const { return playLoad && !playLoad->IsDone(); }
-    // Whether the entrance timeline has run its course (every control shown).
+    // Whether the entrance has begun (the menu's first frame ran) and whether its timeline has
+    // run its course (every control shown).
+    bool EntranceStarted() const { return entranceStarted; }
     bool EntranceFinished() const { return entranceFinished; }
 
     const char* InspectName() const override { return "MenuManager"; }
@@ -127,6 +129,7 @@ class MenuManager : public engine::Component, public engine::Inspectable {
     void InitViews();
     void InitViews_ShowView();
     std::shared_ptr<engine::AsyncOperation> playLoad;
+    bool entranceStarted = false;
     bool entranceFinished = false;
 };
 
