@@ -16,6 +16,8 @@
 #include "game/board/GameLevelManager.h"
 #include "game/data/Config.h"
 #include "game/play/StarGroup.h"
+#include "game/screens/end/LosePopup2.h"
+#include "game/screens/end/WinPopup2.h"
 #include "game/screens/meta/PausePopup2.h"
 #include "game/screens/meta/RatePopup.h"
 #include "game/screens/meta/audio/SoundManager.h"
@@ -456,14 +458,18 @@ void GamePlayManager::OpenSpinPopup() {
 }
 
 void GamePlayManager::ShowWinPopup() {
-    // Plugs in later: WinPopup2::instance->ShowWinPopup(level, starGroup->currStar), which
-    // stores the stars and the chest's progress.
-    engine::Log("GamePlayManager: the win screen (WinPopup2) is not in this build");
+    // The win screen stores the stars and the chest's progress.
+    if (auto* win = WinPopup2::instance.Get())
+        win->ShowWinPopup(level, starGroup ? starGroup->currStar : 0);
+    else
+        engine::LogWarning("GamePlayManager: no win screen (WinPopup2) on this level screen");
 }
 
 void GamePlayManager::ShowLosePopup() {
-    // Plugs in later: LosePopup2::instance->ShowLosePopup(level, isRevive).
-    engine::Log("GamePlayManager: the lose screen (LosePopup2) is not in this build");
+    if (auto* lose = LosePopup2::instance.Get())
+        lose->ShowLosePopup(level, isRevive);
+    else
+        engine::LogWarning("GamePlayManager: no lose screen (LosePopup2) on this level screen");
 }
 
 void GamePlayManager::ShowTut1() {

@@ -27,6 +27,7 @@
 #include "game/play/GamePlayManager.h"
 #include "game/play/StarGroup.h"
 #include "game/scenes/board/LevelBoard.h"
+#include "game/scenes/end/EndScreens.h"
 #include "game/scenes/popups/MetaPopups.h"
 #include "game/screens/meta/NotificationPopup.h"
 #include "game/ui/BoardView.h"
@@ -332,6 +333,7 @@ void BuildPlayScene() {
     // The level screen's popups, one Build call each, in drawing order.
     BuildBuyItemPopup(&canvas->transform());
     BuildFreeItemPopup(&canvas->transform());
+    BuildEndScreens(&canvas->transform());
     BuildLevelScreenPopups(&canvas->transform());
     // The level screen's notices ("Not enough Coin!", "Buy Success!") float over everything.
     BuildNotificationPopup(&canvas->transform());

@@ -246,14 +246,15 @@ TEST_F(BoostersTest, ATapWhoseHandlerComesAfterTheWinChangesNothing) {
 }
 
 // The purchase popup can open while the last tiles still fly; the win they bring must stand
-// when the popup closes.
+// when the popup closes. The win screen opens over it, so its close comes as the close
+// button's handler would.
 TEST_F(BoostersTest, AWinReportedWhileThePopupIsOpenStandsWhenItCloses) {
     Start(4, 0);
     Tap(UNDO);
     Headless::Advance(1.2);
     ASSERT_EQ(PopupState(), "open");
     Play()->SetGameWin();  // as the board reports it
-    Tap(CLOSE);
+    BuyItemPopup::instance->Close(game::PopupBase::CLOSE_REASON);
     Headless::Advance(1);
     EXPECT_EQ(PopupState(), "closed");
     EXPECT_EQ(Config::gameState, GAME_STATE::WIN);

@@ -1,0 +1,335 @@
+#include "game/screens/end/LosePopup2.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "game/ads/GameAdsManager.h"
+#include "game/boosters/BoosterOperations.h"
+#include "game/data/Config.h"
+#include "game/screens/end/EndScreenParts.h"
+#include "game/screens/meta/LevelScreenHost.h"
+#include "game/screens/meta/audio/SoundManager.h"
+#include "game/services/GameHub.h"
+#include "game/ui/QNUIButton.h"
+#include "game/ui/QNUIView.h"
+
+namespace game {
+
+namespace {
+
+constexpr float OFFER_AT = 0.1f;         // the offer panel after the screen opens
+constexpr float OFFER_STEP = 0.1f;       // the video revive, then the coin revive
+constexpr float NO_THANKS_AFTER = 2.5f;  // the decline after the coin revive
+constexpr float RESTART_AFTER = 0.1f;    // the restart button after the action panel
+constexpr float HOME_AFTER = 2.0f;       // the home button after the restart button
+
+const char* StageName(LosePopup2::Stage stage) {
+    switch (stage) {
+        case LosePopup2::Stage::Hidden:
+            return "hidden";
+        case LosePopup2::Stage::Offer:
+            return "offer";
+        case LosePopup2::Stage::Video:
+            return "video";
+        case LosePopup2::Stage::Reviving:
+            return "reviving";
+        case LosePopup2::Stage::Declining:
+            return "declining";
+        case LosePopup2::Stage::Action:
+            return "action";
+        case LosePopup2::Stage::Leaving:
+            return "leaving";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void LosePopup2::Awake() {
+    Popup<LosePopup2>::Awake();
+    AttachHandlers();
+}
+
+void LosePopup2::OnDestroy() {
+    DetachHandlers();
+    PopupBase::OnDestroy();
+}
+
+void LosePopup2::OnDisable() {
+    // Closed after a revive, or switched off with the scene: a video result still on its way
+    // finds the stage changed and revives nothing.
+    stage = Stage::Hidden;
+    videoSerial = 0;
+    PopupBase::OnDisable();
+}
+
+void LosePopup2::AttachHandlers() {
+    auto on = [this](QNUIButton* b, void (LosePopup2::*handler)()) {
+        if (b)
+            b->OnPointerClickCallBack_Completed.AddListener([this, handler] { (this->*handler)(); },
+                                                            this);
+    };
+    on(btnContinue_Video.Get(), &LosePopup2::TouchContinue_Video);
+    on(btnContinue_Coin.Get(), &LosePopup2::TouchContinue_Coin);
+    on(btnNoThanks.Get(), &LosePopup2::TouchNoThank);
+    on(btnRestart.Get(), &LosePopup2::TouchRestart);
+    on(btnHome.Get(), &LosePopup2::TouchHome);
+    if (auto* v = popupReward.Get())
+        v->HideBehavior.onCallback_Completed.AddListener(
+            [this] { PopupReward_HideView_Finished(); }, this);
+}
+
+void LosePopup2::DetachHandlers() {
+    for (QNUIButton* b : {btnContinue_Video.Get(), btnContinue_Coin.Get(), btnNoThanks.Get(),
+                          btnRestart.Get(), btnHome.Get()})
+        if (b) b->OnPointerClickCallBack_Completed.RemoveListenersOf(this);
+    if (auto* v = popupReward.Get()) v->HideBehavior.onCallback_Completed.RemoveListenersOf(this);
+}
+
+void LosePopup2::ShowLosePopup(int levelLost, bool revived) {
+    // A loss while the screen still leaves after a revive opens it again (Open cancels the
+    // close); any other loss while it is up is the same loss reported twice.
+    if (stage != Stage::Hidden && stage != Stage::Reviving) {
+        engine::Log(engine::Str("LosePopup2: a loss (level ", levelLost,
+                                ") while the screen is up is ignored"));
+        return;
+    }
+    if (auto* sound = GameHub::SoundIfAny()) sound->PlaySound_GameOver();
+    level = levelLost;
+    isRevive = revived;
+    rewardAction = REWARD_ACTION::CLOSE;
+    Open();
+    Lock(true);
+    for (engine::GameObject* o :
+         {ObjectOfView(popupReward.Get()), ObjectOfButton(btnContinue_Video.Get()),
+          ObjectOfButton(btnContinue_Coin.Get()), ObjectOfButton(btnNoThanks.Get()),
+          ObjectOfView(popupAction.Get()), ObjectOfButton(btnRestart.Get()),
+          ObjectOfButton(btnHome.Get())})
+        if (o) o->SetActive(false);
+    if (isRevive) {
+        ShowActionPanel();  // one revive per attempt
+        return;
+    }
+    stage = Stage::Offer;
+    StartRoutine(Offer_Routine());
+}
+
+engine::Routine LosePopup2::Offer_Routine() {
+    co_await engine::WaitForSeconds{OFFER_AT};
+    ShowPart(ObjectOfView(popupReward.Get()));
+    co_await engine::WaitForSeconds{OFFER_STEP};
+    // Offered on every first loss: the daily free revive is not limited (Config).
+    if (Config::CheckDaily_FreeRevive()) ShowPart(ObjectOfButton(btnContinue_Video.Get()));
+    co_await engine::WaitForSeconds{OFFER_STEP};
+    ShowPart(ObjectOfButton(btnContinue_Coin.Get()));
+    if (stage == Stage::Offer) Lock(false);
+    co_await engine::WaitForSeconds{NO_THANKS_AFTER};
+    if (stage == Stage::Offer || stage == Stage::Video) ShowPart(ObjectOfButton(btnNoThanks.Get()));
+}
+
+bool LosePopup2::CanRevive() const {
+    if (GameLevelManager::instance) return true;
+    engine::LogWarning("LosePopup2: no board to revive; nothing is paid");
+    return false;
+}
+
+void LosePopup2::TouchContinue_Video() {
+    if (stage != Stage::Offer) {
+        engine::Log(engine::Str("LosePopup2: video revive ignored (", StageName(stage), ")"));
+        return;
+    }
+    if (!CanRevive()) return;
+    Lock(true);
+    const uint64_t serial = ++nextVideoSerial;
+    videoSerial = serial;
+    stage = Stage::Video;
+    engine::Ref<LosePopup2> self(this);
+    GameAdsManager* ads = GameHub::AdsIfAny();
+    const bool shown = ads && ads->ShowRewardedAd([self, serial](AdResultState result) {
+        if (LosePopup2* popup = self.Get())
+            popup->OnRewardedResult(result, serial);
+        else
+            engine::Log("LosePopup2: a video result after the screen went away is ignored");
+    });
+    if (shown) return;
+    videoSerial = 0;
+    stage = Stage::Offer;
+    Lock(false);
+    NotifyPlayer(NO_VIDEO);
+}
+
+void LosePopup2::OnRewardedResult(AdResultState result, uint64_t serial) {
+    if (stage != Stage::Video || serial != videoSerial) {
+        engine::Log(engine::Str("LosePopup2: a stale video result (", ToString(result),
+                                ") is ignored (", StageName(stage), ")"));
+        return;
+    }
+    videoSerial = 0;
+    if (result == AdResultState::FAIL) {
+        stage = Stage::Offer;
+        Lock(false);
+        NotifyPlayer(REVIVE_FAIL);
+        return;
+    }
+    if (!CanRevive()) {
+        stage = Stage::Offer;
+        Lock(false);
+        return;
+    }
+    Revive();
+    Config::SetDaily_FreeRevive();
+}
+
+void LosePopup2::TouchContinue_Coin() {
+    if (stage != Stage::Offer) {
+        engine::Log(engine::Str("LosePopup2: coin revive ignored (", StageName(stage), ")"));
+        return;
+    }
+    if (Config::currCoin < Config::PRICE_COIN_REVIVE) {
+        NotifyPlayer(NOT_ENOUGH_COIN);
+        if (LevelScreenHost* host = LevelScreenHost::Current()) host->OpenShopPopup();
+        return;
+    }
+    if (!CanRevive()) return;
+    Config::SetCoin(Config::currCoin - Config::PRICE_COIN_REVIVE);
+    Revive();
+}
+
+void LosePopup2::Revive() {
+    ++revives;
+    engine::Log(engine::Str("LosePopup2: level ", level, " revived"));
+    HideOffer(REWARD_ACTION::REVIVE);
+    stage = Stage::Reviving;
+    if (GameLevelManager* board = GameLevelManager::instance.Get()) board->Revive();
+    if (LevelScreenHost* host = LevelScreenHost::Current()) host->SetRevive_Success();
+}
+
+void LosePopup2::TouchNoThank() {
+    if (stage != Stage::Offer) {
+        engine::Log(engine::Str("LosePopup2: decline ignored (", StageName(stage), ")"));
+        return;
+    }
+    HideOffer(REWARD_ACTION::CLOSE);
+    stage = Stage::Declining;
+}
+
+void LosePopup2::HideOffer(REWARD_ACTION action) {
+    Lock(true);
+    rewardAction = action;
+    QNUIView* panel = popupReward.Get();
+    if (panel && panel->UseHideBehavior && panel->HideBehavior.Animation.IsEnabled() &&
+        panel->gameObject().ActiveInHierarchy()) {
+        panel->HideView();
+        return;
+    }
+    // Nothing to animate: what follows the hide comes on the next step of the screen.
+    if (panel) panel->gameObject().SetActive(false);
+    StartRoutine(HideFinishedNextFrame());
+}
+
+engine::Routine LosePopup2::HideFinishedNextFrame() {
+    co_await engine::NextFrame{};
+    PopupReward_HideView_Finished();
+}
+
+void LosePopup2::PopupReward_HideView_Finished() {
+    if (stage == Stage::Reviving && rewardAction == REWARD_ACTION::REVIVE) {
+        Close("revive");
+        return;
+    }
+    if (stage == Stage::Declining && rewardAction == REWARD_ACTION::CLOSE) ShowActionPanel();
+}
+
+void LosePopup2::ShowActionPanel() {
+    stage = Stage::Action;
+    Lock(true);
+    ShowPart(ObjectOfView(popupAction.Get()));
+    StartRoutine(Action_Routine());
+}
+
+engine::Routine LosePopup2::Action_Routine() {
+    co_await engine::WaitForSeconds{RESTART_AFTER};
+    ShowPart(ObjectOfButton(btnRestart.Get()));
+    if (stage == Stage::Action) Lock(false);
+    co_await engine::WaitForSeconds{HOME_AFTER};
+    ShowPart(ObjectOfButton(btnHome.Get()));
+}
+
+void LosePopup2::TouchRestart() {
+    if (stage != Stage::Action) {
+        engine::Log(engine::Str("LosePopup2: restart ignored (", StageName(stage), ")"));
+        return;
+    }
+    stage = Stage::Leaving;
+    Lock(true);
+    engine::Ref<LosePopup2> self(this);
+    GameAdsManager* ads = GameHub::AdsIfAny();
+    if (ads && ads->ShowInterstitialAd([self](AdResultState) {
+            if (LosePopup2* popup = self.Get()) popup->LeaveToReplay();
+        }))
+        return;
+    LeaveToReplay();
+}
+
+void LosePopup2::TouchHome() {
+    if (stage != Stage::Action) {
+        engine::Log(engine::Str("LosePopup2: home ignored (", StageName(stage), ")"));
+        return;
+    }
+    stage = Stage::Leaving;
+    Lock(true);
+    engine::Ref<LosePopup2> self(this);
+    GameAdsManager* ads = GameHub::AdsIfAny();
+    if (ads && ads->ShowInterstitialAd([self](AdResultState) {
+            if (LosePopup2* popup = self.Get()) popup->LeaveToMenu();
+        }))
+        return;
+    LeaveToMenu();
+}
+
+void LosePopup2::LeaveToReplay() {
+    if (stage != Stage::Leaving) return;
+    LevelScreenHost* host = LevelScreenHost::Current();
+    if (!host) {
+        engine::LogWarning("LosePopup2: no level screen to restart; the screen stays");
+        stage = Stage::Action;
+        Lock(false);
+        return;
+    }
+    // The reload plays the highest unlocked level unless told otherwise: an older level lost
+    // is asked for again, so Restart replays what was just played.
+    if (level != std::min(Config::currLevel, Config::MAX_LEVEL)) {
+        Config::isSelectLevel = true;
+        Config::currSelectLevel = level;
+    }
+    host->SetReplayGame();
+}
+
+void LosePopup2::LeaveToMenu() {
+    if (stage != Stage::Leaving) return;
+    if (LoadMenuScene("LosePopup2")) return;
+    stage = Stage::Action;
+    Lock(false);
+}
+
+void LosePopup2::Inspect(nlohmann::json& fields) const {
+    PopupBase::Inspect(fields);
+    fields["open"] = IsOpen();
+    fields["stage"] = StageName(stage);
+    fields["level"] = level;
+    fields["isRevive"] = isRevive;
+    fields["reviveOffered"] = !isRevive && stage != Stage::Hidden;
+    fields["rewardAction"] = rewardAction == REWARD_ACTION::REVIVE ? "REVIVE" : "CLOSE";
+    fields["price"] = Config::PRICE_COIN_REVIVE;
+    fields["revives"] = revives;
+    nlohmann::json& buttons = fields["buttons"];
+    InspectButton(buttons, "continueVideo", btnContinue_Video.Get());
+    InspectButton(buttons, "continueCoin", btnContinue_Coin.Get());
+    InspectButton(buttons, "noThanks", btnNoThanks.Get());
+    InspectButton(buttons, "restart", btnRestart.Get());
+    InspectButton(buttons, "home", btnHome.Get());
+}
+
+}  // namespace game

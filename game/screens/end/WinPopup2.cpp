@@ -1,0 +1,440 @@
+#include "game/screens/end/WinPopup2.h"
+
+#include <algorithm>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/ParticleBurst.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/ads/GameAdsManager.h"
+#include "game/data/Config.h"
+#include "game/screens/end/EndScreenParts.h"
+#include "game/screens/meta/LevelScreenHost.h"
+#include "game/screens/meta/audio/SoundManager.h"
+#include "game/services/GameHub.h"
+#include "game/ui/QNUIButton.h"
+#include "game/ui/QNUIView.h"
+
+namespace game {
+
+namespace {
+
+constexpr float REWARD_AT = 0.1f;      // the reward panel after the screen opens
+constexpr float FIRST_STAR_AT = 0.4f;  // star 1 after the reward panel
+constexpr float STAR_GAP = 0.1f;       // between stars, and from the last star to the claims
+constexpr float CLAIM_AFTER = 0.3f;    // the plain claim after the multiplied one
+constexpr float FINISH_WAIT = 0.2f;    // from a claim to the reward panel's leave
+constexpr float NEXT_AFTER = 0.1f;     // the next-level button after the action panel
+constexpr float HOME_AFTER = 2.0f;     // the home button after the next-level button
+
+const char* StageName(WinPopup2::Stage stage) {
+    switch (stage) {
+        case WinPopup2::Stage::Hidden:
+            return "hidden";
+        case WinPopup2::Stage::Stars:
+            return "stars";
+        case WinPopup2::Stage::Reward:
+            return "reward";
+        case WinPopup2::Stage::Video:
+            return "video";
+        case WinPopup2::Stage::Claimed:
+            return "claimed";
+        case WinPopup2::Stage::Action:
+            return "action";
+        case WinPopup2::Stage::Leaving:
+            return "leaving";
+    }
+    return "?";
+}
+
+}  // namespace
+
+std::string FormatClaim(int coins) {
+    std::string text = WinPopup2::CLAIM_CAPTION;
+    text.replace(text.find("{0}"), 3, std::to_string(coins));
+    return text;
+}
+
+int WinPopup2::CoinReward(int stars) {
+    switch (stars) {
+        case 1:
+            return 4;
+        case 2:
+            return 6;
+        case 3:
+            return 10;
+        default:
+            return 0;
+    }
+}
+
+int WinPopup2::MultiplierAt(float v) {
+    if (v < 0.114f) return 2;
+    if (v < 0.24f) return 3;
+    if (v < 0.4f) return 4;
+    if (v < 0.6f) return 5;
+    if (v < 0.76f) return 4;
+    if (v < 0.886f) return 3;
+    return 2;
+}
+
+bool WinPopup2::InterstitialDue(int currLevel, int countWin) {
+    if (currLevel <= 10) return countWin % 3 == 0;
+    if (currLevel <= 20) return countWin % 2 == 0;
+    return true;
+}
+
+void WinPopup2::Awake() {
+    Popup<WinPopup2>::Awake();
+    AttachHandlers();
+}
+
+void WinPopup2::OnDestroy() {
+    DetachHandlers();
+    PopupBase::OnDestroy();
+}
+
+void WinPopup2::OnDisable() {
+    // Switched off from outside (the scene goes away): the screen's routines and the bar stop
+    // with it; a video still awaited finds the stage changed and only pays what it earned.
+    StopSlider();
+    stage = Stage::Hidden;
+    videoSerial = 0;
+    PopupBase::OnDisable();
+}
+
+void WinPopup2::AttachHandlers() {
+    if (auto* b = btnClaim.Get())
+        b->OnPointerClickCallBack_Completed.AddListener([this] { TouchClaim(); }, this);
+    if (auto* b = btnClaimxReward.Get()) {
+        b->OnPointerClickCallBack_Start.AddListener([this] { TouchClaimxReward_Start(); }, this);
+        b->OnPointerClickCallBack_Completed.AddListener([this] { TouchClaimxReward(); }, this);
+    }
+    if (auto* b = btnNextLevel.Get())
+        b->OnPointerClickCallBack_Completed.AddListener([this] { TouchNextLevel(); }, this);
+    if (auto* b = btnHome.Get())
+        b->OnPointerClickCallBack_Completed.AddListener([this] { TouchHome(); }, this);
+    if (auto* v = popupReward.Get())
+        v->HideBehavior.onCallback_Completed.AddListener(
+            [this] { PopupReward_HideView_Finished(); }, this);
+}
+
+void WinPopup2::DetachHandlers() {
+    for (QNUIButton* b : {btnClaim.Get(), btnClaimxReward.Get(), btnNextLevel.Get(), btnHome.Get()})
+        if (b) {
+            b->OnPointerClickCallBack_Start.RemoveListenersOf(this);
+            b->OnPointerClickCallBack_Completed.RemoveListenersOf(this);
+        }
+    if (auto* v = popupReward.Get()) v->HideBehavior.onCallback_Completed.RemoveListenersOf(this);
+}
+
+void WinPopup2::ShowWinPopup(int levelWon, int stars) {
+    if (stage != Stage::Hidden) {
+        engine::Log(engine::Str("WinPopup2: a second win (level ", levelWon,
+                                ") while the screen is up is ignored"));
+        return;
+    }
+    if (stars < 0 || stars > 3) {
+        engine::LogWarning(engine::Str("WinPopup2: a win with ", stars, " stars is read as ",
+                                       std::clamp(stars, 0, 3)));
+        stars = std::clamp(stars, 0, 3);
+    }
+    level = levelWon;
+    countStar = stars;
+    coinValue = CoinReward(countStar);
+    xReward = 2;
+    addStar = std::max(0, countStar - Config::LevelStar(level));
+    Config::SetLevelStar(level, countStar);
+    Config::SetChestCountStar(Config::GetChestCountStar() + addStar);
+    Config::interstitialAd_countWin += 1;
+    claim = std::make_shared<Claim>();
+    UpdateClaimTexts();
+    InitViews_ShowView();
+    for (engine::ui::ParticleBurst* fx : {fx1.Get(), fx2.Get()})
+        if (fx) {
+            fx->gameObject().SetActive(true);
+            fx->Play();
+        }
+}
+
+void WinPopup2::InitViews_ShowView() {
+    Open();
+    Lock(true);
+    for (engine::GameObject* o :
+         {ObjectOfView(popupReward.Get()), ObjectOfButton(btnClaim.Get()),
+          ObjectOfButton(btnClaimxReward.Get()), ObjectOfView(popupAction.Get()),
+          ObjectOfButton(btnNextLevel.Get()), ObjectOfButton(btnHome.Get())})
+        if (o) o->SetActive(false);
+    for (auto& star : listStars)
+        if (auto* s = star.Get()) s->SetActive(false);
+    StopSlider();
+    if (auto* slider = sliderReward.Get()) slider->SetValueWithoutNotify(0);
+    stage = Stage::Stars;
+    StartRoutine(InitViews_Routine());
+}
+
+engine::Routine WinPopup2::InitViews_Routine() {
+    co_await engine::WaitForSeconds{REWARD_AT};
+    ShowPart(ObjectOfView(popupReward.Get()));
+    co_await engine::WaitForSeconds{FIRST_STAR_AT};
+    for (int i = 0; i < countStar && i < int(listStars.size()); ++i) {
+        if (i > 0) co_await engine::WaitForSeconds{STAR_GAP};
+        if (auto* sound = GameHub::SoundIfAny()) sound->PlaySound_WinStarPop();
+        ShowPart(listStars[size_t(i)].Get());
+    }
+    co_await engine::WaitForSeconds{STAR_GAP};
+    ShowPart(ObjectOfButton(btnClaimxReward.Get()));
+    StartSlider();
+    stage = Stage::Reward;
+    Lock(false);
+    co_await engine::WaitForSeconds{CLAIM_AFTER};
+    // A claim made in between has sent the panel away; its plain claim stays out.
+    if (stage == Stage::Reward || stage == Stage::Video) ShowPart(ObjectOfButton(btnClaim.Get()));
+}
+
+void WinPopup2::StartSlider() {
+    StopSlider();
+    engine::ui::Slider* slider = sliderReward.Get();
+    if (!slider) return;
+    engine::Ref<engine::ui::Slider> s(slider);
+    engine::Ref<WinPopup2> self(this);
+    sliderTween = engine::Tweens::To<float>(
+                      slider, [s] { return s ? s->Value() : 0.0f; },
+                      [s](float v) {
+                          if (auto* bar = s.Get()) bar->SetValue(v);
+                      },
+                      1.0f, SLIDER_SWEEP)
+                      .SetEase(engine::Ease::Linear)
+                      .SetLoops(-1, engine::LoopType::Yoyo)
+                      .OnUpdate([self, s] {
+                          if (auto* popup = self.Get())
+                              if (auto* bar = s.Get()) popup->SetxReward(bar->Value());
+                      });
+}
+
+void WinPopup2::StopSlider() {
+    sliderTween.Kill();
+}
+
+bool WinPopup2::IsSliderRunning() const {
+    return sliderTween.IsActive();
+}
+
+void WinPopup2::SetxReward(float value) {
+    xReward = MultiplierAt(value);
+    UpdateClaimTexts();
+}
+
+void WinPopup2::UpdateClaimTexts() {
+    if (auto* t = txtClaimCoin.Get()) t->SetText(FormatClaim(coinValue));
+    if (auto* t = txtClaimxRewardCoin.Get()) t->SetText(FormatClaim(coinValue * xReward));
+}
+
+bool WinPopup2::Pay(int coins) {
+    if (claim->paid) return false;
+    claim->paid = true;
+    Config::SetCoin(Config::currCoin + coins);
+    if (auto* t = txtCollectedCoin.Get()) t->SetText(FormatClaim(coins));
+    engine::Log(engine::Str("WinPopup2: level ", level, " paid ", coins, " coins"));
+    return true;
+}
+
+void WinPopup2::TouchClaim() {
+    if (stage != Stage::Reward) {
+        engine::Log(engine::Str("WinPopup2: claim ignored (", StageName(stage), ")"));
+        return;
+    }
+    Lock(true);
+    StopSlider();
+    if (!Pay(coinValue)) return;
+    FinishClaim();
+}
+
+void WinPopup2::TouchClaimxReward_Start() {
+    if (stage != Stage::Reward) return;
+    // The multiplier on screen as the tap begins is the one paid.
+    Lock(true);
+    StopSlider();
+}
+
+void WinPopup2::TouchClaimxReward() {
+    if (stage != Stage::Reward) {
+        engine::Log(engine::Str("WinPopup2: video claim ignored (", StageName(stage), ")"));
+        return;
+    }
+    Lock(true);
+    StopSlider();
+    const uint64_t serial = ++nextVideoSerial;
+    videoSerial = serial;
+    stage = Stage::Video;
+    engine::Ref<WinPopup2> self(this);
+    std::shared_ptr<Claim> token = claim;
+    const int coins = coinValue * xReward;
+    const int levelWon = level;
+    GameAdsManager* ads = GameHub::AdsIfAny();
+    const bool shown =
+        ads && ads->ShowRewardedAd([self, token, coins, serial, levelWon](AdResultState result) {
+            if (WinPopup2* popup = self.Get()) {
+                popup->OnRewardedResult(result, serial);
+                return;
+            }
+            // The screen is gone (the scene changed): a video that earned its reward is paid.
+            if (result == AdResultState::SUCCESS && !token->paid) {
+                token->paid = true;
+                Config::SetCoin(Config::currCoin + coins);
+                engine::Log(engine::Str("WinPopup2: level ", levelWon, " paid ", coins,
+                                        " coins for a video that ended after the screen"));
+            }
+        });
+    if (shown) return;
+    videoSerial = 0;
+    stage = Stage::Reward;
+    Lock(false);
+    NotifyPlayer(NO_VIDEO);
+}
+
+void WinPopup2::OnRewardedResult(AdResultState result, uint64_t serial) {
+    const bool current = stage == Stage::Video && serial == videoSerial;
+    if (result == AdResultState::FAIL) {
+        if (!current) {
+            engine::Log("WinPopup2: a stale video failure is ignored");
+            return;
+        }
+        videoSerial = 0;
+        stage = Stage::Reward;  // the bar stays still; both claims stay usable
+        Lock(false);
+        NotifyPlayer(CLAIM_FAIL);
+        return;
+    }
+    if (!Pay(coinValue * xReward)) {
+        engine::Log("WinPopup2: a video result after the reward was paid is ignored");
+        return;
+    }
+    if (!current) {
+        engine::Log("WinPopup2: a video result after the screen moved on was paid");
+        return;
+    }
+    videoSerial = 0;
+    FinishClaim();
+}
+
+void WinPopup2::FinishClaim() {
+    stage = Stage::Claimed;
+    StartRoutine(FinishClaim_Routine());
+}
+
+engine::Routine WinPopup2::FinishClaim_Routine() {
+    co_await engine::WaitForSeconds{FINISH_WAIT};
+    for (engine::ui::ParticleBurst* fx : {fx1.Get(), fx2.Get()})
+        if (fx) fx->gameObject().SetActive(false);
+    QNUIView* panel = popupReward.Get();
+    if (panel && panel->UseHideBehavior && panel->HideBehavior.Animation.IsEnabled() &&
+        panel->gameObject().ActiveInHierarchy()) {
+        panel->HideView();
+    } else {
+        if (panel) panel->gameObject().SetActive(false);
+        PopupReward_HideView_Finished();
+    }
+}
+
+void WinPopup2::PopupReward_HideView_Finished() {
+    if (stage != Stage::Claimed) return;
+    stage = Stage::Action;
+    Lock(true);
+    ShowPart(ObjectOfView(popupAction.Get()));
+    StartRoutine(ShowAction_Routine());
+}
+
+engine::Routine WinPopup2::ShowAction_Routine() {
+    co_await engine::WaitForSeconds{NEXT_AFTER};
+    ShowPart(ObjectOfButton(btnNextLevel.Get()));
+    Lock(false);
+    co_await engine::WaitForSeconds{HOME_AFTER};
+    ShowPart(ObjectOfButton(btnHome.Get()));
+}
+
+void WinPopup2::TouchNextLevel() {
+    if (stage != Stage::Action) {
+        engine::Log(engine::Str("WinPopup2: next level ignored (", StageName(stage), ")"));
+        return;
+    }
+    const bool due = InterstitialDue(Config::currLevel, Config::interstitialAd_countWin);
+    lastInterstitialDue = due;
+    engine::Log(engine::Str("WIN. Show InterstitialAd: ", due ? "true" : "false"));
+    stage = Stage::Leaving;
+    Lock(true);
+    if (due) {
+        engine::Ref<WinPopup2> self(this);
+        GameAdsManager* ads = GameHub::AdsIfAny();
+        if (ads && ads->ShowInterstitialAd([self](AdResultState) {
+                if (WinPopup2* popup = self.Get()) popup->LeaveToNextLevel();
+            }))
+            return;
+    }
+    LeaveToNextLevel();
+}
+
+void WinPopup2::TouchHome() {
+    if (stage != Stage::Action) {
+        engine::Log(engine::Str("WinPopup2: home ignored (", StageName(stage), ")"));
+        return;
+    }
+    stage = Stage::Leaving;
+    Lock(true);
+    engine::Ref<WinPopup2> self(this);
+    GameAdsManager* ads = GameHub::AdsIfAny();
+    if (ads && ads->ShowInterstitialAd([self](AdResultState) {
+            if (WinPopup2* popup = self.Get()) popup->LeaveToMenu();
+        }))
+        return;
+    LeaveToMenu();
+}
+
+void WinPopup2::LeaveToNextLevel() {
+    if (stage != Stage::Leaving) return;
+    if (LevelScreenHost* host = LevelScreenHost::Current()) {
+        host->SetNextGame();
+        return;
+    }
+    engine::LogWarning("WinPopup2: no level screen to start the next level; the screen stays");
+    stage = Stage::Action;
+    Lock(false);
+}
+
+void WinPopup2::LeaveToMenu() {
+    if (stage != Stage::Leaving) return;
+    if (LoadMenuScene("WinPopup2")) return;
+    stage = Stage::Action;
+    Lock(false);
+}
+
+void WinPopup2::Inspect(nlohmann::json& fields) const {
+    PopupBase::Inspect(fields);
+    fields["open"] = IsOpen();
+    fields["stage"] = StageName(stage);
+    fields["level"] = level;
+    fields["stars"] = countStar;
+    fields["addStar"] = addStar;
+    int starsShown = 0;
+    for (const auto& star : listStars)
+        if (star && star->ActiveSelf()) ++starsShown;
+    fields["starsShown"] = starsShown;
+    fields["reward"] = coinValue;
+    fields["multiplier"] = xReward;
+    fields["multipliedReward"] = coinValue * xReward;
+    fields["slider"] = sliderReward ? sliderReward->Value() : 0.0f;
+    fields["sliderRunning"] = IsSliderRunning();
+    fields["paid"] = claim->paid;
+    fields["interstitialDue"] = lastInterstitialDue;
+    nlohmann::json& buttons = fields["buttons"];
+    InspectButton(buttons, "claim", btnClaim.Get());
+    InspectButton(buttons, "claimxReward", btnClaimxReward.Get());
+    InspectButton(buttons, "nextLevel", btnNextLevel.Get());
+    InspectButton(buttons, "home", btnHome.Get());
+}
+
+}  // namespace game
