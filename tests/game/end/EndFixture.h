@@ -13,9 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/headless/Headless.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Inspector.h"
 #include "engine/render/Renderer.h"
 #include "engine/sdk/HouseAds.h"
@@ -173,6 +175,12 @@ struct EndTest : ::testing::Test {
         ASSERT_TRUE(Headless::AdvanceUntil(
             [] { return House().Showing() && House().Showing()->canClose; }, 10));
         ASSERT_TRUE(House().CloseShowing());
+    }
+    // Registers a stand-in "Menu" scene: a camera and nothing else.
+    static void RegisterMenu() {
+        engine::SceneManager::Register(testsupport::SceneOf("Menu", [] {
+            engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+        }));
     }
     static bool InterstitialShowing() {
         return House().Showing() &&

@@ -168,7 +168,7 @@ TEST_F(EndTest, HomeFromTheLoseScreenLoadsTheMenuOrStaysWithoutOne) {
     Tap(LOSE_HOME);
     EXPECT_EQ(Lose()->GetStage(), LosePopup2::Stage::Action) << "no menu in this build";
     EXPECT_EQ(Fields(LOSE, "LosePopup2")["locked"], false);
-    engine::SceneManager::Register(testsupport::SceneOf("Menu", [] {}));
+    RegisterMenu();
     Tap(LOSE_HOME);
     Headless::Step();
     EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Menu");

@@ -270,7 +270,7 @@ TEST_F(EndTest, HomeLoadsTheMenuAfterTheInterstitialAndStaysWithoutOne) {
     EXPECT_EQ(Win()->GetStage(), WinPopup2::Stage::Action) << "no menu in this build: it stays";
     EXPECT_EQ(Fields(WIN, "WinPopup2")["locked"], false);
 
-    engine::SceneManager::Register(testsupport::SceneOf("Menu", [] {}));
+    RegisterMenu();
     Headless::Advance(1);  // the ad's card has left the screen
     Tap(WIN_HOME);         // the ad's gap refuses a second interstitial: at once
     Headless::Step();
