@@ -3,7 +3,8 @@
 # The start package holds what the first screens draw: the board and tile art, the fruit
 # pictures, the game's two fonts (the level screen's caption is set in the title font), the
 # menu's art (logo, buttons, panels, icons, coins), the level screen's booster footer, the
-# wheel's icon on its header and the level list's cells, the hand guides, the small manifests
+# wheel's icon on its header and the level list's cells, the end-of-level screens' art (the rays
+# behind the stars, the multiplier bar's pointer), the hand guides, the small manifests
 # and the first levels. After the board shows come, one after the other: the sounds (small, heard
 # at the first tap), the late package (the second picture set, the reward, chest and wheel
 # art, the later levels, licences) and the music. A later level's own file is also staged on
@@ -20,6 +21,7 @@ set(TILE_WEB_START_PATTERNS
     "^UI/chest/(chest_closed|light_rays)\\.png$"
     "^UI/(buttons|panels|icons|coins|stars|loading|particles|boosters|levels)/"
     "^UI/wheel/spin_icon\\.png$"
+    "^UI/wheel/wheel_pointer\\.png$"
     "^HandGuide2?\\.png$"
     "^[^/]*manifest\\.json$"
     "^Audio/manifest\\.json$"

@@ -199,7 +199,7 @@ void LayoutWin(WinPopup2& popup, const kit::PopupParts& parts) {
     popup.popupReward = reward;
     Transform* r = &reward->transform();
     kit::Label(r, {.name = "TxtWatch",
-                   .place = {.position = {0, 300}, .size = {820, 70}},
+                   .place = {.position = {0, 345}, .size = {820, 70}},
                    .text = "Watch a video to multiply your coins",
                    .fontSize = 40,
                    .color = SOFT_INK});
