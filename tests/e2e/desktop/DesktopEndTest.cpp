@@ -163,23 +163,41 @@ struct DesktopEndTest : ::testing::Test {
         ADD_FAILURE() << what << " never happened";
         return json::object();
     }
-    // The first start asks for consent over the level screen; later starts may not.
+    static bool Active(const json& scene, const std::string& path) {
+        const json* o = Find(scene, path);
+        return o && o->value("active", true);
+    }
+    // The first start asks for consent (on the loading screen, or over the level screen when a
+    // level is chosen); later starts do not. Returns once the menu or play is reached without
+    // the form, or once the form was accepted.
     void AnswerConsentIfAsked() {
         const std::string form = "GameHub/AdOverlay/ConsentForm";
-        for (int i = 0; i < 60; ++i) {
+        int settled = 0;
+        for (int i = 0; i < 1200 && settled < 30; ++i) {
             std::optional<json> scene = Scene(0.05);
-            ASSERT_TRUE(scene);
-            if (State(*scene) != "PLAYING") continue;
+            ASSERT_TRUE(scene) << ReadText(logFile);
             json popup = Fields(*scene, form, "Popup");
             const json* accept = Find(*scene, form + "/popup/Content/BtnAccept");
             if (!popup.is_null() && popup.value("state", "") == "open" && accept &&
                 accept->contains("rect")) {
                 TapAt(*accept);
-                WaitFor([&](const json& s) { return !Find(s, form); }, "the consent form closing");
+                WaitFor([&](const json& s) { return !Active(s, form); },
+                        "the consent form closing");
                 return;
             }
-            if (popup.is_null() && i > 30) return;
+            if ((*scene)["scene"] == "Menu" || State(*scene) == "PLAYING") ++settled;
         }
+    }
+    // From the menu, the play button opens the level screen with the stored level.
+    void PlayFromMenu() {
+        WaitFor([](const json& s) { return s["scene"] == "Menu" && Active(s, "Canvas/BtnPlay"); },
+                "the menu");
+        std::optional<json> scene = Scene(1.5);  // the menu's entrance is over
+        ASSERT_TRUE(scene);
+        const json* play = Find(*scene, "Canvas/BtnPlay");
+        ASSERT_TRUE(play && play->contains("rect"));
+        TapAt(*play);
+        WaitFor([](const json& s) { return State(s) == "PLAYING"; }, "play");
     }
     // Taps free tiles (the tutorial's first) until the level leaves PLAYING: matching pictures
     // when `win`, else never a third of a picture.
@@ -234,6 +252,7 @@ TEST_F(DesktopEndTest, WinsClaimsReviveAndRestartKeepEverythingShownAcrossKills)
         return;
     }
     AnswerConsentIfAsked();
+    PlayFromMenu();
     PlayOut(true);
     json scene = WaitFor(
         [](const json& s) { return Fields(s, WIN, "WinPopup2").value("stage", "") == "reward"; },
@@ -277,6 +296,7 @@ TEST_F(DesktopEndTest, WinsClaimsReviveAndRestartKeepEverythingShownAcrossKills)
     // ---- Level 2 (the stored one): won, the video claim, next level.
     ASSERT_TRUE(Start({}));
     AnswerConsentIfAsked();
+    PlayFromMenu();
     scene = *Scene(0.02);
     EXPECT_NE(scene.dump().find("\"Level: 2\""), std::string::npos);
     PlayOut(true);
@@ -316,7 +336,7 @@ TEST_F(DesktopEndTest, WinsClaimsReviveAndRestartKeepEverythingShownAcrossKills)
     EXPECT_EQ(Fields(scene, LOSE, "LosePopup2")["reviveOffered"], true);
     Screenshot("lose-offer.png");
     Tap(LOSE_PARTS + "PopupReward/BtnContinue_Coin", LOSE);
-    scene = WaitFor([](const json& s) { return State(s) == "PLAYING" && !Find(s, LOSE); },
+    scene = WaitFor([](const json& s) { return State(s) == "PLAYING" && !Active(s, LOSE); },
                     "play after the revive");
     Kill();
     after = ReadStore();
@@ -331,7 +351,7 @@ TEST_F(DesktopEndTest, WinsClaimsReviveAndRestartKeepEverythingShownAcrossKills)
         "the revive offer");
     // This time by video: the coins left may not pay for another.
     Tap(LOSE_PARTS + "PopupReward/BtnContinue_Video", LOSE);
-    WaitFor([](const json& s) { return State(s) == "PLAYING" && !Find(s, LOSE); },
+    WaitFor([](const json& s) { return State(s) == "PLAYING" && !Active(s, LOSE); },
             "play after the revive");
     PlayOut(false);
     scene = WaitFor(
@@ -348,7 +368,7 @@ TEST_F(DesktopEndTest, WinsClaimsReviveAndRestartKeepEverythingShownAcrossKills)
         [&](const json& s) {
             if (const json* close = Find(s, "GameHub/AdOverlay/AdCard/popup/BtnClose"))
                 if (close->contains("rect")) TapAt(*close);
-            return State(s) == "PLAYING" && !Find(s, LOSE) &&
+            return State(s) == "PLAYING" && !Active(s, LOSE) &&
                    s.dump().find("\"Level: 6\"") != std::string::npos;
         },
         "level 6 restarted");

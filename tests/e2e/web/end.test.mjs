@@ -42,6 +42,7 @@ after(async () => {
 });
 
 const find = (scene, path) => scene.objects.find((o) => o.path === path);
+const shown = (scene, path) => Boolean(find(scene, path)?.active);
 const fieldsOf = (scene, path, component) => find(scene, path)?.fields?.[component];
 const winOf = (scene) => fieldsOf(scene, WIN, "WinPopup2");
 const loseOf = (scene) => fieldsOf(scene, LOSE, "LosePopup2");
@@ -68,7 +69,7 @@ async function tapWhenReady(page, path, popup) {
   const component = popup.slice(popup.lastIndexOf("/") + 1);
   await waitFor(
     page,
-    (s) => find(s, path)?.rect && fieldsOf(s, popup, component)?.locked === false,
+    (s) => shown(s, path) && find(s, path).rect && fieldsOf(s, popup, component)?.locked === false,
     `${path} taking taps`,
   );
   await frames(page, 30);
@@ -126,9 +127,16 @@ async function playOut(page, win) {
   assert.fail("the level did not end");
 }
 
-// Opens the game at `query` on the context's store and waits for play.
-async function visit(context, query) {
+// Opens the game at `query` on the context's store and waits for play; without a level in the
+// address the game opens at the menu, whose play button starts the stored level.
+async function visit(context, query, { consent = false } = {}) {
   const opened = await open(session, context, query);
+  if (consent) await answerConsentForm(opened.page, true);
+  if (!query.includes("level=")) {
+    await waitFor(opened.page, (s) => s.scene === "Menu" && shown(s, "Canvas/BtnPlay"), "the menu");
+    await frames(opened.page, 90);  // the menu's entrance is over
+    await touch(opened.page, find(await describeScene(opened.page), "Canvas/BtnPlay"));
+  }
   await waitFor(opened.page, (s) => stateOf(s) === "PLAYING", "play starting");
   return opened;
 }
@@ -138,8 +146,7 @@ describe("the end-of-level screens in the browser", () => {
     const context = await session.browser.newContext(PHONE);
     try {
       // ---- Level 1 on a fresh install: won, the plain claim, the page closed at once.
-      let { page, problems } = await visit(context, "?seed=11");
-      await answerConsentForm(page, true);
+      let { page, problems } = await visit(context, "?seed=11", { consent: true });
       await playOut(page, true);
       let scene = await waitFor(page, (s) => winOf(s)?.stage === "reward", "the win screen's claims");
       let win = winOf(scene);
@@ -206,7 +213,7 @@ describe("the end-of-level screens in the browser", () => {
       await playOut(page, false);
       await waitFor(page, (s) => loseOf(s)?.stage === "offer", "the revive offer");
       await tapWhenReady(page, `${LOSE}/popup/Content/PopupReward/BtnContinue_Video`, LOSE);
-      await waitFor(page, (s) => stateOf(s) === "PLAYING" && !find(s, LOSE), "play after the revive");
+      await waitFor(page, (s) => stateOf(s) === "PLAYING" && !shown(s, LOSE), "play after the revive");
       await playOut(page, false);
       scene = await waitFor(page, (s) => loseOf(s)?.stage === "action", "the second loss");
       const lose = loseOf(scene);
@@ -218,7 +225,7 @@ describe("the end-of-level screens in the browser", () => {
       for (let i = 0; ; ++i) {
         assert.ok(i < FRAME_LIMIT, "level 6 never restarted");
         const s = await describeScene(page);
-        if (stateOf(s) === "PLAYING" && !find(s, LOSE) && JSON.stringify(s).includes("\"Level: 6\"")) break;
+        if (stateOf(s) === "PLAYING" && !shown(s, LOSE) && JSON.stringify(s).includes("\"Level: 6\"")) break;
         const overlay = s.objects.find((o) => o.path.endsWith("AdOverlay"))?.fields?.AdOverlay;
         const close = s.objects.find((o) => o.path.endsWith("AdCard/popup/BtnClose"));
         if (overlay?.ads?.showing?.canClose && close?.rect) {

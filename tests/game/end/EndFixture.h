@@ -28,6 +28,7 @@
 #include "game/data/Config.h"
 #include "game/play/GamePlayManager.h"
 #include "game/play/StarGroup.h"
+#include "game/scenes/play/PlayScene.h"
 #include "game/scenes/start/GameStart.h"
 #include "game/screens/end/LosePopup2.h"
 #include "game/screens/end/WinPopup2.h"
@@ -66,8 +67,10 @@ inline const char* const LOSE_HOME = "Canvas/LosePopup2/popup/Content/PopupActio
 struct EndTest : ::testing::Test {
     double clockOffset = 0;
 
-    // Plays the fixture as `level` with `coins`, the house ads in `mode`.
-    void Start(int level, int coins = 100, HouseAdsMode mode = HouseAdsMode::Ready) {
+    // Plays the fixture as `level` with `coins`, the house ads in `mode`; with `withMenu`
+    // false only the scene "Play" is registered (a build without the menu).
+    void Start(int level, int coins = 100, HouseAdsMode mode = HouseAdsMode::Ready,
+               bool withMenu = true) {
         testsupport::StartGameRun({.sound = false, .music = false});
         engine::Renderer::Install();
         Config::SetClock(
@@ -88,7 +91,10 @@ struct EndTest : ::testing::Test {
         s.debug = {"d3bugk3y", "d3bugb4nn3r00001", "d3bug1nt3r000001",
                    "ho-app-pub-0000000000000000/0000000001"};
         Sdk::InstallHouse(s);
-        game::RegisterGameScenes();
+        if (withMenu)
+            game::RegisterGameScenes();
+        else
+            game::RegisterPlayScene();
         game::GameStartOptions options;
         options.level = level;
         options.levelFile = WIDE_LEVEL;
@@ -176,7 +182,7 @@ struct EndTest : ::testing::Test {
             [] { return House().Showing() && House().Showing()->canClose; }, 10));
         ASSERT_TRUE(House().CloseShowing());
     }
-    // Registers a stand-in "Menu" scene: a camera and nothing else.
+    // Registers a stand-in "Menu" scene (a camera and nothing else) where the build had none.
     static void RegisterMenu() {
         engine::SceneManager::Register(testsupport::SceneOf("Menu", [] {
             engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();

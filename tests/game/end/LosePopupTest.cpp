@@ -58,7 +58,7 @@ TEST_P(LoseCoinTest, ACoinReviveTakesExactlyTheRevivePriceOrOpensTheShop) {
     EXPECT_EQ(BarCount(), 0) << "the bar's tiles went back to the board";
     EXPECT_TRUE(Play()->isRevive);
     EXPECT_EQ(Play()->starGroup->currStar, starsAtLoss);
-    EXPECT_EQ(testsupport::FindInScene(LOSE), std::nullopt) << "the screen has left";
+    EXPECT_EQ((*testsupport::FindInScene(LOSE))["active"], false) << "the screen has left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Coins, LoseCoinTest,
@@ -160,18 +160,25 @@ TEST_F(EndTest, DeclineThenRestartReplaysTheLevelJustLost) {
 }
 
 TEST_F(EndTest, HomeFromTheLoseScreenLoadsTheMenuOrStaysWithoutOne) {
-    Start(6, 0, HouseAdsMode::None);
-    LoseByTaps();
-    Headless::Advance(2.5);
-    Tap(NO_THANKS);
-    Headless::Advance(2.5);
-    Tap(LOSE_HOME);
-    EXPECT_EQ(Lose()->GetStage(), LosePopup2::Stage::Action) << "no menu in this build";
-    EXPECT_EQ(Fields(LOSE, "LosePopup2")["locked"], false);
-    RegisterMenu();
-    Tap(LOSE_HOME);
-    Headless::Step();
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Menu");
+    struct Case {
+        bool withMenu;
+        const char* scene;
+    };
+    for (Case c : {Case{true, "Menu"}, Case{false, "Play"}}) {
+        Start(6, 0, HouseAdsMode::None, c.withMenu);
+        LoseByTaps();
+        Headless::Advance(2.5);
+        Tap(NO_THANKS);
+        Headless::Advance(2.5);
+        Tap(LOSE_HOME);  // no interstitial ready: at once
+        Headless::Step();
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), c.scene);
+        if (!c.withMenu) {
+            EXPECT_EQ(Lose()->GetStage(), LosePopup2::Stage::Action) << "no menu in this build";
+            EXPECT_EQ(Fields(LOSE, "LosePopup2")["locked"], false);
+        }
+        TearDown();
+    }
 }
 
 // Handlers that arrive late or twice: a second coin revive, a coin revive or a decline while

@@ -255,9 +255,8 @@ INSTANTIATE_TEST_SUITE_P(Rhythm, WinNextTest,
                                                     false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Home always asks for an interstitial and then loads "Menu"; a build without the menu keeps
-// the screen usable.
-TEST_F(EndTest, HomeLoadsTheMenuAfterTheInterstitialAndStaysWithoutOne) {
+// Home always asks for an interstitial and then loads "Menu".
+TEST_F(EndTest, HomeLoadsTheMenuAfterTheInterstitial) {
     Start(3, 0);
     Headless::Advance(0.5);
     WinWith(1);
@@ -265,14 +264,28 @@ TEST_F(EndTest, HomeLoadsTheMenuAfterTheInterstitialAndStaysWithoutOne) {
     Headless::Advance(2.5);
     Tap(WIN_HOME);
     EXPECT_TRUE(InterstitialShowing()) << "home asks even off the rhythm";
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Play") << "the menu waits for the ad";
     CloseShowingAd();
     Headless::Advance(0.2);
-    EXPECT_EQ(Win()->GetStage(), WinPopup2::Stage::Action) << "no menu in this build: it stays";
-    EXPECT_EQ(Fields(WIN, "WinPopup2")["locked"], false);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Menu");
+}
 
+// A build without the menu: home logs that and the screen stays usable; once there is a menu,
+// home reaches it (the ad's gap refuses a second interstitial, so at once).
+TEST_F(EndTest, HomeWithoutAMenuKeepsTheScreenUsable) {
+    Start(3, 0, HouseAdsMode::Ready, false);
+    Headless::Advance(0.5);
+    WinWith(1);
+    Tap(CLAIM);
+    Headless::Advance(2.5);
+    Tap(WIN_HOME);
+    CloseShowingAd();
+    Headless::Advance(0.2);
+    EXPECT_EQ(Win()->GetStage(), WinPopup2::Stage::Action);
+    EXPECT_EQ(Fields(WIN, "WinPopup2")["locked"], false);
     RegisterMenu();
     Headless::Advance(1);  // the ad's card has left the screen
-    Tap(WIN_HOME);         // the ad's gap refuses a second interstitial: at once
+    Tap(WIN_HOME);
     Headless::Step();
     EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Menu");
 }
