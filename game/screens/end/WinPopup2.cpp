@@ -152,6 +152,8 @@ void WinPopup2::ShowWinPopup(int levelWon, int stars) {
     Config::SetChestCountStar(Config::GetChestCountStar() + addStar);
     Config::interstitialAd_countWin += 1;
     claim = std::make_shared<Claim>();
+    engine::Log(engine::Str("WinPopup2: level ", level, " won with ", countStar, " stars (",
+                            addStar, " new), ", coinValue, " coins offered"));
     UpdateClaimTexts();
     InitViews_ShowView();
     for (engine::ui::ParticleBurst* fx : {fx1.Get(), fx2.Get()})
