@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 namespace engine {
 
