@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/RenderInternals.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/internal/RenderInternals.h"
 
 namespace engine {
 

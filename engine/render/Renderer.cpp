@@ -7,9 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RecordingRenderBackend.h"
-#include "engine/render/RenderInternals.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/internal/RenderInternals.h"
 
 #if defined(TILE_HAVE_INPUT)
 #include "engine/input/Input.h"

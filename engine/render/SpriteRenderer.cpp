@@ -7,9 +7,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderInternals.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/render/internal/RenderInternals.h"
 
 namespace engine {
 
