@@ -24,7 +24,7 @@
 #include <functional>
 #include <type_traits>
 
-#include "engine/routine/Coroutine.h"
+#include "engine/routine/internal/Coroutine.h"
 
 namespace engine {
 
