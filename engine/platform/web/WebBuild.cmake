@@ -21,8 +21,8 @@ file(COPY /usr/share/cmake/nlohmann_json/nlohmann_jsonConfigVersion.cmake
      DESTINATION ${_shims}/nlohmann_json)
 set(nlohmann_json_DIR ${_shims}/nlohmann_json CACHE PATH "nlohmann_json for the browser build" FORCE)
 
-# Keeps libc's PAGE_SIZE macro out of the engine's names (see LibcMacros.h).
-add_compile_options("SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/LibcMacros.h")
+# Keeps libc's PAGE_SIZE macro out of the engine's names (see internal/LibcMacros.h).
+add_compile_options("SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/internal/LibcMacros.h")
 
 # Size first: a phone downloads all of it. -Oz everywhere, link-time optimisation across
 # the engine's libraries, and no exception catching (the engine reports failures by value; a
