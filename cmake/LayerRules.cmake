@@ -6,6 +6,8 @@
 # The rules:
 #   - engine/ includes nothing from game/, apps/ or tools/;
 #   - game/board includes nothing from game/play (the board reports through BoardListener);
+#   - a header in an engine module's internal/ folder (engine/render/internal/...) is included
+#     only by that module's own files (engine/core and engine/routine build as one library);
 #   - only engine/platform/ includes SDL, Emscripten, OpenAL, GL or EGL headers.
 
 # tile_layer_rule_breaks(ROOT OUT): OUT gets one "file: what it includes (why not)" per break.
@@ -20,10 +22,22 @@ function(tile_layer_rule_breaks root out)
             string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1"
                    included "${line}")
             set(why "")
+            # The module whose internal/ folder the line reaches, if any ("render",
+            # "platform/web"); its own files, and engine/routine's for core, may.
+            set(internal_of "")
+            if(included MATCHES "^engine/(.+)/internal/")
+                set(internal_of "${CMAKE_MATCH_1}")
+                if(file MATCHES "^engine/${internal_of}/" OR
+                   (internal_of STREQUAL "core" AND file MATCHES "^engine/routine/"))
+                    set(internal_of "")
+                endif()
+            endif()
             if(file MATCHES "^engine/" AND included MATCHES "^(game|apps|tools)/")
                 set(why "the engine never includes the game, the programs or the tools")
             elseif(file MATCHES "^game/board/" AND included MATCHES "^game/play/")
                 set(why "the board reports to the level controller through BoardListener")
+            elseif(internal_of)
+                set(why "only engine/${internal_of}/ includes its internal/ headers")
             elseif(NOT file MATCHES "^engine/platform/" AND
                    included MATCHES "^(SDL2?/|SDL[_.]|emscripten|AL/|GL/|GLES[23]?/|EGL/)")
                 set(why "only engine/platform/ knows SDL, Emscripten, OpenAL and GL")
