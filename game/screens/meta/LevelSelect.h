@@ -24,6 +24,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/tween/Tween.h"
+#include "game/data/Config.h"
 #include "game/data/GameTypes.h"
 #include "game/screens/meta/ItemLevel.h"
 #include "game/ui/Popup.h"
@@ -82,7 +83,7 @@ enum class LEVELPOPUP_ACTION_TYPE { SelectLevel = 0, Close = 1 };
 class LevelPopup : public Popup<LevelPopup> {
   public:
     // Three stars for each level.
-    static constexpr int TOTAL_STARS = 3 * 1000;
+    static constexpr int TOTAL_STARS = 3 * Config::MAX_LEVEL;
     static constexpr float SHOW_CLOSE_AT = 0.4f;
     static constexpr const char* SELECT_REASON = "select";
 

@@ -3,6 +3,7 @@
 // the rate popup (the address opened once, the rate stored, never offered after a rated win,
 // closing without rating stores nothing) and the settings popup's way to the rate popup and
 // to the privacy options.
+#include "engine/sdk/HouseConsent.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Image.h"
 #include "tests/game/popups/PopupsFixture.h"
@@ -142,6 +143,33 @@ TEST_F(AudioAndRateTest, ClosingTheRatePopupStoresNothing) {
     EXPECT_EQ(State(RATE, "RatePopup"), "closed");
     EXPECT_FALSE(Config::GetRate());
     EXPECT_TRUE(opened.empty());
+}
+
+// The privacy options open the consent form once however often the button is tapped while it
+// is up; its answer is kept and the button works again.
+TEST_F(AudioAndRateTest, PrivacyOptionsOpenTheConsentFormOnceAndKeepItsAnswer) {
+    StartMenu();
+    Headless::Advance(1.2);
+    Tap("Canvas/BtnSetting", 1.0);
+    const std::string privacy = std::string(SETTINGS) + "/popup/Content/BtnPrivacy";
+    Tap(privacy, 0.8);
+    const std::string form = "GameHub/AdOverlay/ConsentForm";
+    ASSERT_TRUE(Headless::AdvanceUntil([&] { return State(form, "Popup") == "open"; }, 2));
+    EXPECT_EQ(Fields(SETTINGS, "SettingPopup")["privacyFormOpen"], true);
+    SettingPopup::instance->TouchPrivacy();  // a second finger under the form
+    Tap(form + "/popup/Content/BtnDecline", 1.0);
+    EXPECT_EQ(State(form, "Popup"), "closed");
+    EXPECT_EQ(Fields(SETTINGS, "SettingPopup")["privacyFormOpen"], false);
+    using engine::sdk::HouseConsent;
+    EXPECT_EQ(engine::Storage::Current().GetInt(HouseConsent::STORE_KEY, 0),
+              HouseConsent::DECLINED);
+    // Opened again, the form takes a new answer.
+    Tap(privacy, 0.8);
+    ASSERT_TRUE(Headless::AdvanceUntil([&] { return State(form, "Popup") == "open"; }, 2));
+    Tap(form + "/popup/Content/BtnAccept", 1.0);
+    EXPECT_EQ(engine::Storage::Current().GetInt(HouseConsent::STORE_KEY, 0),
+              HouseConsent::ACCEPTED);
+    EXPECT_EQ(State(SETTINGS, "SettingPopup"), "open");
 }
 
 TEST(RateLinkTest, TheStorePageOrOnTheWebTheGamesOwnPage) {
