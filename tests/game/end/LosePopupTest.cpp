@@ -217,5 +217,23 @@ TEST_F(EndTest, NoDoubleReviveOrChargeFromTapsOrLateVideoResults) {
     EXPECT_EQ(BarCount(), 0);
 }
 
+// The scene changes while the revive's video plays: its result finds no screen and no board,
+// and revives, charges and writes nothing.
+TEST_F(EndTest, AReviveVideoThatEndsAfterTheScreenWentAwayChangesNothing) {
+    Start(6, 40);
+    LoseByTaps();
+    Tap(VIDEO);
+    ASSERT_EQ(Lose()->GetStage(), LosePopup2::Stage::Video);
+    Play()->SetReplayGame();
+    Headless::Step();
+    WaitPlaying();
+    Headless::Advance(2);  // the video's result has come and gone
+    EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
+    EXPECT_FALSE(Play()->isRevive) << "the new attempt keeps its revive";
+    EXPECT_EQ(Config::currCoin, 40);
+    EXPECT_EQ(Config::GetDaily_FreeRevive(), 0);
+    EXPECT_EQ(Lose()->GetStage(), LosePopup2::Stage::Hidden);
+}
+
 }  // namespace
 }  // namespace endtest
