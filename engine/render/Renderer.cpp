@@ -54,6 +54,9 @@ bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
 
 void CollectWorld(State& s) {
     s.world.Clear();
+    // Emptied with the list it indexes: a frame without a camera draws no world at all, not
+    // the previous frame's order over items that are gone.
+    s.order.clear();
     Camera* camera = Camera::Main();
     s.frame.clearColor = camera ? camera->backgroundColor : Color::Black();
     if (!camera) return;

@@ -147,3 +147,18 @@ TEST_F(RenderTest, InputSeesTheWorldThroughTheMainCameraAndTheSortingKeys) {
     EXPECT_EQ(upper->clicks, 1);
     EXPECT_EQ(lower->clicks, 0);
 }
+
+// A frame with no camera (a scene that has none, or between scenes) draws no world sprite:
+// not the previous frame's order, whose items are gone (read after free before).
+TEST_F(RenderTest, AFrameWithoutACameraDrawsNoWorldAndTheNextCameraDrawsAgain) {
+    AddSprite("a", "Floor1", 0);
+    AddSprite("b", "Floor1", 1);
+    ASSERT_EQ(Draw().Paths().size(), 2u);
+
+    camera->gameObject().SetActive(false);
+    EXPECT_TRUE(Draw().Paths().empty());
+    EXPECT_TRUE(Draw().Paths().empty());
+
+    camera->gameObject().SetActive(true);
+    EXPECT_EQ(Draw().Paths(), (std::vector<std::string>{"a", "b"}));
+}
