@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/sdk/Sdk.h"
+#include "game/data/Config.h"
 #include "game/scenes/boot/BootScene.h"
 #include "game/scenes/play/PlayScene.h"
 #include "game/scenes/start/GameStart.h"
@@ -40,6 +41,7 @@ engine::AppDesc GameApp(GameOptions& options, GameAppHooks hooks) {
         return true;
     };
     app.start = [&options, hooks] {
+        game::Config::SetClockOffset(options.clockOffset);
         InstallServices(options, hooks);
         if (hooks.beforeStart) hooks.beforeStart();
         game::GameStartOptions play = options.play;

@@ -118,6 +118,19 @@ std::vector<GameOption> MakeTable() {
              return std::string();
          },
          "using the settings file's mode"},
+        {"clock-offset", "SECONDS",
+         "run the game's clock and calendar this far ahead (86400: tomorrow; negative: behind)",
+         BOTH,
+         [](std::string_view v, GameOptions& o) {
+             int64_t seconds = 0;
+             // Ten thousand years either way keeps every stamp and date in range.
+             constexpr int64_t LIMIT = int64_t(10000) * 366 * 86400;
+             if (!ParseNumber(v, seconds) || seconds < -LIMIT || seconds > LIMIT)
+                 return std::string("wants a whole number of seconds");
+             o.clockOffset = seconds;
+             return std::string();
+         },
+         "using the device's clock"},
     };
 }
 

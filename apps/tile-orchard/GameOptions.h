@@ -4,6 +4,7 @@
 // parsers, the usage text and both programs pick it up from there.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct GameOptions {
     game::GameStartOptions play;
     // How the house ads behave; unset: as the settings file says.
     std::optional<engine::sdk::HouseAdsMode> adsMode;
+    // Seconds the game's clock runs ahead of the device's (negative: behind); day-based rules
+    // (the daily gifts, the free spin) follow it.
+    int64_t clockOffset = 0;
     // --as-level was given (it names the number of the --level-file run).
     bool asLevel = false;
 };

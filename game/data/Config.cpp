@@ -1,5 +1,6 @@
 #include "game/data/Config.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
@@ -27,6 +28,7 @@ constexpr int64_t STAMP_EPOCH_UNIX_SECONDS = 1577836800;
 std::function<std::chrono::system_clock::time_point()> utcClock;
 std::function<LocalDate()> localDateClock;
 std::function<int()> playLevelSource;
+int64_t clockOffsetSeconds = 0;
 
 template <class... Args>
 engine::Event<Args...> EventWithQuietListener() {
@@ -72,7 +74,7 @@ bool IsLeapYear(int year) {
 }
 
 LocalDate DeviceLocalDate() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::time(nullptr) + std::time_t(clockOffsetSeconds);
     // Only the main thread asks, so the shared buffer of localtime is not contended.
     const std::tm* local = std::localtime(&now);
     if (!local) {
@@ -84,7 +86,8 @@ LocalDate DeviceLocalDate() {
 }
 
 std::chrono::system_clock::time_point UtcNow() {
-    return utcClock ? utcClock() : std::chrono::system_clock::now();
+    const auto now = utcClock ? utcClock() : std::chrono::system_clock::now();
+    return now + std::chrono::seconds(clockOffsetSeconds);
 }
 
 LocalDate Today() {
@@ -243,10 +246,10 @@ bool Config::CheckSpinAvaiable() {
 }
 
 void Config::SetDaily_FreeCoin() {
-    WriteInt(DAILY_FREECOIN, GetCurrDayTime());
+    WriteInt(DAILY_FREECOIN, std::max(GetDaily_FreeCoin(), GetCurrDayTime()));
 }
 void Config::SetDaily_VideoCoin() {
-    WriteInt(DAILY_VIDEOCOIN, GetCurrDayTime());
+    WriteInt(DAILY_VIDEOCOIN, std::max(GetDaily_VideoCoin(), GetCurrDayTime()));
 }
 void Config::SetDaily_FreeRevive() {
     WriteInt(DAILY_FREEREVIVE, GetCurrDayTime());
@@ -468,6 +471,16 @@ void Config::SetClock(std::function<std::chrono::system_clock::time_point()> utc
     localDateClock = std::move(localDate);
 }
 
+void Config::SetClockOffset(int64_t seconds) {
+    clockOffsetSeconds = seconds;
+    if (seconds != 0)
+        engine::Log(engine::Str("Config: the clock runs ", seconds, " s from the device's"));
+}
+
+int64_t Config::ClockOffset() {
+    return clockOffsetSeconds;
+}
+
 void Config::ResetRunState() {
     gameState = GAME_STATE::START;
     currCoin = 0;
@@ -492,6 +505,7 @@ void Config::ResetRunState() {
     engine::Storage::SetOnExternalChange(nullptr);
     utcClock = nullptr;
     localDateClock = nullptr;
+    clockOffsetSeconds = 0;
 }
 
 // ---- Inspection ----

@@ -28,6 +28,13 @@
 //   - SetPlayLevelSource(): the level screen gives the level it plays; CheckTutorial_1...4()
 //     answer false while no source is set (no level screen).
 //   - SetClock(): tests replace the device's UTC clock and local date.
+//   - SetClockOffset(): the programs' --clock-offset / ?clock-offset= shift the game's notion of
+//     now (time stamps and the local calendar alike), so a developer or a test can play
+//     "tomorrow" without touching the system clock.
+//
+// The daily stamps never go back: setting "daily_freecoin" or "daily_videocoin" keeps a stored
+// stamp later than today's (the device's date was moved back after it was written), so moving
+// the date back and forth cannot hand out a gift twice on the same later day.
 //
 // Inspection: the run state and the stored counts drivers need are published as the section
 // "config" of the scene description (engine::Inspector; see InspectRunState).
@@ -200,7 +207,8 @@ class Config {
     static int64_t GetSpinLastTime();
     // Whether a video-paid spin is offered: more than TIME_SPIN seconds since the last one.
     static bool CheckSpinAvaiable();
-    // Store today's day stamp as the day of the free coins / video-coin refill / video revive.
+    // Store today's day stamp as the day of the free coins / video-coin refill / video revive
+    // (the first two keep a later stored stamp: see the file comment).
     static void SetDaily_FreeCoin();
     static void SetDaily_VideoCoin();
     static void SetDaily_FreeRevive();
@@ -289,6 +297,12 @@ class Config {
     // date. An empty function puts back the device's clock for that one.
     static void SetClock(std::function<std::chrono::system_clock::time_point()> utcNow,
                          std::function<LocalDate()> localDate);
+    // Shifts the game's now by `seconds` (positive: later) on top of whichever UTC clock is in
+    // use, and the device's local date with it (a local date given to SetClock is used as
+    // given). 0 puts the plain clock back.
+    static void SetClockOffset(int64_t seconds);
+    // The shift set by SetClockOffset, seconds.
+    static int64_t ClockOffset();
     // Puts every run-state field, both notifications and both hooks back to their start
     // values. For tests and tools that need a fresh run; the game never calls it.
     static void ResetRunState();

@@ -29,6 +29,7 @@
 #include "game/play/BuyItemPopup.h"
 #include "game/play/FreeItemPopup.h"
 #include "game/play/GamePlayManager.h"
+#include "game/screens/meta/ShopPopup2.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameHub.h"
 #include "game/ui/Popup.h"
@@ -242,7 +243,10 @@ void GamePlayManager::OfferBooster(ITEMHELP_TYPE itemHelpType) {
 }
 
 void GamePlayManager::OpenShopPopup() {
-    engine::Log("GamePlayManager: the coin shop (ShopPopup2) is not in this build");
+    if (ShopPopup2* shop = ShopPopup2::instance.Get())
+        shop->OpenPopup();
+    else
+        engine::LogWarning("GamePlayManager: no coin shop on this screen");
 }
 
 void GamePlayManager::SetUnPause() {

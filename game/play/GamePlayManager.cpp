@@ -20,6 +20,7 @@
 #include "game/screens/end/WinPopup2.h"
 #include "game/screens/meta/PausePopup2.h"
 #include "game/screens/meta/RatePopup.h"
+#include "game/screens/meta/RewardPopup.h"
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameHub.h"
@@ -310,11 +311,16 @@ void GamePlayManager::CloseShopSucces() {
 void GamePlayManager::OpenRewardPopup(const std::vector<ConfigItemShopData>& listDatas,
                                       bool isShowCollectx2) {
     Config::gameState = GAME_STATE::WIN;
-    // Plugs in later: RewardPopup::instance->OpenRewardPopup(listDatas, isShowCollectx2).
-    engine::Log(engine::Str(
-        "GamePlayManager: the reward popup (RewardPopup) is not in this "
-        "build; ",
-        listDatas.size(), " rewards not shown", isShowCollectx2 ? " (collect x2 offered)" : ""));
+    if (RewardPopup* popup = RewardPopup::instance.Get()) {
+        popup->OpenRewardPopup(listDatas, isShowCollectx2);
+        return;
+    }
+    // Without the popup the rewards are granted at once: nothing handed out is lost.
+    engine::LogWarning(engine::Str("GamePlayManager: no reward popup on this screen; ",
+                                   listDatas.size(), " rewards granted at once"));
+    for (const ConfigItemShopData& data : listDatas) Config::BuySucces_ItemShop(data);
+    SetUpdate_CountItem();
+    SetRewardPpopup_Finished();
 }
 
 void GamePlayManager::SetRewardPpopup_Finished() {

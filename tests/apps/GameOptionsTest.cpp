@@ -104,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"AsLevelZero",
                 {"--level-file", "L.tmj", "--as-level", "0"},
                 "--as-level wants a level number from 1 to 1000, not '0'"},
+        BadLine{"ClockOffsetNotANumber",
+                {"--clock-offset", "tomorrow"},
+                "--clock-offset wants a whole number of seconds, not 'tomorrow'"},
         BadLine{"AsLevelWithoutAFile",
                 {"--as-level", "3"},
                 "--as-level goes with --level-file (--level N plays level N)"}),
@@ -121,8 +124,11 @@ TEST(GameOptions, HelpIsAskedForAndListsEveryDesktopOption) {
 }
 
 TEST(GameOptions, TheAddressReadsTheWebOptionsAndFallsBackFromBadValues) {
-    std::map<std::string, std::string> query{
-        {"scene", "Gallery"}, {"seed", "x1"}, {"level", "7"}, {"data-dir", "/nope"}};
+    std::map<std::string, std::string> query{{"scene", "Gallery"},
+                                             {"seed", "x1"},
+                                             {"level", "7"},
+                                             {"data-dir", "/nope"},
+                                             {"clock-offset", "-86400"}};
     GameOptions o;
     engine::LogCapture log;
     tileorchard::ReadQueryOptions(
@@ -133,6 +139,7 @@ TEST(GameOptions, TheAddressReadsTheWebOptionsAndFallsBackFromBadValues) {
         o);
     EXPECT_EQ(o.scene, "Gallery");
     EXPECT_EQ(o.play.level, 7);
+    EXPECT_EQ(o.clockOffset, -86400);
     EXPECT_FALSE(o.app.seed.has_value());
     EXPECT_TRUE(log.Contains("?seed= wants a whole number, not 'x1'; using a random seed"));
     EXPECT_EQ(o.app.dataDir, "") << "the page keeps its progress in localStorage";

@@ -29,6 +29,7 @@
 #include "game/scenes/board/LevelBoard.h"
 #include "game/scenes/end/EndScreens.h"
 #include "game/scenes/popups/MetaPopups.h"
+#include "game/scenes/rewards/RewardPopups.h"
 #include "game/screens/meta/NotificationPopup.h"
 #include "game/ui/BoardView.h"
 #include "game/ui/SceneKit.h"
@@ -335,6 +336,7 @@ void BuildPlayScene() {
     BuildFreeItemPopup(&canvas->transform());
     BuildEndScreens(&canvas->transform());
     BuildLevelScreenPopups(&canvas->transform());
+    BuildRewardPopups(&canvas->transform());
     // The level screen's notices ("Not enough Coin!", "Buy Success!") float over everything.
     BuildNotificationPopup(&canvas->transform());
 }

@@ -19,6 +19,8 @@
 //     BuyItemPopup   the purchase popup (closed until a booster with none left is tapped)
 //     FreeItemPopup  the free-booster popup (one booster for a rewarded video)
 //     PausePopup2, LevelPopup, RatePopup   pause, the level list and rate (game/scenes/popups)
+//     SpinPopup, ChestPopup, RewardPopup, ShopPopup2   the wheel, the star chest, the reward
+//                    popup and the coin shop (closed; their layout is game/scenes/rewards)
 //   GamePlayManager  the controller
 //
 // The board is centred between the star bar and the bar, so taller screens share their extra

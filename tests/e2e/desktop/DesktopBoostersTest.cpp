@@ -1,8 +1,9 @@
 // The desktop program's booster buttons through `--script -` on a fresh install at level 4:
 // the four shuffles spent by taps on the footer, the plus badge, the purchase popup opened by
 // the next tap, one shuffle bought with the 100 coins a fresh install has, a second purchase
-// refused with "Not enough Coin!", and play going on after the close. Every step is read back
-// from `inspect`. Skipped, with the program's reason, where no window or GL context can start.
+// refused with "Not enough Coin!" and the coin shop opened over it, and play going on after
+// both are closed. Every step is read back from `inspect`. Skipped, with the program's reason,
+// where no window or GL context can start.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -116,6 +117,15 @@ TEST_F(DesktopBoostersTest, ShufflesSpentThenOneBoughtForCoinsAndASecondRefused)
     ASSERT_TRUE(scene);
     EXPECT_EQ(Booster(*scene, "SHUFFLE")["count"], 1) << "no coins left for a second one";
     EXPECT_NE(scene->dump().find("Not enough Coin!"), std::string::npos);
+    // Too few coins opens the coin shop over the purchase popup; it is closed first.
+    scene = Scene(1);
+    ASSERT_TRUE(scene);
+    const json* shop = Find(*scene, "Canvas/ShopPopup2");
+    ASSERT_TRUE(shop);
+    EXPECT_EQ((*shop)["fields"]["ShopPopup2"]["open"], true);
+    Tap(*scene, "Canvas/ShopPopup2/popup/BtnClose");
+    scene = Scene(1);
+    ASSERT_TRUE(scene);
 
     Tap(*scene, "Canvas/BuyItemPopup/popup/BtnClose");
     scene = Scene(1.5);

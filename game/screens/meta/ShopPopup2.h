@@ -1,0 +1,138 @@
+// The coin shop: a scrolling list of entries - booster packs for coins (ItemShop), the free
+// coin gift once a calendar day (ItemShop_FreeCoin) and coins for a rewarded video up to
+// Config::DAILY_VIDEOCOIN_MAX times a calendar day (ItemShop_VideoCoin). The first entries show
+// at once; the rest when the load-more button is tapped. Every opening hides the extra entries
+// again, shows the load-more button and scrolls to the top. The shop never changes the game
+// state; it opens over whatever asked for it (the menu, the wheel, a purchase popup, the lose
+// screen).
+//
+// Days are the device's local calendar (Config's day stamps). An entry's button is redrawn
+// when the entry is shown (each opening, and the load-more button's reveal); a tap is checked
+// against the store again, so a gift the video claim used up meanwhile is not handed out
+// twice. Every grant goes through Config (saved at once), and a video entry grants once per
+// video however it ends.
+//
+// The entries are the scene's (game/scenes/rewards): which packs, amounts and prices.
+#pragma once
+
+#include <vector>
+
+#include "game/data/ConfigItemShopData.h"
+#include "game/ui/Popup.h"
+
+namespace engine::ui {
+class ScrollRect;
+class Text;
+}  // namespace engine::ui
+
+namespace game {
+
+class QNUIButton;
+
+class ShopPopup2 : public Popup<ShopPopup2> {
+  public:
+    // Seconds after opening when the close button shows.
+    static constexpr float SHOW_CLOSE_AT = 0.2f;
+
+    engine::Ref<engine::ui::ScrollRect> scrollView;
+    engine::Ref<QNUIButton> btnLoadMores;
+    engine::Ref<engine::GameObject> loadMoreObj;
+    std::vector<engine::Ref<engine::GameObject>> listLoadMore_ItemShops;
+    // The coin balance shown in the shop's header (follows Config::OnChangeCoin).
+    engine::Ref<engine::ui::Text> txtCoin;
+
+    // Opens the shop (see the file comment).
+    void OpenPopup();
+    void TouchLoadMore();
+
+    // Whether the extra entries are shown.
+    bool LoadedMore() const;
+
+    const char* InspectName() const override { return "ShopPopup2"; }
+    void Inspect(nlohmann::json& fields) const override;
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void OnOpen() override;
+    void OnClosed(const std::string& reason) override;
+
+  private:
+    void InitLoadMores();
+    // Shows the top of the list (its content hangs from the viewport's top edge).
+    void ScrollToTop();
+    // Sizes the scrolling content to the entries shown.
+    void FitContent();
+    void ShowCoin(int coins);
+    engine::Routine ShowClose();
+};
+
+// A booster pack for coins.
+class ItemShop : public engine::Component, public engine::Inspectable {
+  public:
+    ConfigItemShopData itemShopData;
+    engine::Ref<engine::ui::Text> txtCounItem;
+    engine::Ref<engine::ui::Text> txtPrice;
+    engine::Ref<QNUIButton> btnBuy;
+
+    void TouchBuy();
+
+    const char* InspectName() const override { return "ItemShop"; }
+    void Inspect(nlohmann::json& fields) const override;
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+// The daily free coin gift.
+class ItemShop_FreeCoin : public engine::Component, public engine::Inspectable {
+  public:
+    ConfigItemShopData itemShopData;
+    engine::Ref<engine::ui::Text> txtCounItem;
+    engine::Ref<QNUIButton> btnBuy;
+
+    // Redraws the button: usable when no gift was taken on today's day stamp.
+    void Init_ItemShop();
+    void TouchBuy();
+
+    const char* InspectName() const override { return "ItemShop_FreeCoin"; }
+    void Inspect(nlohmann::json& fields) const override;
+
+  protected:
+    void Awake() override;
+    void OnEnable() override { Init_ItemShop(); }
+    void OnDestroy() override;
+};
+
+// Coins for a rewarded video, a limited number a day.
+class ItemShop_VideoCoin : public engine::Component, public engine::Inspectable {
+  public:
+    ConfigItemShopData itemShopData;
+    engine::Ref<engine::ui::Text> txtCounItem;
+    engine::Ref<engine::ui::Text> txtCountVideo;  // videos left today
+    engine::Ref<QNUIButton> btnBuy;
+    engine::Ref<engine::GameObject> lockGroup;  // covers the screen while a video runs
+
+    // Refills the day's videos on a new day, then redraws the count and the button.
+    void Init_ItemShop();
+    void TouchBuy();
+
+    bool WaitingForVideo() const { return waitingVideo; }
+
+    const char* InspectName() const override { return "ItemShop_VideoCoin"; }
+    void Inspect(nlohmann::json& fields) const override;
+
+  protected:
+    void Awake() override;
+    void OnEnable() override { Init_ItemShop(); }
+    void OnDestroy() override;
+
+  private:
+    void ShowCount();
+    void SetLocked(bool locked);
+    bool waitingVideo = false;
+    uint64_t videoSerial = 0;
+};
+
+}  // namespace game

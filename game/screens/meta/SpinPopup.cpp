@@ -1,0 +1,364 @@
+#include "game/screens/meta/SpinPopup.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/data/Config.h"
+#include "game/screens/meta/CountDownTimeGroup.h"
+#include "game/screens/meta/LevelScreenHost.h"
+#include "game/screens/meta/RewardPopup.h"
+#include "game/screens/meta/ShopPopup2.h"
+#include "game/screens/meta/audio/SoundManager.h"
+#include "game/screens/meta/zelk/RandomExtension.h"
+#include "game/services/GameHub.h"
+#include "game/ui/QNUIButton.h"
+#include "game/ui/QNUIView.h"
+
+namespace game {
+
+using engine::Ease;
+using engine::Tweens;
+
+namespace {
+
+SoundManager* Sound() {
+    return GameHub::SoundIfAny();
+}
+
+// The coin shop over whatever is open: the level controller's, or this screen's own.
+void OpenShop() {
+    if (LevelScreenHost* host = LevelScreenHost::Current())
+        host->OpenShopPopup();
+    else if (ShopPopup2* shop = ShopPopup2::instance.Get())
+        shop->OpenPopup();
+    else
+        engine::Log("SpinPopup: no coin shop on this screen");
+}
+
+// Hands the prize to the reward popup, which grants it when collected.
+void HandPrize(const ConfigItemShopData& prize) {
+    const std::vector<ConfigItemShopData> list{prize};
+    if (LevelScreenHost* host = LevelScreenHost::Current()) {
+        host->OpenRewardPopup(list, true);
+    } else if (RewardPopup* popup = RewardPopup::instance.Get()) {
+        popup->OpenRewardPopup(list, true);
+    } else {
+        engine::LogWarning("SpinPopup: no reward popup on this screen; the prize is granted now");
+        Config::BuySucces_ItemShop(prize);
+    }
+}
+
+}  // namespace
+
+// ---- SpinItem ----
+
+void SpinItem::InitSpinItem(const ConfigItemShopData& data) {
+    configItemShopData = data;
+    if (auto* text = txtCountItem.Get()) text->SetText("+" + std::to_string(data.countItem));
+}
+
+void SpinItem::Inspect(nlohmann::json& fields) const {
+    fields["item"] = rewards::Describe(configItemShopData);
+    fields["text"] = txtCountItem ? txtCountItem->text : "";
+}
+
+// ---- SpinPopup ----
+
+void SpinPopup::Awake() {
+    Popup<SpinPopup>::Awake();
+    if (auto* watch = btnWatchAds.Get())
+        watch->OnPointerClickCallBack_Completed.AddListener([this] { TouchWatchAds(); }, this);
+    if (auto* coin = btnCoin.Get())
+        coin->OnPointerClickCallBack_Completed.AddListener([this] { TouchSpinCoin(); }, this);
+}
+
+void SpinPopup::OnDestroy() {
+    for (QNUIButton* button : {btnWatchAds.Get(), btnCoin.Get()})
+        if (button) button->OnPointerClickCallBack_Completed.RemoveListenersOf(this);
+    show.Kill();
+    turn.Kill();
+    PopupBase::OnDestroy();
+}
+
+void SpinPopup::OpenSpinPopup() {
+    if (IsOpen()) {
+        engine::Log("SpinPopup: already open");
+        return;
+    }
+    ++openSerial;
+    waitingVideo = false;
+    rewards::BringToFront(gameObject());
+    Open();
+}
+
+void SpinPopup::OnOpen() {
+    if (auto* sound = Sound()) sound->PlaySound_Popup();
+    if (auto* watch = btnWatchAds.Get()) {
+        watch->gameObject().SetActive(false);
+        watch->SetInteractable(Config::CheckSpinAvaiable());
+    }
+    if (auto* coin = btnCoin.Get()) {
+        coin->gameObject().SetActive(false);
+        coin->SetInteractable(true);
+    }
+    if (auto* close = btnClose.Get()) close->gameObject().SetActive(false);
+    for (auto& place : listItemsPos)
+        if (place) place->gameObject().SetActive(false);
+    InitListItems();
+
+    show.Kill();
+    show = Tweens::CreateSequence();
+    show.SetTarget(&gameObject()).SetUpdate(true);
+    for (size_t i = 0; i < listItemsPos.size(); ++i)
+        show.InsertCallback(PLACES_AT + PLACE_STEP * double(i), [place = listItemsPos[i]] {
+            if (!place) return;
+            if (auto* sound = Sound()) sound->PlaySound_WinStarPop();
+            place->ShowView();
+        });
+    auto reveal = [](engine::Ref<QNUIButton> button) {
+        return [button] {
+            if (button) rewards::ShowControl(&button->gameObject());
+        };
+    };
+    show.InsertCallback(WATCH_ADS_AT, reveal(btnWatchAds));
+    show.InsertCallback(COIN_AT, reveal(btnCoin));
+    show.InsertCallback(CLOSE_AT, reveal(btnClose));
+}
+
+void SpinPopup::InitListItems() {
+    for (auto& place : listItemsPos)
+        if (place) rewards::DestroyChildren(&place->gameObject());
+    std::vector<ConfigItemShopData> remaining = listDatas;
+    listSpinDatas.clear();
+    while (!remaining.empty()) {
+        const int k = engine::Random::Range(0, int(remaining.size()));
+        listSpinDatas.push_back(remaining[size_t(k)]);
+        remaining.erase(remaining.begin() + k);
+    }
+    if (listSpinDatas.size() != listItemsPos.size())
+        engine::LogWarning(engine::Str("SpinPopup: ", listSpinDatas.size(), " entries for ",
+                                       listItemsPos.size(), " places on the wheel"));
+    for (size_t i = 0; i < listItemsPos.size() && i < listSpinDatas.size(); ++i) {
+        QNUIView* place = listItemsPos[i].Get();
+        const engine::PrefabBuilder& make = templates.Of(listSpinDatas[i].shopItemType);
+        if (!place || !make) continue;
+        engine::GameObject* icon = engine::Instantiate(make, &place->transform());
+        if (SpinItem* item = icon ? icon->GetComponent<SpinItem>() : nullptr)
+            item->InitSpinItem(listSpinDatas[i]);
+    }
+}
+
+bool SpinPopup::CanSpin() const {
+    if (!IsOpen() || isSpin || waitingVideo) return false;
+    if (listSpinDatas.empty() || !spinObj) {
+        engine::LogError("SpinPopup: the wheel has no entries or no wheel object; no spin");
+        return false;
+    }
+    return true;
+}
+
+void SpinPopup::TouchSpinCoin() {
+    if (!CanSpin()) return;
+    if (Config::currCoin < Config::SPIN_PRICE) {
+        rewards::Notify(rewards::NOT_ENOUGH_COIN);
+        OpenShop();
+        return;
+    }
+    Config::SetCoin(Config::currCoin - Config::SPIN_PRICE);
+    WatchAds_Finished();
+}
+
+void SpinPopup::TouchWatchAds() {
+    if (!CanSpin()) return;
+    QNUIButton* watch = btnWatchAds.Get();
+    if (watch && !watch->Interactable()) return;
+    if (watch) watch->SetInteractable(false);
+    Lock(true);
+    waitingVideo = true;
+    const bool shown =
+        rewards::ShowRewardedFor(*this, &openSerial, openSerial, [this](AdResultState result) {
+            waitingVideo = false;
+            Lock(false);
+            if (result != AdResultState::SUCCESS) {
+                engine::Log("SpinPopup: the free spin's video failed; no spin");
+                return;
+            }
+            WatchAds_Finished();
+            rewards::LogShowReward("Spin");
+        });
+    if (!shown) {
+        waitingVideo = false;
+        if (watch) watch->SetInteractable(true);
+        Lock(false);
+        rewards::Notify(rewards::NO_VIDEO_AVAILABLE);
+    }
+}
+
+int SpinPopup::PlaceOfDraw(int draw, int places) {
+    if (places <= 0) return 0;
+    // The draw is 1-based (1 for the first weight); the last weight's answer wraps to place 0.
+    return ((draw % places) + places) % places;
+}
+
+void SpinPopup::WatchAds_Finished() {
+    if (isSpin || listSpinDatas.empty() || !spinObj) return;
+    const int draw = zelk::RandomExtension::RandomPercentage(listPercents);
+    indexResult = PlaceOfDraw(draw, int(listSpinDatas.size()));
+    Lock(true);
+    isSpin = true;
+    ++spins;
+    rotateSoundIndex = int(std::floor(WheelAngle() / TICK_DEGREES));
+    const float step = 360.0f / float(listSpinDatas.size());
+    turn = Tweens::LocalRotate(spinObj->transform(), step * float(indexResult) - SPIN_TURNS_DEGREES,
+                               SPIN_DURATION, engine::RotateMode::BeyondFullTurn)
+               .SetEase(Ease::InOutExpo)
+               .SetUpdate(true)
+               .OnComplete([this] { SpinFinished(); });
+}
+
+void SpinPopup::SpinFinished() {
+    isSpin = false;
+    Lock(false);
+    Config::SetSpin_LastTime();
+    if (indexResult < 0 || size_t(indexResult) >= listSpinDatas.size()) return;
+    HandPrize(listSpinDatas[size_t(indexResult)]);
+}
+
+float SpinPopup::WheelAngle() const {
+    if (!spinObj) return 0;
+    float angle = std::fmod(spinObj->transform().LocalEulerAngles().z, 360.0f);
+    if (angle < 0) angle += 360.0f;
+    return angle >= 360.0f ? 0.0f : angle;
+}
+
+void SpinPopup::Update() {
+    if (!isSpin) return;
+    const int k = int(std::floor(WheelAngle() / TICK_DEGREES));
+    if (k == rotateSoundIndex) return;
+    rotateSoundIndex = k;
+    if (auto* sound = Sound()) sound->PlaySound_Spin();
+}
+
+void SpinPopup::TouchClose() {
+    if (isSpin || waitingVideo) return;
+    Close(CLOSE_REASON);
+}
+
+void SpinPopup::OnClosed(const std::string&) {
+    show.Kill();
+    if (LevelScreenHost* host = LevelScreenHost::Current()) host->CloseShopSucces();
+}
+
+void SpinPopup::OnDisable() {
+    show.Kill();
+    // Switched off mid-turn (the scene goes away): the turn ends where it is; the spin that
+    // was paid for is granted at once rather than lost.
+    if (isSpin) {
+        turn.Kill();
+        isSpin = false;
+        engine::LogWarning("SpinPopup: switched off while the wheel turned; the prize is granted");
+        if (size_t(indexResult) < listSpinDatas.size()) {
+            Config::SetSpin_LastTime();
+            Config::BuySucces_ItemShop(listSpinDatas[size_t(indexResult)]);
+        }
+    }
+    waitingVideo = false;
+    PopupBase::OnDisable();
+}
+
+void SpinPopup::Inspect(nlohmann::json& fields) const {
+    PopupBase::Inspect(fields);
+    fields["open"] = IsOpen();
+    fields["entries"] = rewards::Describe(listSpinDatas);
+    fields["weights"] = listPercents;
+    fields["angle"] = WheelAngle();
+    fields["isSpin"] = isSpin;
+    fields["indexResult"] = indexResult;
+    fields["spins"] = spins;
+    fields["result"] = spins > 0 && size_t(indexResult) < listSpinDatas.size()
+                           ? rewards::Describe(listSpinDatas[size_t(indexResult)])
+                           : nlohmann::json(nullptr);
+    fields["price"] = Config::SPIN_PRICE;
+    fields["freeSpinAvailable"] = Config::CheckSpinAvaiable();
+    fields["waitingVideo"] = waitingVideo;
+    fields["buttons"] = {{"btnClose", rewards::DescribeButton(btnClose.Get())},
+                         {"btnWatchAds", rewards::DescribeButton(btnWatchAds.Get())},
+                         {"btnCoin", rewards::DescribeButton(btnCoin.Get())}};
+}
+
+// ---- SpinButtonManager ----
+
+void SpinButtonManager::Awake() {
+    if (!buttonSpin) buttonSpin = gameObject().GetComponent<QNUIButton>();
+}
+
+void SpinButtonManager::Start() {
+    if (auto* countdown = countDownTimeGroup.Get())
+        countdown->CountDownTimeGroup_Callback = [this](COUNTDOWN_TIME_TYPE) { ShowSpinButton(); };
+    Config::OnChangeSpin_LastTime.AddListener([this] { ShowSpinButton(); }, this);
+    ShowSpinButton();
+}
+
+void SpinButtonManager::OnDestroy() {
+    Config::OnChangeSpin_LastTime.RemoveListenersOf(this);
+    sequence_SpinButton.Kill();
+}
+
+void SpinButtonManager::ShowSpinButton() {
+    if (auto* image = icon.Get()) image->color = engine::Color::White();
+    CountDownTimeGroup* countdown = countDownTimeGroup.Get();
+    if (countdown) {
+        countdown->StopCountDownTime();
+        countdown->gameObject().SetActive(false);
+    }
+    if (auto* button = buttonSpin.Get()) button->SetInteractable(true);
+    const int64_t next = Config::GetSpinLastTime() + Config::TIME_SPIN;
+    const int64_t now = Config::GetTimeStamp();
+    if (now >= next) {
+        ShowSpinButtonAvaiable();
+        return;
+    }
+    sequence_SpinButton.Kill();
+    if (icon) {
+        icon->transform().SetLocalScale({1, 1, 1});
+        icon->transform().SetLocalEulerAngles({0, 0, 0});
+    }
+    if (countdown) {
+        countdown->gameObject().SetActive(true);
+        countdown->InitCountDownTimeGroup(float(next - now));
+        countdown->StartCountDownTime();
+    }
+}
+
+void SpinButtonManager::ShowSpinButtonAvaiable() {
+    sequence_SpinButton.Kill();
+    engine::ui::Image* image = icon.Get();
+    if (!image) return;
+    engine::Transform& t = image->transform();
+    engine::Sequence s = Tweens::CreateSequence();
+    s.Insert(1, Tweens::Scale(t, 1.1f, 0.5f).SetEase(Ease::Linear));
+    s.Insert(2, Tweens::LocalRotate(t, -360.0f, engine::Random::Range(2.0f, 3.0f),
+                                    engine::RotateMode::BeyondFullTurn)
+                    .SetEase(Ease::InOutExpo));
+    s.Insert(5, Tweens::Scale(t, 1.0f, 0.5f).SetEase(Ease::Linear));
+    s.SetTarget(&image->gameObject())
+        .SetDelay(engine::Random::Range(1.5f, 5.0f))
+        .SetLoops(-1, engine::LoopType::Restart);
+    sequence_SpinButton = s;
+}
+
+void SpinButtonManager::Inspect(nlohmann::json& fields) const {
+    fields["available"] = ShowsAvailable();
+    const CountDownTimeGroup* countdown = countDownTimeGroup.Get();
+    fields["countdown"] = countdown && countdown->gameObject().ActiveSelf() && countdown->timeTxt
+                              ? nlohmann::json(countdown->timeTxt->text)
+                              : nlohmann::json(nullptr);
+}
+
+}  // namespace game
