@@ -18,6 +18,7 @@
 #include "game/play/BuyItemPopup.h"
 #include "game/play/GamePlayManager.h"
 #include "game/scenes/start/GameStart.h"
+#include "game/screens/meta/ShopPopup2.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TapPath.h"
 
@@ -217,6 +218,14 @@ TEST_P(BuyItemTest, BuysOneBoosterPerHundredCoinsAndRefusesWhenShort) {
     EXPECT_EQ(Booster("SUGGEST")["badge"], c.hintsAfter > 0 ? "count" : "plus");
     if (c.hintsAfter > 0) EXPECT_EQ(Play()->txtSuggestCount->text, std::to_string(c.hintsAfter));
     EXPECT_EQ(PopupState(), "open") << "the popup stays for another purchase";
+    // Too few coins opened the coin shop over it: the shop is closed first.
+    const bool shortOfCoins = c.coins < c.taps * Config::COIN_PRICE_ITEM;
+    EXPECT_EQ(game::ShopPopup2::instance->IsOpen(), shortOfCoins);
+    if (shortOfCoins) {
+        Headless::Advance(0.5);
+        Tap("Canvas/ShopPopup2/popup/BtnClose");
+        Headless::Advance(1);
+    }
 
     Tap(CLOSE);
     Headless::Advance(1);
