@@ -30,8 +30,34 @@ constexpr float PI = 3.14159265f;
 // The wheel's picture and the ring its entries sit on, canvas units.
 constexpr float WHEEL_SIZE = 720;
 constexpr float WHEEL_RING = 238;
-// A text that reads on the wheel's bright places and on the cards.
-constexpr Color LIGHT_INK{1, 1, 1, 1};
+
+// A picture the browser downloads after the level screen shows (the wheel's and the chest's
+// art is not in the first screen's package): its sprite is asked for the first time its
+// popup opens, when the download has long arrived, instead of while the screen is built.
+class LateArt : public engine::Component {
+  public:
+    std::string sprite;
+
+  protected:
+    void OnEnable() override {
+        if (loaded) return;
+        if (auto* image = gameObject().GetComponent<engine::ui::Image>()) {
+            image->sprite = engine::Sprites::Load(sprite);
+            loaded = true;
+        }
+    }
+
+  private:
+    bool loaded = false;
+};
+
+engine::ui::Image* LateImage(Transform* parent, kit::ImageDesc desc) {
+    std::string sprite = std::move(desc.sprite);
+    desc.sprite.clear();
+    engine::ui::Image* image = kit::Image(parent, desc);
+    image->gameObject().AddComponent<LateArt>()->sprite = std::move(sprite);
+    return image;
+}
 
 const char* RewardSprite(SHOPITEM kind) {
     switch (kind) {
@@ -177,10 +203,10 @@ void LayoutWheel(SpinPopup& wheel, const kit::PopupParts& parts) {
         c,
         {.name = "WheelGroup", .place = {.position = {0, 150}, .size = {WHEEL_SIZE, WHEEL_SIZE}}});
     Transform* g = &group->transform();
-    engine::ui::Image* disc = kit::Image(g, {.name = "Wheel",
-                                             .place = {.size = {WHEEL_SIZE, WHEEL_SIZE}},
-                                             .sprite = "UI/wheel/wheel",
-                                             .preserveAspect = true});
+    engine::ui::Image* disc = LateImage(g, {.name = "Wheel",
+                                            .place = {.size = {WHEEL_SIZE, WHEEL_SIZE}},
+                                            .sprite = "UI/wheel/wheel",
+                                            .preserveAspect = true});
     wheel.spinObj = &disc->gameObject();
     // Place i is drawn 36 * i degrees clockwise from the top; its icon stands upright along the
     // ring, turned with its place.
@@ -195,14 +221,14 @@ void LayoutWheel(SpinPopup& wheel, const kit::PopupParts& parts) {
         place->transform().SetLocalEulerAngles({0, 0, -degrees});
         wheel.listItemsPos.emplace_back(kit::View(place, {.show = "Show/PopIn", .hide = ""}));
     }
-    kit::Image(g, {.name = "Hub",
-                   .place = {.size = {150, 150}},
-                   .sprite = "UI/wheel/wheel_hub",
-                   .preserveAspect = true});
-    kit::Image(g, {.name = "Pointer",
-                   .place = {.position = {0, WHEEL_SIZE / 2 - 10}, .size = {100, 134}},
-                   .sprite = "UI/wheel/wheel_pointer",
-                   .preserveAspect = true});
+    LateImage(g, {.name = "Hub",
+                  .place = {.size = {150, 150}},
+                  .sprite = "UI/wheel/wheel_hub",
+                  .preserveAspect = true});
+    LateImage(g, {.name = "Pointer",
+                  .place = {.position = {0, WHEEL_SIZE / 2 - 10}, .size = {100, 134}},
+                  .sprite = "UI/wheel/wheel_pointer",
+                  .preserveAspect = true});
     wheel.listDatas = SpinWheelEntries();
     wheel.listPercents = SpinWheelWeights();
     SetTemplates(wheel.templates, SpinItemTemplate);
@@ -224,10 +250,10 @@ void LayoutWheel(SpinPopup& wheel, const kit::PopupParts& parts) {
 
 void LayoutReward(RewardPopup& popup, const kit::PopupParts& parts) {
     Transform* c = &parts.content->transform();
-    engine::ui::Image* light = kit::Image(c, {.name = "Light",
-                                              .place = {.position = {0, 150}, .size = {760, 760}},
-                                              .sprite = "UI/chest/light_rays",
-                                              .preserveAspect = true});
+    engine::ui::Image* light = LateImage(c, {.name = "Light",
+                                             .place = {.position = {0, 150}, .size = {760, 760}},
+                                             .sprite = "UI/chest/light_rays",
+                                             .preserveAspect = true});
     light->color = Color{1, 1, 1, 0.9f};
     popup.objLight = &light->gameObject();
     popup.contentReward = kit::Panel(
@@ -245,15 +271,15 @@ void LayoutReward(RewardPopup& popup, const kit::PopupParts& parts) {
 void LayoutChest(ChestPopup& chest, const kit::PopupParts& parts) {
     Transform* root = &parts.object->transform();
     Transform* c = &parts.content->transform();
-    engine::ui::Image* light = kit::Image(c, {.name = "Light",
-                                              .place = {.position = {0, 230}, .size = {640, 640}},
-                                              .sprite = "UI/chest/light_rays",
-                                              .preserveAspect = true});
+    engine::ui::Image* light = LateImage(c, {.name = "Light",
+                                             .place = {.position = {0, 230}, .size = {640, 640}},
+                                             .sprite = "UI/chest/light_rays",
+                                             .preserveAspect = true});
     chest.objLight = &light->gameObject();
-    chest.objChest = &kit::Image(c, {.name = "ChestOpen",
-                                     .place = {.position = {0, 230}, .size = {340, 340}},
-                                     .sprite = "UI/chest/chest_open",
-                                     .preserveAspect = true})
+    chest.objChest = &LateImage(c, {.name = "ChestOpen",
+                                    .place = {.position = {0, 230}, .size = {340, 340}},
+                                    .sprite = "UI/chest/chest_open",
+                                    .preserveAspect = true})
                           ->gameObject();
     chest.contentReward = kit::Panel(
         c, {.name = "ContentReward", .place = {.position = {0, -130}, .size = {860, 260}}});
@@ -264,11 +290,10 @@ void LayoutChest(ChestPopup& chest, const kit::PopupParts& parts) {
         kit::View(&parts.btnClose->gameObject(), {.show = "Show/PopIn", .hide = ""});
     // The closed chest shakes on the dimmed screen before the panel comes, so it stands
     // outside the panel, in front of it, until it bursts open.
-    engine::ui::Image* closed =
-        kit::Image(root, {.name = "ChestClosed",
-                          .place = {.position = {0, 60}, .size = {440, 440}},
-                          .sprite = "UI/chest/chest_closed",
-                          .preserveAspect = true});
+    engine::ui::Image* closed = LateImage(root, {.name = "ChestClosed",
+                                                 .place = {.position = {0, 60}, .size = {440, 440}},
+                                                 .sprite = "UI/chest/chest_closed",
+                                                 .preserveAspect = true});
     chest.objChest2 = &closed->gameObject();
     closed->gameObject().SetActive(false);
     chest.fx1 = Burst(root, "Fx1", {0, 300}, "UI/particles/particle_confetti", false);
@@ -403,9 +428,13 @@ void LayoutShop(ShopPopup2& shop, const kit::PopupParts& parts) {
                                                   .caption = "More offers"});
             kit::Image(&more->transform(),
                        {.name = "Icon",
-                        .place = {.anchor = {1, 0.5f}, .position = {-60, 2}, .size = {60, 60}},
+                        .place = {.anchor = {1, 0.5f}, .position = {-56, 2}, .size = {56, 56}},
                         .sprite = "UI/icons/load_more",
                         .preserveAspect = true});
+            // The caption keeps clear of the arrow.
+            if (Transform* caption = more->transform().Find("Caption"))
+                if (auto* rect = caption->gameObject().GetComponent<engine::ui::RectTransform>())
+                    rect->Stretch({24, 18}, {96, 14});
             shop.btnLoadMores = more;
             shop.loadMoreObj = &more->gameObject();
         }

@@ -10,6 +10,8 @@
 
 #include "RewardsFixture.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "game/scenes/play/PlayScene.h"
 #include "game/screens/meta/CountDownTimeGroup.h"
 #include "game/screens/meta/zelk/RandomExtension.h"
 #include "game/ui/SceneKit.h"
@@ -107,6 +109,33 @@ TEST_F(SpinTest, ASpinForCoinsStopsOnTheDrawnPlaceAndHandsThePrizeOver) {
     Headless::Advance(1);
     EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
     EXPECT_EQ(RewardEvents("Spin"), 0);
+}
+
+TEST_F(SpinTest, ASpinPaidForIsGrantedWhenTheScreenGoesAwayMidTurn) {
+    StartLevel(HouseAdsMode::Ready, Config::SPIN_PRICE);
+    OpenWheel();
+    Tap(SPIN_COIN);
+    ASSERT_TRUE(Wheel().isSpin);
+    const game::ConfigItemShopData prize = Wheel().listSpinDatas[size_t(Wheel().indexResult)];
+    const int undos = Count(game::ITEMHELP_TYPE::UNDO), hints = Count(game::ITEMHELP_TYPE::SUGGEST),
+              shuffles = Count(game::ITEMHELP_TYPE::SHUFFLE);
+    engine::SceneManager::LoadScene(game::PLAY_SCENE_NAME);
+    Headless::Advance(1);
+    switch (prize.shopItemType) {
+        case game::SHOPITEM::COIN:
+            EXPECT_EQ(Config::GetCoin(), prize.countItem);
+            break;
+        case game::SHOPITEM::UNDO:
+            EXPECT_EQ(Count(game::ITEMHELP_TYPE::UNDO), undos + prize.countItem);
+            break;
+        case game::SHOPITEM::SUGGEST:
+            EXPECT_EQ(Count(game::ITEMHELP_TYPE::SUGGEST), hints + prize.countItem);
+            break;
+        case game::SHOPITEM::SHUFFLE:
+            EXPECT_EQ(Count(game::ITEMHELP_TYPE::SHUFFLE), shuffles + prize.countItem);
+            break;
+    }
+    EXPECT_GT(Config::GetSpinLastTime(), 0);
 }
 
 TEST_F(SpinTest, OneCoinShortOfAPriceOpensTheShopAndTakesNothing) {
