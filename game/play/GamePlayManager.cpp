@@ -21,6 +21,7 @@
 #include "game/screens/meta/PausePopup2.h"
 #include "game/screens/meta/RatePopup.h"
 #include "game/screens/meta/RewardPopup.h"
+#include "game/screens/meta/SpinPopup.h"
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameHub.h"
@@ -459,8 +460,13 @@ void GamePlayManager::ShowPausePopup() {
 }
 
 void GamePlayManager::OpenSpinPopup() {
-    // Plugs in later: Config::gameState = GAME_STATE::SHOP; SpinPopup::instance->OpenSpinPopup().
-    engine::Log("GamePlayManager: the spin popup (SpinPopup) is not in this build; play goes on");
+    SpinPopup* wheel = SpinPopup::instance.Get();
+    if (!wheel) {
+        engine::LogWarning("GamePlayManager: no spin wheel on this screen; play goes on");
+        return;
+    }
+    Config::gameState = GAME_STATE::SHOP;
+    wheel->OpenSpinPopup();
 }
 
 void GamePlayManager::ShowWinPopup() {

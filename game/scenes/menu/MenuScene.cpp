@@ -1,4 +1,5 @@
 #include "game/scenes/menu/MenuScene.h"
+#include "game/scenes/rewards/RewardPopups.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -10,6 +11,7 @@
 #include "game/ads/GameAdsManager.h"
 #include "game/data/Config.h"
 #include "game/scenes/popups/MetaPopups.h"
+#include "game/scenes/rewards/RewardPopups.h"
 #include "game/screens/meta/CoinGroup.h"
 #include "game/screens/meta/MenuManager.h"
 #include "game/screens/meta/NotificationPopup.h"
@@ -214,6 +216,7 @@ void BuildMenuScene() {
     BuildPlayColumn(c, menu);
     menu->lockGroup = kit::Blocker(c, "LockGroup");
     BuildMenuPopups(c);
+    BuildRewardPopups(c);
     // The menu's notices float over everything.
     BuildNotificationPopup(c);
 }

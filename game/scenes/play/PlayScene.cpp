@@ -138,6 +138,8 @@ void BuildHeader(GameObject* canvas, GamePlayManager* play) {
                 .sprite = "UI/icons/video",
                 .preserveAspect = true});
     kit::View(&play->btnWatchVideo->gameObject(), {.show = "Show/PopIn", .hide = ""});
+    if (engine::Transform* icon = play->btnWatchVideo->transform().Find("Icon"))
+        AttachSpinButton(play->btnWatchVideo.Get(), icon->gameObject().GetComponent<Image>());
 }
 
 // The hand that points at a button of the level screen: a picture on the canvas, pressing

@@ -17,7 +17,9 @@
 #include "game/screens/meta/CoinGroup.h"
 #include "game/screens/meta/LevelSelect.h"
 #include "game/screens/meta/RatePopup.h"
+#include "game/screens/meta/RewardPopup.h"
 #include "game/screens/meta/SettingPopup.h"
+#include "game/screens/meta/ShopPopup2.h"
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/GameHub.h"
 #include "game/ui/QNUIButton.h"
@@ -180,7 +182,10 @@ void MenuManager::TouchShop() {
 }
 
 void MenuManager::OpenShopCoin() {
-    NotInThisBuild("coin shop (ShopPopup2)");
+    if (ShopPopup2* shop = ShopPopup2::instance.Get())
+        shop->OpenPopup();
+    else
+        NotInThisBuild("coin shop (ShopPopup2)");
 }
 
 void MenuManager::TouchLevel() {
@@ -234,19 +239,28 @@ void MenuManager::SelectLevel(int levelSelect) {
 void MenuManager::OpenRewardPopup(const std::vector<ConfigItemShopData>& list,
                                   bool isShowCollectx2) {
     Config::gameState = GAME_STATE::WIN;
-    engine::Log(engine::Str("MenuManager: the reward popup (RewardPopup) is not in this build; ",
-                            list.size(), " rewards not shown",
-                            isShowCollectx2 ? " (collect x2 offered)" : ""));
+    if (RewardPopup* popup = RewardPopup::instance.Get()) {
+        popup->OpenRewardPopup(list, isShowCollectx2);
+        return;
+    }
+    // Without the popup the rewards are granted at once: nothing handed out is lost.
+    engine::LogWarning(engine::Str("MenuManager: no reward popup on this screen; ", list.size(),
+                                   " rewards granted at once"));
+    for (const ConfigItemShopData& data : list) Config::BuySucces_ItemShop(data);
 }
 
 bool MenuManager::HasChestPopup() const {
-    return false;
+    return static_cast<bool>(ChestPopup::instance);
 }
 
 bool MenuManager::OpenChestPopup(bool isFullStar) {
-    (void)isFullStar;
-    NotInThisBuild("chest popup (ChestPopup)");
-    return false;
+    ChestPopup* chest = ChestPopup::instance.Get();
+    if (!chest) {
+        NotInThisBuild("chest popup (ChestPopup)");
+        return false;
+    }
+    chest->OpenChestPopup(isFullStar);
+    return true;
 }
 
 void MenuManager::TouchResetScene() {

@@ -11,6 +11,7 @@
 #include "game/ads/GameAdsManager.h"
 #include "game/data/Config.h"
 #include "game/screens/meta/LevelScreenHost.h"
+#include "game/screens/meta/MenuManager.h"
 #include "game/screens/meta/SpinPopup.h"
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/GameHub.h"
@@ -210,7 +211,8 @@ void RewardPopup::StopShow() {
 
 void RewardPopup::OnClosed(const std::string&) {
     StopShow();
-    // Only a level screen has a host; on the menu the game state is not the popup's business.
+    // On the menu the game state is not the popup's business; only a level screen has a host.
+    if (MenuManager::instance) return;
     LevelScreenHost* host = LevelScreenHost::Current();
     if (!host) return;
     host->SetRewardPpopup_Finished();

@@ -22,7 +22,9 @@
 #include "game/play/GamePlayManager.h"
 #include "game/screens/meta/CoinGroup.h"
 #include "game/screens/meta/MenuManager.h"
+#include "game/screens/meta/RewardPopup.h"
 #include "game/screens/meta/SettingPopup.h"
+#include "game/screens/meta/ShopPopup2.h"
 #include "game/ui/QNUIButton.h"
 #include "game/ui/QNUIView.h"
 #include "tests/support/TapPath.h"
@@ -208,15 +210,18 @@ INSTANTIATE_TEST_SUITE_P(Stars, ChestStatesTest,
                                                      1.0f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MenuTest, AFullChestKeepsItsStarsWhileTheChestPopupIsNotThere) {
+TEST_F(MenuTest, AFullChestSpendsItsStarsOnTheChestPopup) {
     OpenMenu([] { Config::SetChestCountStar(15); });
     Headless::Advance(1.5);
-    engine::LogCapture log;
     ASSERT_TRUE(testsupport::TapPath("Canvas/BtnChest"));
     Headless::Advance(0.5);
-    EXPECT_TRUE(log.Contains("the chest popup (ChestPopup) is not in this build"));
-    EXPECT_EQ(Config::GetChestCountStar(), 15) << "nothing the player earned is spent for nothing";
-    EXPECT_EQ(Chest()->txtChest->text, "15/15");
+    ASSERT_TRUE(game::ChestPopup::instance && game::ChestPopup::instance->IsOpen());
+    bool hint = false;
+    for (const auto& reward : game::ChestPopup::instance->listDatas)
+        hint = hint || reward.shopItemType == game::SHOPITEM::SUGGEST;
+    EXPECT_TRUE(hint) << "a full chest holds a hint";
+    EXPECT_EQ(Config::GetChestCountStar(), 0);
+    EXPECT_EQ(Chest()->txtChest->text, "0/15");
 }
 
 TEST_F(MenuTest, PlayLeavesBehindTheBlockerAndTheLevelScreenPlaysTheStoredLevel) {
@@ -259,15 +264,16 @@ TEST_F(MenuTest, AChosenLevelIsPlayedOnceAndPlayThenGoesBackToTheStoredLevel) {
 TEST_F(MenuTest, TapsDuringTheEntranceDoTheirWorkAndTheEntranceStillEnds) {
     OpenMenu();
     Headless::Advance(0.2);
-    engine::LogCapture log;
     ASSERT_TRUE(testsupport::TapPath("Canvas/CoinGroup/BtnAddCoin"));
-    Headless::Advance(0.25);  // every button waits out the first tap's animation
+    Headless::Advance(0.35);  // the tap's animation, then its work
+    ASSERT_TRUE(game::ShopPopup2::instance->IsOpen()) << "the add-coins button opens the shop";
+    // The shop covers the menu; once it is closed, the next tap reaches the menu again.
+    game::ShopPopup2::instance->Close(game::PopupBase::CLOSE_REASON);
+    Headless::Advance(0.4);
     ASSERT_TRUE(testsupport::TapPath("Canvas/BtnSetting"));
     Headless::Advance(0.35);
-    EXPECT_TRUE(log.Contains("the coin shop (ShopPopup2) is not in this build"));
     ASSERT_TRUE(game::SettingPopup::instance);
     EXPECT_TRUE(game::SettingPopup::instance->IsOpen());
-    Headless::Advance(0.3);
     EXPECT_TRUE(Menu()->EntranceFinished());
     for (const auto& [name, on] : Shown()) EXPECT_EQ(on, name != "party") << name;
 }

@@ -283,8 +283,11 @@ INSTANTIATE_TEST_SUITE_P(
                        GAME_STATE::PLAYING},
         TransitionCase{"SpinClosed", GAME_STATE::SHOP,
                        [](GamePlayManager& p) { p.CloseShopSucces(); }, GAME_STATE::PLAYING},
-        TransitionCase{"RewardOpened", GAME_STATE::PLAYING,
-                       [](GamePlayManager& p) { p.OpenRewardPopup({}, false); }, GAME_STATE::WIN},
+        // A bare controller has no reward popup: the rewards are granted at once and play goes
+        // on (with the popup the state is WIN until it is done: tests/game/rewards).
+        TransitionCase{"RewardOpenedWithoutThePopup", GAME_STATE::PLAYING,
+                       [](GamePlayManager& p) { p.OpenRewardPopup({}, false); },
+                       GAME_STATE::PLAYING},
         TransitionCase{"RewardDone", GAME_STATE::WIN,
                        [](GamePlayManager& p) { p.SetRewardPpopup_Finished(); },
                        GAME_STATE::PLAYING},

@@ -13,6 +13,7 @@
 #include "game/play/GamePlayManager.h"
 #include "game/screens/meta/PausePopup2.h"
 #include "game/screens/meta/RatePopup.h"
+#include "game/screens/meta/SpinPopup.h"
 #include "tests/game/play/PlayFixture.h"
 
 namespace {
@@ -66,9 +67,8 @@ TEST_F(LevelScreenTest, HeaderButtonsComeInWithTheControlsAndStopAtTheEnd) {
     EXPECT_EQ(Fields()["boosters"]["SHUFFLE"]["interactable"], true);
 }
 
-// A pause tap pauses and opens the pause popup; until the spin wheel is in the build, a tap on
-// its button says so and play goes on (a pause with nothing to end it would leave the level
-// stuck). Neither is taken once the level has ended.
+// A pause tap pauses and opens the pause popup; the spin button opens the wheel, which holds
+// the level in SHOP until it closes. Neither is taken once the level has ended.
 TEST_F(LevelScreenTest, PauseAndSpinTapsAreTakenOnlyWhilePlaying) {
     Start({.level = 6});
     Headless::Advance(1);
@@ -79,12 +79,14 @@ TEST_F(LevelScreenTest, PauseAndSpinTapsAreTakenOnlyWhilePlaying) {
     game::PausePopup2::instance->TouchClose();
     Headless::Advance(1);
     EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
-    {
-        engine::LogCapture capture;
-        Tap(WATCH_VIDEO);
-        EXPECT_EQ(capture.Count("SpinPopup"), 1) << testing::PrintToString(capture.Lines());
-        EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
-    }
+    Tap(WATCH_VIDEO);
+    EXPECT_EQ(Config::gameState, GAME_STATE::SHOP);
+    ASSERT_TRUE(game::SpinPopup::instance->IsOpen());
+    Headless::Advance(2.5);
+    Tap("Canvas/SpinPopup/popup/BtnClose");
+    Headless::Advance(1);
+    EXPECT_FALSE(game::SpinPopup::instance->IsOpen());
+    EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
     // A tap whose handler comes after the win changes nothing.
     ASSERT_TRUE(testsupport::TapPath(PAUSE));
     Play()->SetGameWin();
