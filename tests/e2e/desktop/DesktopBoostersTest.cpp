@@ -228,6 +228,10 @@ TEST_F(DesktopBoosterFlowTest, UndoHintShuffleThenHintsBoughtRefusedAndOfferedFo
     EXPECT_TRUE(SeesText("Not enough Coin!", 1.5));
     scene = Scene(0.5);
     EXPECT_EQ(Booster(*scene, "SUGGEST")["count"], 1);
+    // Too few coins opens the coin shop over the purchase popup; it is closed first.
+    ASSERT_TRUE(Shown(*scene, "Canvas/ShopPopup2"));
+    Tap(*scene, "Canvas/ShopPopup2/popup/BtnClose");
+    scene = Scene(1);
     Tap(*scene, buyClose);
     scene = Scene(1.5);
     EXPECT_EQ(State(*scene), "PLAYING");

@@ -69,7 +69,9 @@ struct DesktopRewardsTest : ::testing::Test {
     }
     static json Fields(const json& scene, const std::string& path, const std::string& component) {
         const json* o = Find(scene, path);
-        return o && (*o)["fields"].contains(component) ? (*o)["fields"][component] : json();
+        // A hidden object is listed without fields.
+        if (!o || !o->contains("fields") || !(*o)["fields"].contains(component)) return json();
+        return (*o)["fields"][component];
     }
     static bool Open(const json& scene, const std::string& path, const std::string& component) {
         json f = Fields(scene, path, component);

@@ -315,6 +315,15 @@ describe("the level screen in the browser", () => {
       await waitForText(page, "Not enough Coin!");
       assert.equal(controller(await describeScene(page)).boosters.SUGGEST.count, 1);
       await page.screenshot({ path: resolve(ARTEFACTS, "play-buy-refused.png") });
+      // Too few coins opens the coin shop over the purchase popup; it is closed first.
+      scene = await waitForPopup(page, "ShopPopup2", "open");
+      await tapPath(page, scene, "Canvas/ShopPopup2/popup/BtnClose");
+      await waitForPopup(page, "BuyItemPopup", "open");
+      for (let i = 0; i < FRAME_LIMIT; ++i) {
+        const shop = (await describeScene(page)).objects.find((o) => o.path === "Canvas/ShopPopup2");
+        if (!shop || shop.active === false) break;
+        await frames(page, 1);
+      }
       await tapPath(page, await describeScene(page), buyClose);
       scene = await waitForPlay(page, (p) => p.gameState === "PLAYING", "play going on");
 

@@ -112,22 +112,22 @@ describe("rewards by touch", () => {
 
     await tap(page, `${LIST}/Item0/BtnBuy`);
     coins += 25;
-    scene = await waitFor(page, (s) => shop(s).coin === coins, "the gift");
+    scene = await waitFor(page, (s) => shop(s)?.coin === coins, "the gift");
     for (let video = 1; video <= 10 && coins < 250; ++video) {
       await settle(page, 10);
       await tap(page, `${LIST}/Item1/BtnBuy`);
       coins += 20;
-      scene = await waitFor(page, (s) => shop(s).coin === coins, `video ${video}`, 20);
+      scene = await waitFor(page, (s) => shop(s)?.coin === coins, `video ${video}`, 20);
       assert.equal(fields(scene, `${LIST}/Item1`, "ItemShop_VideoCoin").videosLeft, 10 - video);
     }
     assert.ok(coins >= 250, "ten videos and the gift did not pay for a pack");
     await settle(page, 20);
     await tap(page, `${LIST}/BtnLoadMore`);
-    scene = await waitFor(page, (s) => shop(s).loadedMore, "the extra entries");
+    scene = await waitFor(page, (s) => shop(s)?.loadedMore, "the extra entries");
     await settle(page, 10);
     await tap(page, `${LIST}/Item2/BtnBuy`);
     coins -= 250;
-    scene = await waitFor(page, (s) => shop(s).coin === coins, "the pack");
+    scene = await waitFor(page, (s) => shop(s)?.coin === coins, "the pack");
     const stored = await page.evaluate(() => window.localStorage.length);
     assert.ok(stored > 0);
 
@@ -145,7 +145,7 @@ describe("rewards by touch", () => {
     assert.equal(shop(scene).coin, coins, "the coins were kept");
     assert.equal(fields(scene, `${LIST}/Item0`, "ItemShop_FreeCoin").offer.btnBuy.interactable, true);
     await tap(page, `${LIST}/Item0/BtnBuy`);
-    await waitFor(page, (s) => shop(s).coin === coins + 25, "the next day's gift");
+    await waitFor(page, (s) => shop(s)?.coin === coins + 25, "the next day's gift");
     assert.deepEqual(problems, []);
     await context.close();
   });
