@@ -43,8 +43,9 @@ TEST_F(DesktopSecondCopyTest, ASecondCopyOnTheSameDataFolderSaysSoAndExits) {
     {
         Driver second(Args(), dir / "second.txt");
         ASSERT_TRUE(second.Started());
-        // Without the lock it would start and answer this.
-        second.Send("inspect");
+        // Without the lock it would start and answer this. It may have ended before the line
+        // is written; the refusal is what counts, not whether the line got through.
+        (void)second.Send("inspect");
         EXPECT_EQ(second.ReadLine(), "");
         EXPECT_EQ(second.Wait(), EXIT_ALREADY_RUNNING) << ReadText(dir / "second.txt");
         const std::string said = ReadText(dir / "second.txt");

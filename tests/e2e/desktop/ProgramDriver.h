@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,9 @@ constexpr int EXIT_NO_WINDOW = 3;
 class Driver {
   public:
     Driver(std::vector<std::string> args, const fs::path& stderrFile) {
+        // A command sent to a program that has already ended (one that refuses to start, say)
+        // fails on the broken pipe instead of ending the test process with SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -81,9 +85,11 @@ class Driver {
 
     bool Started() const { return started; }
     pid_t Pid() const { return pid; }
-    void Send(const std::string& line) {
-        std::fputs((line + "\n").c_str(), toProgram);
-        std::fflush(toProgram);
+    // Whether the line reached the program (false once it has ended).
+    bool Send(const std::string& line) {
+        if (!toProgram) return false;
+        bool sent = std::fputs((line + "\n").c_str(), toProgram) >= 0;
+        return std::fflush(toProgram) == 0 && sent;
     }
     // The next line the program prints, or empty when it ended.
     std::string ReadLine() {
