@@ -1,5 +1,6 @@
 // The scene "KitGallery" on the headless backend: every widget of the kit is in the scene
 // description with its fields, and taps by path reach the notice, the popup and the buttons.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -62,6 +63,10 @@ TEST_F(KitGalleryTest, TapsReachTheNoticeThePopupAndTheButtons) {
     engine::Headless::Advance(0.6);
     EXPECT_FALSE(IsActiveInScene("Canvas/GalleryPopup"));
     EXPECT_EQ(Notices(), 1) << "the close's follow-up";
+    // The closed popup is still listed, switched off: a tap on its button fails and says so.
+    ASSERT_TRUE(FindInScene("Canvas/GalleryPopup/popup/Content/BtnOk"));
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(TapPath("Canvas/GalleryPopup/popup/Content/BtnOk")),
+                            "is hidden (\"active\": false)");
 
     ASSERT_TRUE(TapPath("Canvas/Buttons/BtnDisabled"));
     EXPECT_EQ(Fields("Canvas/Buttons/BtnDisabled", "QNUIButton")["clicks"], 0);
