@@ -217,6 +217,8 @@ class GamePlayManager : public engine::Component,
     // Both load the scene "Play" anew; the new controller picks its level itself.
     void SetNextGame() override;
     void SetReplayGame() override;
+    // The app lost the focus or went to the background: as the pause button (TouchPause).
+    void PauseGame() override { TouchPause(); }
     // Seconds before the rate popup opens.
     static constexpr float RATE_POPUP_DELAY = 0.5f;
     // A win asks for a rating from this level on, on every RATE_EVERY_LEVELS-th level.

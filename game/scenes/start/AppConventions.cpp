@@ -20,6 +20,8 @@ struct ConventionState {
     bool inBackground = false;
     // The level screen this pause belongs to, while the app holds it paused.
     const LevelScreenHost* pausedHost = nullptr;
+    // The pause popup holds the pause: the player resumes it, not the app's coming back.
+    bool waitsForPlayer = false;
 };
 
 ConventionState& State() {
@@ -35,10 +37,18 @@ bool AdShowing() {
 void PauseLevel() {
     LevelScreenHost* host = LevelScreenHost::Current();
     if (!host || !host->IsActive() || Config::gameState != GAME_STATE::PLAYING) return;
-    Config::gameState = GAME_STATE::PAUSE;
-    engine::Time::SetTimeScale(0);
+    // As the pause button: the pause popup opens and waits for the player's choice.
+    host->PauseGame();
     State().pausedHost = host;
-    engine::Log("AppConventions: the level pauses while the app is not in front");
+    State().waitsForPlayer = Config::gameState == GAME_STATE::PAUSE;
+    if (!State().waitsForPlayer) {
+        // No pause popup on this screen: the app holds the pause itself, and time stands.
+        Config::gameState = GAME_STATE::PAUSE;
+        engine::Time::SetTimeScale(0);
+    }
+    engine::Log(State().waitsForPlayer
+                    ? "AppConventions: the level pauses under the pause popup"
+                    : "AppConventions: the level pauses while the app is not in front");
 }
 
 bool InFront() {
@@ -50,6 +60,10 @@ bool InFront() {
 void ResumeLevelWhenUncovered() {
     const LevelScreenHost* paused = State().pausedHost;
     if (!paused || !InFront()) return;
+    if (State().waitsForPlayer) {
+        State().pausedHost = nullptr;
+        return;
+    }
     if (AdShowing()) {
         MainThreadExecutor::ExecuteInUpdate(ResumeLevelWhenUncovered);
         return;
@@ -91,7 +105,8 @@ void AnswerFocus(bool focused, bool inBackground) {
 }
 
 bool IsPausedByApp() {
-    return State().pausedHost != nullptr && Config::gameState == GAME_STATE::PAUSE;
+    return State().pausedHost != nullptr && !State().waitsForPlayer &&
+           Config::gameState == GAME_STATE::PAUSE;
 }
 
 void InstallAppConventions() {

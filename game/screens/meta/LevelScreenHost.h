@@ -19,6 +19,7 @@
 //   SetRevive_Success         the lose screen revived the level
 //   SetNextGame               load "Play" anew for the next level
 //   SetReplayGame             load "Play" anew for the same level
+//   PauseGame                 the app is no longer in front: pause as the pause button does
 #pragma once
 
 #include <vector>
@@ -46,6 +47,7 @@ class LevelScreenHost {
     virtual void SetRevive_Success() = 0;
     virtual void SetNextGame() = 0;
     virtual void SetReplayGame() = 0;
+    virtual void PauseGame() = 0;
 
     // The host of the level screen now; nullptr on the menu, or when its owner is gone.
     static LevelScreenHost* Current() { return currentOwner ? current : nullptr; }

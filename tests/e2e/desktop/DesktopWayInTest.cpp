@@ -2,7 +2,9 @@
 // fresh install: the boot screen's bar, the consent form answered by a tap, the menu, Play,
 // level 1 won through its tutorial by taps, the window's close button back to the menu, the
 // close button again quitting the program; then a restart on the same data folder finds
-// everything where the player left it and plays level 2. Screenshots of the boot screen and
+// everything where the player left it: music switched off in the settings, level 1 replayed
+// from the level list and won (the progress stays at level 2), level 2 played; a third start
+// finds the music still off. Screenshots of the boot screen and
 // the menu stay in the test's folder. Skipped, with the program's reason, where no window or
 // GL context can start.
 #include <gtest/gtest.h>
@@ -82,6 +84,7 @@ class DesktopWayInTest : public ::testing::Test {
             }
             if (check(scene)) return scene;
         }
+        std::ofstream(dir / "last-scene.json") << Inspect().dump();  // kept for a look
         ADD_FAILURE() << what << " never happened";
         return nullptr;
     }
@@ -197,6 +200,55 @@ TEST_F(DesktopWayInTest, AFreshInstallBootsAsksConsentShowsTheMenuAndKeepsWhereT
     fields = Fields(menu, "MenuManager");
     EXPECT_EQ(fields["txtLevel"], "Level:2");
     EXPECT_EQ(fields["coins"], 100);
+
+    // The settings: music off, kept for the next start.
+    TapObject(menu, "Canvas/BtnSetting");
+    nlohmann::json settings = WaitFor(
+        [](const nlohmann::json& s) {
+            const nlohmann::json* music = Object(s, "SettingPopup/popup/Content/BtnMusic");
+            return music && music->contains("rect");
+        },
+        "the settings popup");
+    ASSERT_FALSE(settings.is_null());
+    TapObject(Inspect(0.6), "SettingPopup/popup/Content/BtnMusic");  // once it has popped in
+    settings = WaitFor([](const nlohmann::json& s) { return s["config"]["isMusic"] == false; },
+                       "the music switched off");
+    ASSERT_FALSE(settings.is_null());
+    TapObject(settings, "SettingPopup/popup/BtnClose");
+    WaitFor([](const nlohmann::json& s) { return !Object(s, "Canvas/SettingPopup"); },
+            "the settings popup closing");
+
+    // The level list: level 1 played again, won again; the progress stays at level 2.
+    TapObject(Inspect(), "Canvas/BtnLevel");
+    nlohmann::json list = WaitFor(
+        [](const nlohmann::json& s) {
+            const nlohmann::json* cell = Object(s, "Level1/itemLevelView");
+            return cell && cell->contains("rect");
+        },
+        "level 1 in the level list");
+    ASSERT_FALSE(list.is_null());
+    TapObject(Inspect(0.6), "Level1/itemLevelView");
+    // A chosen level may come after an interstitial: it is closed once it can be.
+    nlohmann::json replay = WaitFor(
+        [this](const nlohmann::json& s) {
+            const nlohmann::json* close = Object(s, "AdOverlay/AdCard/popup/BtnClose");
+            if (close && close->contains("rect") &&
+                (*close)["fields"]["Button"].value("interactable", false)) {
+                TapObject(s, "AdOverlay/AdCard/popup/BtnClose");
+                game->Send("wait 0.5");
+            }
+            return !Fields(s, "GameLevelManager").is_null();
+        },
+        "level 1's board");
+    ASSERT_FALSE(replay.is_null());
+    EXPECT_EQ(Fields(replay, "GamePlayManager")["level"], 1);
+    WinTheLevel();
+    ASSERT_FALSE(HasFailure());
+    game->Send("back");
+    menu = MenuReady();
+    ASSERT_FALSE(menu.is_null());
+    EXPECT_EQ(Fields(menu, "MenuManager")["txtLevel"], "Level:2");
+
     TapObject(menu, "Canvas/BtnPlay");
     nlohmann::json play =
         WaitFor([](const nlohmann::json& s) { return !Fields(s, "GamePlayManager").is_null(); },
@@ -205,6 +257,14 @@ TEST_F(DesktopWayInTest, AFreshInstallBootsAsksConsentShowsTheMenuAndKeepsWhereT
     EXPECT_EQ(Fields(play, "GamePlayManager")["level"], 2);
     game->Send("back");
     ASSERT_FALSE(MenuReady().is_null());
+    game->Send("back");
+    EXPECT_EQ(game->Wait(), 0) << ReadText(logFile);
+
+    ASSERT_TRUE(Start("third.txt"));
+    menu = MenuReady();
+    ASSERT_FALSE(menu.is_null());
+    EXPECT_EQ(menu["config"]["isMusic"], false) << "the music switch was kept";
+    EXPECT_EQ(Fields(menu, "MenuManager")["txtLevel"], "Level:2");
     game->Send("back");
     EXPECT_EQ(game->Wait(), 0) << ReadText(logFile);
 }

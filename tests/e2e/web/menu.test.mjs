@@ -1,7 +1,7 @@
 // The way in, in the browser by touch from a fresh install: the boot screen's bar, the consent
 // form, the menu, Play, level 1 won through its tutorial, the browser's back gesture to the
 // menu, and a reload that finds everything where the player left it. A hidden page pauses a
-// level that is being played, and showing it again resumes it. Screenshots of the boot screen
+// level that is being played under the pause popup, and the player's Continue resumes it. Screenshots of the boot screen
 // and the menu are kept in TILE_WEB_ARTEFACTS (default build/web/artefacts).
 //
 //   node --test tests/e2e/web/      (scripts/test-web.sh builds the site first)
@@ -142,10 +142,11 @@ describe("the way in, in the browser", () => {
     }
   });
 
-  test("a hidden page pauses the level being played and showing it again resumes it", async () => {
+  test("a hidden page pauses the level being played under the pause popup, which the player ends", async () => {
     const context = await browser.newContext(PHONE);
     try {
-      const { page, problems } = await open(session, context, "?scene=Play&level=6&seed=5");
+      // No ads: coming back shows no app-open ad over the pause.
+      const { page, problems } = await open(session, context, "?scene=Play&level=6&seed=5&ads=none");
       await answerConsentForm(page, true);
       await waitFor(page, (s) => fieldsOf(s, "GameLevelManager")?.gameState === "PLAYING", "play starting");
       const hide = (hidden) =>
@@ -158,6 +159,14 @@ describe("the way in, in the browser", () => {
       await frames(page, 2);
       assert.equal(fieldsOf(await describeScene(page), "GameLevelManager").gameState, "PAUSE");
       await hide(false);
+      const scene = await waitFor(
+        page,
+        (s) => objectAt(s, "PausePopup2/popup/Content/BtnContinue")?.rect,
+        "the pause popup's Continue",
+      );
+      await frames(page, 10);
+      assert.equal(fieldsOf(await describeScene(page), "GameLevelManager").gameState, "PAUSE");
+      await tapObject(page, scene, "PausePopup2/popup/Content/BtnContinue");
       await waitFor(page, (s) => fieldsOf(s, "GameLevelManager")?.gameState === "PLAYING", "play going on");
       assert.deepEqual(problems, []);
     } finally {

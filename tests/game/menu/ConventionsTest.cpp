@@ -6,7 +6,9 @@
 
 #include "MenuFixture.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/sdk/HouseAds.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/board/GameLevelManager.h"
@@ -17,6 +19,7 @@
 #include "game/scenes/boot/BootScene.h"
 #include "game/scenes/start/AppConventions.h"
 #include "game/screens/meta/MenuManager.h"
+#include "game/screens/meta/PausePopup2.h"
 #include "game/services/GameHub.h"
 #include "tests/support/TapPath.h"
 
@@ -108,31 +111,50 @@ TEST_F(ConventionsTest, BackWaitsWhileAFullScreenAdShowsAndWorksOnceItHasClosed)
 
 struct PauseCase {
     const char* name;
-    bool loseFocus;     // the window or page loses the input focus
-    bool goBackground;  // the app goes to the background (hidden, minimised)
+    bool loseFocus;       // the window or page loses the input focus
+    bool goBackground;    // the app goes to the background (hidden, minimised)
+    bool withPausePopup;  // the level screen has its pause popup
 };
 
-class AppPauseTest : public ConventionsTest, public ::testing::WithParamInterface<PauseCase> {};
+class AppPauseTest : public ConventionsTest, public ::testing::WithParamInterface<PauseCase> {
+  protected:
+    // Coming back may bring the app-open ad over the level: closes it.
+    static void CloseTheAppOpenAd() {
+        engine::sdk::HouseAds* house = engine::sdk::Sdk::House();
+        ASSERT_TRUE(house->Showing().has_value());
+        ASSERT_TRUE(Headless::AdvanceUntil([house] { return house->Showing()->canClose; }, 10));
+        ASSERT_TRUE(house->CloseShowing());
+        ASSERT_TRUE(Headless::AdvanceUntil([house] { return !house->Showing(); }, 2));
+        Headless::Advance(0.5);  // the ad's card leaves the screen
+    }
+};
 
-TEST_P(AppPauseTest, ALevelPausesWhileTheAppIsNotInFrontAndGoesOnWhenItIs) {
+TEST_P(AppPauseTest, ALevelPausesWhileTheAppIsNotInFrontAndGoesOnWhenThePlayerOrTheAppSays) {
     const PauseCase& c = GetParam();
     PlayALevel();
+    if (!c.withPausePopup) {
+        engine::Destroy(&game::PausePopup2::instance->gameObject());
+        Headless::Step();
+    }
     if (c.loseFocus) Application::NotifyFocus(false);
     if (c.goBackground) Application::NotifyPause(true);
     EXPECT_EQ(Config::gameState, GAME_STATE::PAUSE);
-    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
-    EXPECT_TRUE(game::IsPausedByApp());
+    EXPECT_EQ(game::IsPausedByApp(), !c.withPausePopup);
+    EXPECT_EQ(engine::Time::TimeScale(), c.withPausePopup ? 1.0f : 0.0f);
+    if (c.withPausePopup) EXPECT_TRUE(game::PausePopup2::instance->IsOpen());
 
-    // Nothing counts meanwhile: a tap on a free tile leaves it where it is.
+    // Nothing on the board counts meanwhile: a tap on a free tile leaves it where it is.
     game::ItemTile* tile = AFreeTile();
     ASSERT_TRUE(tile);
-    ASSERT_TRUE(testsupport::TapPath(tile->gameObject().Path()));
+    engine::Vec2 spot = engine::Camera::Main()->WorldToScreenPoint(tile->transform().Position());
+    Headless::Tap(spot);
     Headless::Advance(1);
     EXPECT_EQ(tile->itemTileState, game::ITEMTILE_STATE::FLOOR);
 
     // Back in front only when both have come back.
     if (c.loseFocus && c.goBackground) {
         Application::NotifyFocus(true);
+        Headless::Step(2);
         EXPECT_EQ(Config::gameState, GAME_STATE::PAUSE) << "still in the background";
         Application::NotifyPause(false);
     } else if (c.loseFocus) {
@@ -142,29 +164,31 @@ TEST_P(AppPauseTest, ALevelPausesWhileTheAppIsNotInFrontAndGoesOnWhenItIs) {
     }
     Headless::Step(2);
     if (c.goBackground) {
-        // The foreground brings the app-open ad over the level: it waits under it.
-        engine::sdk::HouseAds* house = engine::sdk::Sdk::House();
-        ASSERT_TRUE(house->Showing().has_value());
-        EXPECT_EQ(Config::gameState, GAME_STATE::PAUSE);
-        ASSERT_TRUE(Headless::AdvanceUntil([house] { return house->Showing()->canClose; }, 10));
-        ASSERT_TRUE(house->CloseShowing());
-        ASSERT_TRUE(Headless::AdvanceUntil([house] { return !house->Showing(); }, 2));
-        Headless::Step(2);
-        EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
-        Headless::Advance(0.5);  // the ad's card leaves the screen
+        EXPECT_EQ(Config::gameState, GAME_STATE::PAUSE) << "under the app-open ad";
+        CloseTheAppOpenAd();
+    }
+    if (c.withPausePopup) {
+        EXPECT_EQ(Config::gameState, GAME_STATE::PAUSE) << "the popup waits for the player";
+        ASSERT_TRUE(testsupport::TapPath("Canvas/PausePopup2/popup/Content/BtnContinue"));
+        ASSERT_TRUE(
+            Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 2));
+        Headless::Advance(0.3);
     }
     EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
-    ASSERT_TRUE(testsupport::TapPath(tile->gameObject().Path()));
+    Headless::Tap(spot);
     Headless::Advance(1);
     EXPECT_NE(tile->itemTileState, game::ITEMTILE_STATE::FLOOR);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, AppPauseTest,
-                         ::testing::Values(PauseCase{"FocusLost", true, false},
-                                           PauseCase{"PageHidden", false, true},
-                                           PauseCase{"FocusLostThenHidden", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AppPauseTest,
+    ::testing::Values(PauseCase{"FocusLost", true, false, true},
+                      PauseCase{"PageHidden", false, true, true},
+                      PauseCase{"FocusLostThenHidden", true, true, true},
+                      PauseCase{"FocusLostWithoutPausePopup", true, false, false},
+                      PauseCase{"PageHiddenWithoutPausePopup", false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConventionsTest, OnlyALevelBeingPlayedPauses) {
     StartFromBoot();
@@ -184,6 +208,8 @@ TEST_F(ConventionsTest, OnlyALevelBeingPlayedPauses) {
 
 TEST_F(ConventionsTest, BackFromAPausedLevelLeavesItsPauseBehind) {
     PlayALevel();
+    engine::Destroy(&game::PausePopup2::instance->gameObject());
+    Headless::Step();
     Application::NotifyFocus(false);
     ASSERT_EQ(engine::Time::TimeScale(), 0.0f);
     Application::NotifyBack();
@@ -197,6 +223,8 @@ TEST_F(ConventionsTest, BackFromAPausedLevelLeavesItsPauseBehind) {
 
 TEST_F(ConventionsTest, ALevelPausedElsewhereIsNotResumedByComingBack) {
     PlayALevel();
+    engine::Destroy(&game::PausePopup2::instance->gameObject());
+    Headless::Step();
     Application::NotifyFocus(false);
     Config::gameState = GAME_STATE::LOSE;  // the level moved on meanwhile
     Application::NotifyFocus(true);
