@@ -86,6 +86,11 @@ bool AnswerBack() {
     }
     const std::string& scene = engine::SceneManager::GetActiveScene().Name();
     if (scene != SCENE_PLAY) return false;
+    if (Config::gameState == GAME_STATE::WIN || Config::gameState == GAME_STATE::REWARD) {
+        // The win screen's reward is paid by its own buttons; leaving now would drop it.
+        engine::Log("AppConventions: back waits for the win screen's choice");
+        return true;
+    }
     // The level is left as the pause popup's home does: time runs again and "Menu" loads.
     State().pausedHost = nullptr;
     engine::Time::SetTimeScale(1);

@@ -5,7 +5,9 @@
 //          phone's back key: from a level it leads to the menu; from the menu (and the boot
 //          screen, the galleries) it leaves the app - the desktop program quits, the page goes
 //          back in the browser's history. While a full-screen ad shows, back waits for the ad
-//          (its own Close ends it), and a second back while the menu loads changes nothing.
+//          (its own Close ends it); while the win screen (or a reward) is up, back waits for
+//          its buttons, which pay what the level earned; a second back while the menu loads
+//          changes nothing.
 //   pause  the app losing the input focus, or going to the background (a hidden page, a
 //          minimised window), pauses a level that is being played as its pause button does:
 //          the game state PAUSE with the pause popup open, so no tap on the board counts and

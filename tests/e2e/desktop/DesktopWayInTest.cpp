@@ -1,7 +1,8 @@
 // The desktop program's way in under SDL's offscreen driver, through `--script -`, from a
 // fresh install: the boot screen's bar, the consent form answered by a tap, the menu, Play,
-// level 1 won through its tutorial by taps, the window's close button back to the menu, the
-// close button again quitting the program; then a restart on the same data folder finds
+// level 1 won through its tutorial by taps (the window's close button waits for the win
+// screen), its reward claimed and home to the menu with the new numbers, the close button
+// quitting the program from the menu; then a restart on the same data folder finds
 // everything where the player left it: music switched off in the settings, level 1 replayed
 // from the level list and won (the progress stays at level 2), level 2 played; a third start
 // finds the music still off. Screenshots of the boot screen and
@@ -116,6 +117,37 @@ class DesktopWayInTest : public ::testing::Test {
         EXPECT_EQ(scene["scene"], "Boot") << "asked before the menu";
         TapObject(scene, "ConsentForm/popup/Content/BtnAccept");
     }
+    // Whether the object at `path` is shown and its button takes taps.
+    static bool TakesTaps(const nlohmann::json& scene, const std::string& path) {
+        const nlohmann::json* object = Object(scene, path);
+        return object && object->contains("rect") && object->contains("fields") &&
+               (*object)["fields"]["Button"].value("interactable", false);
+    }
+    // Closes a full-screen ad on `scene` once it can be closed.
+    void CloseAdIfClosable(const nlohmann::json& scene) {
+        if (!TakesTaps(scene, "AdOverlay/AdCard/popup/BtnClose")) return;
+        TapObject(scene, "AdOverlay/AdCard/popup/BtnClose");
+        game->Send("wait 0.5");
+    }
+    // The win screen: the plain claim, then home, past the interstitial before the menu.
+    nlohmann::json ClaimAndGoHome() {
+        const std::string claim = "WinPopup2/popup/Content/PopupReward/BtnClaim";
+        const std::string home = "WinPopup2/popup/Content/PopupAction/BtnHome";
+        if (WaitFor([&](const nlohmann::json& s) { return TakesTaps(s, claim); }, "the claim")
+                .is_null())
+            return nullptr;
+        TapObject(Inspect(0.4), claim);
+        if (WaitFor([&](const nlohmann::json& s) { return TakesTaps(s, home); }, "home").is_null())
+            return nullptr;
+        TapObject(Inspect(0.4), home);
+        return WaitFor(
+            [this](const nlohmann::json& s) {
+                CloseAdIfClosable(s);
+                auto menu = Fields(s, "MenuManager");
+                return s["scene"] == "Menu" && !menu.is_null() && menu["entranceFinished"] == true;
+            },
+            "the menu after the win");
+    }
     // Wins the level on screen: the tutorial's tiles first, then pictures the bar holds most.
     void WinTheLevel() {
         WaitFor(
@@ -185,11 +217,16 @@ TEST_F(DesktopWayInTest, AFreshInstallBootsAsksConsentShowsTheMenuAndKeepsWhereT
     WaitFor([](const nlohmann::json& s) { return s["scene"] == "Play"; }, "the level screen");
     WinTheLevel();
     ASSERT_FALSE(HasFailure());
-
-    game->Send("back");  // the window's close button, from a level: the menu
-    menu = MenuReady();
+    game->Send("back");  // the window's close button waits for the win screen's choice
+    EXPECT_EQ(Inspect(0.3)["scene"], "Play");
+    menu = ClaimAndGoHome();
     ASSERT_FALSE(menu.is_null());
-    EXPECT_EQ(Fields(menu, "MenuManager")["txtLevel"], "Level:2");
+    fields = Fields(menu, "MenuManager");
+    EXPECT_EQ(fields["txtLevel"], "Level:2");
+    const int coinsAfterWin = fields["coins"];
+    const int chestAfterWin = fields["chest"]["stars"];
+    EXPECT_GT(coinsAfterWin, 100) << "the win's reward";
+    EXPECT_GT(chestAfterWin, 0) << "the win's stars";
     game->Send("back");  // from the menu: the program quits
     EXPECT_EQ(game->Wait(), 0) << ReadText(logFile);
 
@@ -199,7 +236,8 @@ TEST_F(DesktopWayInTest, AFreshInstallBootsAsksConsentShowsTheMenuAndKeepsWhereT
     EXPECT_FALSE(Object(menu, "AdOverlay/ConsentForm")) << "the answer was kept";
     fields = Fields(menu, "MenuManager");
     EXPECT_EQ(fields["txtLevel"], "Level:2");
-    EXPECT_EQ(fields["coins"], 100);
+    EXPECT_EQ(fields["coins"], coinsAfterWin);
+    EXPECT_EQ(fields["chest"]["stars"], chestAfterWin);
 
     // The settings: music off, kept for the next start.
     TapObject(menu, "Canvas/BtnSetting");
@@ -231,12 +269,7 @@ TEST_F(DesktopWayInTest, AFreshInstallBootsAsksConsentShowsTheMenuAndKeepsWhereT
     // A chosen level may come after an interstitial: it is closed once it can be.
     nlohmann::json replay = WaitFor(
         [this](const nlohmann::json& s) {
-            const nlohmann::json* close = Object(s, "AdOverlay/AdCard/popup/BtnClose");
-            if (close && close->contains("rect") &&
-                (*close)["fields"]["Button"].value("interactable", false)) {
-                TapObject(s, "AdOverlay/AdCard/popup/BtnClose");
-                game->Send("wait 0.5");
-            }
+            CloseAdIfClosable(s);
             return !Fields(s, "GameLevelManager").is_null();
         },
         "level 1's board");
@@ -244,8 +277,7 @@ TEST_F(DesktopWayInTest, AFreshInstallBootsAsksConsentShowsTheMenuAndKeepsWhereT
     EXPECT_EQ(Fields(replay, "GamePlayManager")["level"], 1);
     WinTheLevel();
     ASSERT_FALSE(HasFailure());
-    game->Send("back");
-    menu = MenuReady();
+    menu = ClaimAndGoHome();
     ASSERT_FALSE(menu.is_null());
     EXPECT_EQ(Fields(menu, "MenuManager")["txtLevel"], "Level:2");
 

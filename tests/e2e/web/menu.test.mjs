@@ -1,5 +1,6 @@
 // The way in, in the browser by touch from a fresh install: the boot screen's bar, the consent
-// form, the menu, Play, level 1 won through its tutorial, the browser's back gesture to the
+// form, the menu, Play, level 1 won through its tutorial (the browser's back gesture waits for
+// the win screen), the reward claimed and home, level 2 left by the back gesture for the
 // menu, and a reload that finds everything where the player left it. A hidden page pauses a
 // level that is being played under the pause popup, and the player's Continue resumes it. Screenshots of the boot screen
 // and the menu are kept in TILE_WEB_ARTEFACTS (default build/web/artefacts).
@@ -67,6 +68,34 @@ async function tapObject(page, scene, path) {
   await page.touchscreen.tap(x + width / 2, y + height / 2);
 }
 
+// Whether the object at `path` is shown and its button takes taps.
+function takesTaps(scene, path) {
+  const object = objectAt(scene, path);
+  return Boolean(object?.rect && object.fields?.Button?.interactable);
+}
+
+// The win screen: the plain claim, then home, past the interstitial that comes before the menu.
+async function claimAndGoHome(page) {
+  const claim = "WinPopup2/popup/Content/PopupReward/BtnClaim";
+  const home = "WinPopup2/popup/Content/PopupAction/BtnHome";
+  await waitFor(page, (s) => takesTaps(s, claim), "the claim");
+  await frames(page, 24);
+  await tapObject(page, await describeScene(page), claim);
+  await waitFor(page, (s) => takesTaps(s, home), "home");
+  await frames(page, 24);
+  await tapObject(page, await describeScene(page), home);
+  for (let i = 0; i < FRAME_LIMIT; ++i) {
+    const scene = await describeScene(page);
+    if (scene.scene === "Menu" && fieldsOf(scene, "MenuManager")?.entranceFinished) return scene;
+    if (takesTaps(scene, "AdOverlay/AdCard/popup/BtnClose")) {
+      await tapObject(page, scene, "AdOverlay/AdCard/popup/BtnClose");
+      await frames(page, 30);
+    }
+    await frames(page, 2);
+  }
+  assert.fail("the menu never came after the win");
+}
+
 const menuReady = (page) =>
   waitFor(page, (s) => s.scene === "Menu" && fieldsOf(s, "MenuManager")?.entranceFinished === true, "the menu");
 
@@ -122,17 +151,27 @@ describe("the way in, in the browser", () => {
       await waitFor(page, (s) => s.scene === "Play", "the level screen");
       await winTheLevel(page);
 
-      await page.goBack();  // the browser's back gesture: from a level to the menu
-      scene = await menuReady(page);
-      assert.equal(fieldsOf(scene, "MenuManager").txtLevel, "Level:2");
+      await page.goBack();  // the browser's back gesture waits for the win screen's choice
+      await frames(page, 10);
+      assert.equal((await describeScene(page)).scene, "Play");
       assert.ok(page.url().includes("index.html"), "the page stays");
+      scene = await claimAndGoHome(page);
+      menu = fieldsOf(scene, "MenuManager");
+      assert.equal(menu.txtLevel, "Level:2");
+      const coinsAfterWin = menu.coins;
+      assert.ok(coinsAfterWin > 100, "the win's reward");
+
+      await tapObject(page, scene, "Canvas/BtnPlay");
+      await waitFor(page, (s) => fieldsOf(s, "GameLevelManager")?.gameState === "PLAYING", "level 2");
+      await page.goBack();  // the back gesture: from a level to the menu
+      await menuReady(page);
 
       await goAndWaitReady(page, null, true);
       scene = await menuReady(page);
       assert.ok(!objectAt(scene, "AdOverlay/ConsentForm"), "the answer was kept");
       menu = fieldsOf(scene, "MenuManager");
       assert.equal(menu.txtLevel, "Level:2");
-      assert.equal(menu.coins, 100);
+      assert.equal(menu.coins, coinsAfterWin);
       await tapObject(page, scene, "Canvas/BtnPlay");
       scene = await waitFor(page, (s) => fieldsOf(s, "GameLevelManager") !== null, "the level's board");
       assert.equal(fieldsOf(scene, "GamePlayManager").level, 2);

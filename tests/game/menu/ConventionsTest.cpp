@@ -109,6 +109,20 @@ TEST_F(ConventionsTest, BackWaitsWhileAFullScreenAdShowsAndWorksOnceItHasClosed)
     EXPECT_TRUE(RunUntilScene(game::SCENE_MENU, 1));
 }
 
+TEST_F(ConventionsTest, BackWaitsForTheWinScreensChoice) {
+    PlayALevel();
+    for (GAME_STATE state : {GAME_STATE::WIN, GAME_STATE::REWARD}) {
+        Config::gameState = state;
+        Application::NotifyBack();
+        Headless::Step(2);
+        EXPECT_EQ(ActiveScene(), game::SCENE_PLAY) << game::ToString(state);
+        EXPECT_FALSE(Application::IsQuitRequested());
+    }
+    Config::gameState = GAME_STATE::LOSE;  // the lose screen loses nothing by leaving
+    Application::NotifyBack();
+    EXPECT_TRUE(RunUntilScene(game::SCENE_MENU, 1));
+}
+
 struct PauseCase {
     const char* name;
     bool loseFocus;       // the window or page loses the input focus

@@ -287,19 +287,44 @@ TEST_F(MenuTest, TheHiddenCounterSwitchesTheTestModeOnItsSeventhTapOnly) {
     EXPECT_FALSE(Menu()->btnParty->gameObject().ActiveSelf()) << "never on screen";
 }
 
-TEST_F(MenuTest, AfterAWinTheMenuShowsTheNextLevel) {
+TEST_F(MenuTest, AfterAWinClaimedOnTheWinScreenTheMenuShowsTheNewNumbers) {
     OpenMenu();
     Headless::Advance(1.2);
     ASSERT_TRUE(testsupport::TapPath("Canvas/BtnPlay"));
     ASSERT_TRUE(RunUntilScene(game::SCENE_PLAY, 2));
     WinTheLevel();
     EXPECT_EQ(Config::currLevel, 2);
-    Config::SetCoin(Config::currCoin + 40);
-    engine::SceneManager::LoadScene(game::SCENE_MENU);
-    ASSERT_TRUE(RunUntilScene(game::SCENE_MENU, 1));
+    // The win screen: the plain claim, then home (an interstitial comes before the menu).
+    const std::string claim = "Canvas/WinPopup2/popup/Content/PopupReward/BtnClaim";
+    const std::string home = "Canvas/WinPopup2/popup/Content/PopupAction/BtnHome";
+    auto takesTaps = [](const std::string& path) {
+        auto found = testsupport::FindInScene(path);
+        return found && found->value("active", false) && found->contains("fields") &&
+               (*found)["fields"]["Button"].value("interactable", false);
+    };
+    ASSERT_TRUE(Headless::AdvanceUntil([&] { return takesTaps(claim); }, 5));
+    Headless::Advance(0.4);
+    ASSERT_TRUE(testsupport::TapPath(claim));
+    ASSERT_TRUE(Headless::AdvanceUntil([&] { return takesTaps(home); }, 6));
+    Headless::Advance(0.4);
+    const int coins = Config::currCoin;
+    const int chest = Config::GetChestCountStar();
+    EXPECT_GT(coins, 100) << "the win's reward";
+    EXPECT_GT(chest, 0) << "the win's stars in the chest";
+    ASSERT_TRUE(testsupport::TapPath(home));
+    engine::sdk::HouseAds* house = engine::sdk::Sdk::House();
+    ASSERT_TRUE(Headless::AdvanceUntil(
+        [&] {
+            return ActiveScene() == game::SCENE_MENU ||
+                   (house->Showing() && house->Showing()->canClose);
+        },
+        10));
+    if (house->Showing()) ASSERT_TRUE(house->CloseShowing());
+    ASSERT_TRUE(RunUntilScene(game::SCENE_MENU, 3));
     Headless::Advance(1.2);
     EXPECT_EQ(Menu()->txtLevel->text, "Level:2");
-    EXPECT_EQ(Menu()->coinGroup->txtCoin->text, "140");
+    EXPECT_EQ(Menu()->coinGroup->txtCoin->text, std::to_string(coins));
+    EXPECT_EQ(Chest()->txtChest->text, StarChestButton::ChestCaption(chest));
 }
 
 }  // namespace
