@@ -160,7 +160,7 @@ void GamePlayManager::TouchUndo() {
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::UNDO, owned - 1);
         SetUpdate_CountItem();
         SetActive(objUndoBG.Get(), true);
-        // Plugs in later: the undo introduction ends here when it is on screen (HideTut2).
+        if (Config::CheckTutorial_2() && Config::isShowTut2) HideTut2();
         LogUsePowerUp(AnalyticsManager::POWERUP_UNDO, level);
     } else if (owned == 0) {
         OfferBooster(ITEMHELP_TYPE::UNDO);
@@ -176,7 +176,7 @@ void GamePlayManager::TouchSuggest() {
     } else {
         // The hint is taken by SetSuggestSuccess, once the board has found one.
         if (auto* board = GameLevelManager::instance.Get()) board->SetSuggest();
-        // Plugs in later: the hint introduction ends here when it is on screen (HideTut3).
+        if (Config::CheckTutorial_3() && Config::isShowTut3) HideTut3();
         LogUsePowerUp(AnalyticsManager::POWERUP_HINT, level);
     }
     HideTut_HandGuide();
@@ -192,7 +192,7 @@ void GamePlayManager::TouchShuffle() {
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::SHUFFLE, owned - 1);
         SetUpdate_CountItem();
         SetActive(objShuffleBG.Get(), true);
-        // Plugs in later: the shuffle introduction ends here when it is on screen (HideTut4).
+        if (Config::CheckTutorial_4() && Config::isShowTut4) HideTut4();
         LogUsePowerUp(AnalyticsManager::POWERUP_SHUFFLE, level);
     }
     HideTut_HandGuide();
@@ -285,6 +285,7 @@ void GamePlayManager::Inspect(nlohmann::json& fields) const {
             {"interactable", button ? const_cast<QNUIButton*>(button)->Interactable() : false}};
     }
     fields["boosters"] = boosters;
+    InspectTutorials(fields);
 }
 
 }  // namespace game

@@ -88,6 +88,7 @@ void GamePlayManager::Awake() {
 void GamePlayManager::OnDestroy() {
     if (instance.Is(this)) {
         instance.Reset();
+        EndTutorialsOnLeave();
         Config::SetPlayLevelSource({});
     }
     BoardListener::ClearCurrent(this);
@@ -260,8 +261,9 @@ void GamePlayManager::InitViews() {
 void GamePlayManager::SetStartPlayingGame() {
     Config::gameState = GAME_STATE::PLAYING;
     if (Config::CheckTutorial_1()) ShowTut1();
-    // Plugs in later: the hint and shuffle introductions (CheckTutorial_3 / _4) and, on level
-    // 5, the first spin of the wheel.
+    if (Config::CheckTutorial_3()) ShowTut3();
+    if (Config::CheckTutorial_4()) ShowTut4();
+    ShowTutSpin_Level5();
     HideControl(lockGroup.Get());
 }
 
@@ -365,11 +367,13 @@ void GamePlayManager::AddScore() {
 }
 
 void GamePlayManager::HideTut_HandGuide() {
+    timeAutoSuggest_Shuffle = 0.0f;
+    isShowAutoSuggest_Shuffle = false;
+    // An introduction's pointer stays on its button until the introduction ends.
+    if (ShowingTutorial()) return;
     if (auto* hand = handGuild.Get()) engine::Destroy(hand);
     handGuild.Reset();
     handTarget.Reset();
-    timeAutoSuggest_Shuffle = 0.0f;
-    isShowAutoSuggest_Shuffle = false;
 }
 
 void GamePlayManager::ShowHandGuide(QNUIButton* button) {
@@ -494,8 +498,5 @@ void GamePlayManager::HideTut1() {
     Config::SetTut_1_Finished();
 }
 
-void GamePlayManager::ShowTut2() {
-    // Plugs in later: the undo introduction (overlay, undo button in front, pointer).
-}
 
 }  // namespace game

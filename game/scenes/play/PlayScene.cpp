@@ -28,6 +28,7 @@
 #include "game/play/StarGroup.h"
 #include "game/scenes/board/LevelBoard.h"
 #include "game/scenes/end/EndScreens.h"
+#include "game/scenes/play/TutorialLayers.h"
 #include "game/scenes/popups/MetaPopups.h"
 #include "game/scenes/rewards/RewardPopups.h"
 #include "game/screens/meta/NotificationPopup.h"
@@ -323,6 +324,7 @@ void BuildPlayScene() {
     GameObject* footer = &footerImage->gameObject();
     play->bgFooter = footer;
     BuildBoosters(footer, play);
+    BuildTutorialLayers(*play, *footer);
 
     // The hand pointer stands over the header and footer, under the blocker and the popups.
     engine::Prefabs::Register(GamePlayManager::HAND_GUIDE2_TEMPLATE, BuildHandGuide2Template);

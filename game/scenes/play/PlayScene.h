@@ -14,6 +14,8 @@
 //     Footer         bgFooter: the panel the booster buttons stand on
 //       BtnUndo, BtnSuggest, BtnShuffle   the boosters: picture, Lock (ButtonItemLockManager),
 //                    CountBadge/Count (objXBG, txtXCount) and Plus (txtXAdd) at count 0
+//       Tut2Overlay, Tut3Overlay, Tut4Overlay   the booster introductions' overlays,
+//                    hidden (game/scenes/play/TutorialLayers.h)
 //     HandGuideLayer handParent: where the hand pointer (HandGuide2) stands over a button
 //     LockGroup      a clear full-screen image that swallows taps until play starts
 //     BuyItemPopup   the purchase popup (closed until a booster with none left is tapped)

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -170,12 +171,40 @@ struct DesktopPlayTest : ::testing::Test {
             "the consent form closing");
     }
 
+    // The booster introduction on screen ("tut_3", ...) and the button its pointer names.
+    static std::pair<std::string, std::string> Introduction(const Board& board) {
+        for (const auto& object : board.scene["objects"])
+            if (object.value("path", "") == "GamePlayManager" && object.contains("fields")) {
+                const auto& t = object["fields"]["GamePlayManager"]["tutorial"];
+                if (t["showing"].is_string() && t["hand"].is_string())
+                    return {t["showing"], t["hand"]};
+            }
+        return {};
+    }
+    // Ends the introduction on screen by tapping the button it points at, as a player does.
+    void EndIntroduction(const Board& board) {
+        auto [showing, button] = Introduction(board);
+        for (const auto& object : board.scene["objects"])
+            if (object.value("path", "") == "Canvas/Footer/" + button && object.contains("rect")) {
+                const auto& r = object["rect"];
+                game->Send("tap " + std::to_string(double(r[0]) + double(r[2]) / 2) + " " +
+                           std::to_string(double(r[1]) + double(r[3]) / 2));
+            }
+        WaitFor([](const Board& b) { return Introduction(b).first.empty(); },
+                "the introduction " + showing + " ending");
+    }
+
     // Taps tiles chosen by `choose` until the game leaves PLAYING; the number of taps.
     int PlayOut(const Strategy& choose) {
         int taps = 0;
         for (;;) {
             std::optional<Board> board = Inspect(0);
             if (!board || board->GameState() != "PLAYING") return taps;
+            if (!Introduction(*board).first.empty()) {
+                EndIntroduction(*board);
+                if (HasFailure()) return taps;
+                continue;
+            }
             std::vector<Tile> free;
             for (const Tile& t : board->tiles)
                 if (t.free) free.push_back(t);
@@ -225,7 +254,8 @@ TEST_F(DesktopPlayTest, SeededLevelWonByMatchingAndTheNextStartShowsTheUnlockedL
     Board end = WaitFor([](const Board& b) { return b.GameState() != "PLAYING"; }, "the end");
     game->Send("screenshot " + (dir / "win-end.png").string());
     EXPECT_EQ(end.GameState(), "WIN");
-    EXPECT_EQ(taps, tiles) << "every tile tapped once";
+    // Level 3 first shows the hint's introduction, ended by a hint that takes a triple.
+    EXPECT_EQ(taps, tiles - 3) << "every tile tapped once, but the hint's three";
     EXPECT_EQ(end.fields["tilesOnBoard"], 0);
     game->Send("quit");
     EXPECT_EQ(game->Wait(), 0) << ReadText(logFile);

@@ -48,13 +48,15 @@ const openPage = (context, query) => open(session, context, query);
 async function readBoard(page) {
   const scene = await describeScene(page);
   let board = null;
+  let tutorial = null;
   const tiles = [];
   for (const object of scene.objects) {
     const fields = object.fields || {};
     if (fields.GameLevelManager) board = fields.GameLevelManager;
+    if (fields.GamePlayManager) tutorial = fields.GamePlayManager.tutorial;
     if (fields.ItemTile) tiles.push({ path: object.path, rect: object.rect, ...fields.ItemTile });
   }
-  return { scene, board, tiles };
+  return { scene, board, tiles, tutorial };
 }
 
 async function waitForBoard(page, check, what) {
@@ -94,8 +96,16 @@ function losingChoice(free, board) {
 async function playOut(page, choose) {
   let taps = 0;
   for (;;) {
-    const { board, tiles } = await readBoard(page);
+    const { scene, board, tiles, tutorial } = await readBoard(page);
     if (board.gameState !== "PLAYING") return taps;
+    if (tutorial?.showing) {
+      // A booster's introduction holds the tiles: its button is tapped, as a player does.
+      const button = scene.objects.find((o) => o.path === `Canvas/Footer/${tutorial.hand}`);
+      const [x, y, width, height] = button.rect.map((v) => v / RATIO);
+      await page.touchscreen.tap(x + width / 2, y + height / 2);
+      await waitForBoard(page, ({ tutorial: now }) => !now?.showing, `the introduction ${tutorial.showing} ending`);
+      continue;
+    }
     const free = tiles.filter((t) => t.free && t.rect);
     const barFull = board.bar.filter((p) => p).length >= 7;
     const tile = free.length && !barFull ? choose(free, board) : null;
@@ -208,7 +218,8 @@ describe("the level screen in the browser", () => {
       const end = await waitForBoard(page, ({ board }) => board.gameState !== "PLAYING", "the end");
       await page.screenshot({ path: resolve(ARTEFACTS, "play-win-end.png") });
       assert.equal(end.board.gameState, "WIN");
-      assert.equal(taps, start.board.tilesOnBoard, "every tile tapped once");
+      // Level 3 first shows the hint's introduction, ended by a hint that takes a triple.
+      assert.equal(taps, start.board.tilesOnBoard - 3, "every tile tapped once, but the hint's three");
       assert.equal(end.board.tilesOnBoard, 0);
       // The win unlocked level 4 in the browser's store.
       assert.equal(await page.evaluate(() => localStorage.getItem("tile-orchard/CURR_LEVEL")), "i:4");

@@ -87,6 +87,11 @@ struct BoardScenario : ::testing::Test {
         game::InstallBoardSortingLayers();
         engine::Renderer::Install();
         game::CreateGameHub();
+        // These scenarios play levels 2 to 4 for the board alone: the boosters' introductions,
+        // which hold the tiles while they show, are done.
+        game::Config::SetTut_2_Finished();
+        game::Config::SetTut_3_Finished();
+        game::Config::SetTut_4_Finished();
         engine::Headless::Step();
 
         engine::GameObject* camera = engine::GameObject::Create("Main Camera");

@@ -50,6 +50,10 @@ struct BoostersTest : ::testing::Test {
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::UNDO, undo);
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST, hint);
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::SHUFFLE, shuffle);
+        // The introductions of levels 2 to 4 are done (tests/game/tutorials plays them).
+        Config::SetTut_2_Finished();
+        Config::SetTut_3_Finished();
+        Config::SetTut_4_Finished();
         game::RegisterGameScenes();
         game::GameStartOptions options;
         options.level = level;

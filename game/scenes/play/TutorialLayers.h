@@ -1,0 +1,35 @@
+// The level screen's booster introductions as drawn: one overlay per introduction (undo, hint,
+// shuffle).
+//
+// The overlays are children of the footer, after the booster buttons:
+//
+//   Footer
+//     BtnUndo, BtnSuggest, BtnShuffle
+//     Tut2Overlay, Tut3Overlay, Tut4Overlay   hidden; each a dimming sheet far larger than
+//                                             any screen, which swallows taps, and a caption
+//                                             above the bar saying what to tap
+//   HandGuideLayer                            the hand pointer, over the whole footer
+//
+// The canvas draws a later sibling over an earlier one, so an overlay dims the board (the
+// world draws under the canvas), the header, the footer and the other buttons, while the
+// button the controller moves to the end of the footer's list draws, and is tapped, in front
+// of it; the hand's layer, a later child of the canvas, draws over both, as do the popups and
+// notices.
+#pragma once
+
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+class GamePlayManager;
+
+// The captions of the undo, hint and shuffle introductions.
+inline constexpr const char* TUT2_CAPTION = "Tap Undo to put the last tile back";
+inline constexpr const char* TUT3_CAPTION = "Tap Hint and a triple is found for you";
+inline constexpr const char* TUT4_CAPTION = "Tap Shuffle to deal the pictures anew";
+
+// Builds the three overlays under `footer` (after the booster buttons) and hands them to the
+// controller.
+void BuildTutorialLayers(GamePlayManager& play, engine::GameObject& footer);
+
+}  // namespace game
