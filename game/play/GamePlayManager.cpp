@@ -498,5 +498,4 @@ void GamePlayManager::HideTut1() {
     Config::SetTut_1_Finished();
 }
 
-
 }  // namespace game

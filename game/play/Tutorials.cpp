@@ -158,7 +158,8 @@ void GamePlayManager::InspectTutorials(nlohmann::json& fields) const {
           {Config::TUT_2, Config::GetTut_2_Finished()},
           {Config::TUT_3, Config::GetTut_3_Finished()},
           {Config::TUT_4, Config::GetTut_4_Finished()},
-          {ToString(TUT::TUT_TOUCHSPIN_LEVEL5), Config::GetTut_Finished(TUT::TUT_TOUCHSPIN_LEVEL5)}}},
+          {ToString(TUT::TUT_TOUCHSPIN_LEVEL5),
+           Config::GetTut_Finished(TUT::TUT_TOUCHSPIN_LEVEL5)}}},
         {"hand", target ? nlohmann::json(target->gameObject().Name()) : nlohmann::json()}};
 }
 

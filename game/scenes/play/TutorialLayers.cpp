@@ -15,19 +15,19 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
 
-// The dimming sheet: the first tutorial's tint, in canvas units far past any screen's edge
+// The dimming sheet (a little darker than the first tutorial's, as the canvas covers the
+// header and footer too), in canvas units far past any screen's edge
 // from wherever the footer stands.
-constexpr engine::Color TUT_DIM{0.05f, 0.06f, 0.1f, 0.62f};
+constexpr engine::Color TUT_DIM{0.05f, 0.06f, 0.1f, 0.72f};
 constexpr Vec2 TUT_DIM_SIZE{8000, 8000};
 // The caption's pill, above the bar (canvas units from the footer's centre).
 constexpr Vec2 CAPTION_POSITION{0, 372};
 constexpr Vec2 CAPTION_SIZE{900, 104};
 
 GameObject* BuildOverlay(Transform* footer, const char* name, const char* caption) {
-    engine::ui::Image* sheet = kit::Image(footer, {.name = name,
-                                                   .place = {.size = TUT_DIM_SIZE},
-                                                   .color = TUT_DIM,
-                                                   .raycastTarget = true});
+    engine::ui::Image* sheet = kit::Image(
+        footer,
+        {.name = name, .place = {.size = TUT_DIM_SIZE}, .color = TUT_DIM, .raycastTarget = true});
     Transform* s = &sheet->transform();
     engine::ui::Image* pill =
         kit::SlicedImage(s, {.name = "CaptionPill",

@@ -57,9 +57,9 @@ void PrintTo(const Introduction& intro, std::ostream* out) {
 }
 
 const Introduction UNDO_INTRO{2, "tut_2", ITEMHELP_TYPE::UNDO, "BtnUndo", "Tut2Overlay", false};
-const Introduction HINT_INTRO{3, "tut_3", ITEMHELP_TYPE::SUGGEST, "BtnSuggest", "Tut3Overlay",
+const Introduction HINT_INTRO{3,   "tut_3", ITEMHELP_TYPE::SUGGEST, "BtnSuggest", "Tut3Overlay",
                               true};
-const Introduction SHUFFLE_INTRO{4, "tut_4", ITEMHELP_TYPE::SHUFFLE, "BtnShuffle", "Tut4Overlay",
+const Introduction SHUFFLE_INTRO{4,   "tut_4", ITEMHELP_TYPE::SHUFFLE, "BtnShuffle", "Tut4Overlay",
                                  true};
 
 struct TutorialsTest : ::testing::Test {
