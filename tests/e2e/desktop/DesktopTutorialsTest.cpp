@@ -202,7 +202,7 @@ struct DesktopTutorialsTest : ::testing::Test {
                     std::optional<Scene> after = Inspect(0.6);
                     EXPECT_TRUE(after && after->Showing() == showing);
                     for (const Tile& t : after ? after->tiles : std::vector<Tile>{})
-                        if (t.path == held->path) EXPECT_TRUE(t.onFloor) << "taken: " << t.path;
+                        EXPECT_TRUE(t.path != held->path || t.onFloor) << "taken: " << t.path;
                 }
                 game->Send("screenshot " + (dir / (showing + ".png")).string());
                 std::optional<Scene> now = Inspect(0);
@@ -266,13 +266,13 @@ TEST_F(DesktopTutorialsTest, LevelsOneToFiveTeachEachBoosterOnceAndNeverAgain) {
             ASSERT_FALSE(HasFailure());
             WaitFor([&](const Scene& s) { return AnswerConsent(s); }, "the consent form open");
         }
-        if (step.flag) EXPECT_EQ(start.Flag(step.flag), false);
+        EXPECT_TRUE(!step.flag || !start.Flag(step.flag)) << step.flag << " is not stored yet";
         EXPECT_EQ(start.Active("Tut1Overlay"), step.level == 1);
         std::vector<std::string> met = PlayOut();
         Scene end = WaitFor([](const Scene& s) { return s.State() != "PLAYING"; }, "the end");
         EXPECT_EQ(end.State(), "WIN");
         EXPECT_EQ(met, step.introductions);
-        if (step.flag) EXPECT_TRUE(end.Flag(step.flag));
+        EXPECT_TRUE(!step.flag || end.Flag(step.flag)) << step.flag << " is stored";
         Quit();
         ASSERT_FALSE(HasFailure());
     }

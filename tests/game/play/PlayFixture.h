@@ -73,6 +73,10 @@ struct LevelScreenTest : ::testing::Test {
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::UNDO, setup.undo);
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST, setup.hint);
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::SHUFFLE, setup.shuffle);
+        // The introductions of levels 2 to 4 are done (tests/game/tutorials plays them).
+        Config::SetTut_2_Finished();
+        Config::SetTut_3_Finished();
+        Config::SetTut_4_Finished();
         if (setup.ads) engine::sdk::Sdk::InstallHouse(QuickAds(*setup.ads, setup.adLoadSeconds));
         game::RegisterGameScenes();
         game::GameStartOptions options;

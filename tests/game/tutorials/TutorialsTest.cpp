@@ -159,8 +159,9 @@ TEST_P(EachIntroduction, ShowsWithItsButtonInFrontHoldsTheBoardAndEndsWithTheBoo
     EXPECT_TRUE(shot.DrawnAbove(button, overlay)) << shot.Describe();
     EXPECT_TRUE(shot.DrawnAbove(HAND, button)) << shot.Describe();
     for (const char* other : {"BtnUndo", "BtnSuggest", "BtnShuffle"})
-        if (other != std::string(c.button))
+        if (other != std::string(c.button)) {
             EXPECT_TRUE(shot.DrawnAbove(overlay, FOOTER + other)) << other;
+        }
     EXPECT_TRUE(shot.DrawnAbove(overlay, "Canvas/Header/LevelPill"));
     ItemTile* tile = AFreeTile();
     ASSERT_TRUE(tile);
@@ -221,7 +222,7 @@ TEST_P(EachIntroduction, ALevelLeftWhileItShowsShowsItAgainNextTime) {
     ASSERT_EQ(Tutorial()["showing"], c.flag);
     Replay();
     EXPECT_EQ(Tutorial()["flags"][c.flag], false);
-    if (!c.atStart) EXPECT_TRUE(Tutorial()["showing"].is_null());
+    EXPECT_TRUE(c.atStart || Tutorial()["showing"].is_null());
     BringOn(c);
     EXPECT_EQ(Tutorial()["showing"], c.flag);
     EXPECT_EQ(Tutorial()["hand"], c.button);
