@@ -149,9 +149,11 @@ struct DesktopTutorialsTest : ::testing::Test {
     bool AnswerConsent(const Scene& s) {
         const std::string form = "GameHub/AdOverlay/ConsentForm";
         const json* o = s.Find(form);
-        if (!o || (*o)["fields"]["Popup"].value("state", "") != "open") return false;
+        if (!o || !s.Active(form) || !o->contains("fields") ||
+            (*o)["fields"]["Popup"].value("state", "") != "open")
+            return false;
         TapObject(s, form + "/popup/Content/BtnAccept");
-        WaitFor([&](const Scene& now) { return !now.Find(form); }, "the consent form closing");
+        WaitFor([&](const Scene& now) { return !now.Active(form); }, "the consent form closing");
         return true;
     }
 
@@ -260,10 +262,6 @@ TEST_F(DesktopTutorialsTest, LevelsOneToFiveTeachEachBoosterOnceAndNeverAgain) {
         ASSERT_FALSE(HasFailure());
         if (step.level == 1) {
             // The first start asks for consent over the level screen.
-            Scene form =
-                WaitFor([](const Scene& s) { return s.Find("GameHub/AdOverlay/ConsentForm"); },
-                        "the consent form");
-            ASSERT_FALSE(HasFailure());
             WaitFor([&](const Scene& s) { return AnswerConsent(s); }, "the consent form open");
         }
         EXPECT_TRUE(!step.flag || !start.Flag(step.flag)) << step.flag << " is not stored yet";
