@@ -191,6 +191,14 @@ TEST_F(DesktopBoosterFlowTest, UndoHintShuffleThenHintsBoughtRefusedAndOfferedFo
     for (const char* type : {"UNDO", "SUGGEST", "SHUFFLE"})
         EXPECT_EQ(Booster(*scene, type)["locked"], false);
 
+    // A fresh install's level 4 first shows the shuffle's introduction; the shuffle ends it.
+    EXPECT_EQ(
+        Find(*scene, "GamePlayManager")->at("fields")["GamePlayManager"]["tutorial"]["showing"],
+        "tut_4");
+    Tap(*scene, shuffle);
+    scene = Scene(1.5);
+    EXPECT_EQ(Booster(*scene, "SHUFFLE")["count"], 3);
+
     // Undo takes back a tile sent to the bar.
     TapATile(*scene);
     scene = Scene(1);
@@ -199,10 +207,6 @@ TEST_F(DesktopBoosterFlowTest, UndoHintShuffleThenHintsBoughtRefusedAndOfferedFo
     scene = Scene(1.5);
     EXPECT_EQ(Booster(*scene, "UNDO")["count"], 2);
     EXPECT_TRUE(Board(*scene)["bar"].empty());
-
-    Tap(*scene, shuffle);
-    scene = Scene(1.5);
-    EXPECT_EQ(Booster(*scene, "SHUFFLE")["count"], 3);
 
     // The hints, one after another, until none is left.
     for (int i = 0; i < 8 && Booster(*scene, "SUGGEST")["count"] != 0; ++i) {
