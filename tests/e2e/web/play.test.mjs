@@ -305,14 +305,16 @@ describe("the level screen in the browser", () => {
       const buy = "Canvas/BuyItemPopup/popup/Content/BtnBuy";
       const buyClose = "Canvas/BuyItemPopup/popup/BtnClose";
 
-      // One undo of a tile sent to the bar, one shuffle, then the hints until none is left.
+      // A fresh install's level 4 first shows the shuffle's introduction, which one shuffle
+      // ends; then one undo of a tile sent to the bar, and the hints until none is left.
+      assert.equal(controller(scene).tutorial.showing, "tut_4");
+      await tapPath(page, scene, shuffle);
+      scene = await waitForPlay(page, (p) => p.boosters.SHUFFLE.count === 3 && !p.tutorial.showing, "a shuffle spent");
       await tapTile(page, scene);
       scene = await waitForPlay(page, (p, b) => b.bar.filter((x) => x).length === 1, "a tile in the bar");
       await tapPath(page, scene, undo);
       scene = await waitForPlay(page, (p) => p.boosters.UNDO.count === 2, "an undo spent");
       await waitForPlay(page, (p, b) => b.bar.filter((x) => x).length === 0, "the tile back on the board");
-      await tapPath(page, scene, shuffle);
-      scene = await waitForPlay(page, (p) => p.boosters.SHUFFLE.count === 3, "a shuffle spent");
       for (let left = 4; left > 0; --left) scene = await spendHint(page, hint, left - 1);
       assert.equal(controller(scene).boosters.SUGGEST.badge, "plus");
 
