@@ -125,11 +125,11 @@ class GamePlayManager : public engine::Component,
     // ---- The booster introductions (game/play/Tutorials.cpp) ----
     //
     // Levels 2, 3 and 4 introduce undo, hint and shuffle, once per player: an overlay that
-    // dims the screen and swallows taps, the booster's button brought in front of it, and the
-    // hand pointer on the button; board tiles are held meanwhile. The undo introduction
-    // starts with the first tile put into the bar, the other two when play starts; each ends
-    // with the booster's use and stores its flag ("tut_2" ... "tut_4"). A level left while one
-    // is on screen leaves its flag unset, so it shows again at the next attempt. Level 5
+    // dims the screen, the booster's button brought in front of it, and the hand pointer on
+    // the button; board tiles are held meanwhile (the other controls are not). The undo
+    // introduction starts with the first tile put into the bar, the other two when play starts;
+    // each ends with the booster's use and stores its flag ("tut_2" ... "tut_4"). A level left
+    // while one is on screen leaves its flag unset, so it shows again at the next attempt. Level 5
     // offers the spin wheel once ("TUT_TOUCHSPIN_LEVEL5") when a spin is available.
 
     // The overlays of the undo, hint and shuffle introductions (siblings after the booster

@@ -3,10 +3,11 @@
 // An introduction on screen is one of Config's isShowTut2 ... isShowTut4 together with its
 // level's check (CheckTutorial_2 ... _4, which also says its flag is unset); while it holds,
 // the board's tiles ignore taps and the finger and the score stands still. Its overlay is a
-// sibling after the booster buttons that dims the screen and swallows taps, so only the
-// button brought in front of it (the last sibling) and what draws above the footer (the
-// purchase popup, notices, ads) can be tapped; a tap that does not end the introduction (no
-// undos left, say, which opens the purchase popup) leaves it on screen with its pointer.
+// sibling after the booster buttons that dims the screen, with the booster's button brought in
+// front of it (the last sibling); the overlay takes no taps, so the other controls (pause, the
+// wheel, the other boosters) work as ever. A tap on the button that does not end the
+// introduction (none left, say, which opens the purchase popup) leaves it on screen with its
+// pointer.
 //
 // The pointer over the button is the level screen's hand (ShowHandGuide), on its layer above
 // the footer; a tap that does not end the introduction leaves it there (HideTut_HandGuide).
@@ -15,6 +16,8 @@
 // when it was moved, rather than to a fixed index, so a footer with other children keeps
 // its order.
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"

@@ -27,7 +27,7 @@ constexpr Vec2 CAPTION_SIZE{900, 104};
 GameObject* BuildOverlay(Transform* footer, const char* name, const char* caption) {
     engine::ui::Image* sheet = kit::Image(
         footer,
-        {.name = name, .place = {.size = TUT_DIM_SIZE}, .color = TUT_DIM, .raycastTarget = true});
+        {.name = name, .place = {.size = TUT_DIM_SIZE}, .color = TUT_DIM, .raycastTarget = false});
     Transform* s = &sheet->transform();
     engine::ui::Image* pill =
         kit::SlicedImage(s, {.name = "CaptionPill",

@@ -6,15 +6,18 @@
 //   Footer
 //     BtnUndo, BtnSuggest, BtnShuffle
 //     Tut2Overlay, Tut3Overlay, Tut4Overlay   hidden; each a dimming sheet far larger than
-//                                             any screen, which swallows taps, and a caption
-//                                             above the bar saying what to tap
+//                                             any screen and a caption above the bar saying
+//                                             what to tap
 //   HandGuideLayer                            the hand pointer, over the whole footer
 //
 // The canvas draws a later sibling over an earlier one, so an overlay dims the board (the
 // world draws under the canvas), the header, the footer and the other buttons, while the
-// button the controller moves to the end of the footer's list draws, and is tapped, in front
-// of it; the hand's layer, a later child of the canvas, draws over both, as do the popups and
-// notices.
+// button the controller moves to the end of the footer's list draws in front of it; the
+// hand's layer, a later child of the canvas, draws over both, as do the popups and notices.
+//
+// The sheet only dims: it takes no taps, so the pause and spin buttons and the other boosters
+// stay usable (a player can always pause and leave), and the board's tiles are held by the
+// controller's introduction flags, not by the sheet.
 #pragma once
 
 #include "engine/core/GameObject.h"

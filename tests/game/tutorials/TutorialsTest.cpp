@@ -1,7 +1,7 @@
 // The booster introductions of levels 2, 3 and 4 played through taps on the level screen: each
-// shown at its moment with its button in front of its overlay and the pointer on it, tiles and
-// the other buttons held meanwhile and the score standing still, ended by the booster's tap and
-// stored, never shown again; a level left while one shows brings it back on the next attempt;
+// shown at its moment with its button in front of its overlay and the pointer on it, tiles held
+// meanwhile, the pause still at hand and the score standing still, ended by the booster's tap
+// and stored, never shown again; a level left while one shows brings it back on the next attempt;
 // a tap that cannot end it (none left) leaves it on screen; an undo during the tile's flight.
 #include <gtest/gtest.h>
 
@@ -169,12 +169,17 @@ TEST_P(EachIntroduction, ShowsWithItsButtonInFrontHoldsTheBoardAndEndsWithTheBoo
     ASSERT_TRUE(tileCentre);
     EXPECT_EQ(shot.TopmostAt(*tileCentre)->path, overlay) << "the board is dimmed";
 
-    // Tiles are held; other unlocked boosters sit under the overlay; the score stands.
+    // Tiles are held, the score stands; the pause button still pauses, and play comes back
+    // to the introduction, pointer and all.
     const int barBefore = int(Board()->BarPictures().size());
     EXPECT_FALSE(TapATile()) << "a tile was taken during the introduction";
-    const int hints = Count(ITEMHELP_TYPE::SUGGEST);
-    if (c.booster == ITEMHELP_TYPE::SHUFFLE) Tap(FOOTER + "BtnSuggest");
-    EXPECT_EQ(Count(ITEMHELP_TYPE::SUGGEST), hints);
+    Tap("Canvas/Header/BtnPause");
+    Headless::Advance(0.5);
+    EXPECT_EQ(Config::gameState, GAME_STATE::PAUSE);
+    Tap("Canvas/PausePopup2/popup/Content/BtnContinue");
+    Headless::Advance(1);
+    EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
+    EXPECT_EQ(Tutorial()["hand"], c.button);
     Headless::Advance(12);
     EXPECT_EQ(int(Board()->BarPictures().size()), barBefore);
     EXPECT_EQ(Play()->starGroup->score, 100.0f);
