@@ -1,8 +1,9 @@
 // The desktop program from a fresh install through `--script -`: levels 1 to 5 played to a win
 // one program run each, as a player meets them: level 1's three marked tiles, then on levels
 // 2, 3 and 4 the undo, hint and shuffle introductions, each ended by a tap on the button its
-// pointer names. Every run reads back from `inspect` which introduction shows and which flags
-// are stored. The program is then started again on levels 1 to 4 and shows none of them.
+// pointer names, and level 5's wheel, offered once (when the build has the wheel). Every run
+// reads back from `inspect` which introduction shows and which flags are stored. The program
+// is then started again on levels 1 to 5 and shows none of them.
 // Screenshots of each introduction stay in the test's folder. Skipped, with the program's
 // reason, where no window or GL context can start.
 #include <gtest/gtest.h>
@@ -25,6 +26,9 @@ constexpr int BAR_PLACES = 7;
 // Inspections allowed while waiting for one change (each 0.05 s of play).
 constexpr int WAIT_LIMIT = 600;
 constexpr int TAP_LIMIT = 300;
+// The spin wheel and its close button.
+const std::string WHEEL = "Canvas/SpinPopup";
+const std::string WHEEL_CLOSE = "Canvas/SpinPopup/popup/BtnClose";
 
 struct Tile {
     std::string path;
@@ -194,6 +198,18 @@ struct DesktopTutorialsTest : ::testing::Test {
                 return met;
             }
             if (AnswerConsent(*s)) continue;
+            if (s->Active(WHEEL)) {
+                // Level 5's first start opens the wheel; its close button comes in after a moment.
+                met.push_back("wheel");
+                game->Send("screenshot " + (dir / "wheel.png").string());
+                Scene open = WaitFor([](const Scene& n) { return n.Active(WHEEL_CLOSE); },
+                                     "the wheel's close button");
+                if (HasFailure()) return met;
+                TapObject(open, WHEEL_CLOSE);
+                WaitFor([](const Scene& n) { return !n.Active(WHEEL) && n.State() == "PLAYING"; },
+                        "the wheel closing");
+                continue;
+            }
             if (s->State() != "PLAYING") return met;
             if (!s->Showing().empty()) {
                 const std::string showing = s->Showing();
@@ -258,7 +274,9 @@ TEST_F(DesktopTutorialsTest, LevelsOneToFiveTeachEachBoosterOnceAndNeverAgain) {
             if (HasFailure()) return;
             GTEST_SKIP() << "no window or GL here: " << ReadText(logFile);
         }
-        Scene start = WaitFor([](const Scene& s) { return s.State() == "PLAYING"; }, "play");
+        // Play starts (on level 5 the wheel may open at once, SHOP).
+        Scene start = WaitFor(
+            [](const Scene& s) { return s.State() == "PLAYING" || s.State() == "SHOP"; }, "play");
         ASSERT_FALSE(HasFailure());
         if (step.level == 1) {
             // The first start asks for consent over the level screen.
@@ -266,22 +284,29 @@ TEST_F(DesktopTutorialsTest, LevelsOneToFiveTeachEachBoosterOnceAndNeverAgain) {
         }
         EXPECT_TRUE(!step.flag || !start.Flag(step.flag)) << step.flag << " is not stored yet";
         EXPECT_EQ(start.Active("Tut1Overlay"), step.level == 1);
+        // The wheel is offered at level 5 once it is in the build (the level screen has it).
+        const bool wheel = step.level == 5 && start.Find(WHEEL);
         std::vector<std::string> met = PlayOut();
-        Scene end = WaitFor([](const Scene& s) { return s.State() != "PLAYING"; }, "the end");
+        Scene end = WaitFor(
+            [](const Scene& s) { return s.State() == "WIN" || s.State() == "LOSE"; }, "the end");
         EXPECT_EQ(end.State(), "WIN");
-        EXPECT_EQ(met, step.introductions);
+        std::vector<std::string> expected = step.introductions;
+        if (wheel) expected.push_back("wheel");
+        EXPECT_EQ(met, expected);
+        EXPECT_EQ(end.Flag("TUT_TOUCHSPIN_LEVEL5"), wheel);
         EXPECT_TRUE(!step.flag || end.Flag(step.flag)) << step.flag << " is stored";
         Quit();
         ASSERT_FALSE(HasFailure());
     }
 
     // Started again on each level, the program shows none of them, also once a tile is taken.
-    for (int level : {1, 2, 3, 4}) {
+    for (int level : {1, 2, 3, 4, 5}) {
         SCOPED_TRACE("again level " + std::to_string(level));
         ASSERT_TRUE(Start(level, "again" + std::to_string(level) + ".txt"));
         Scene s = WaitFor([](const Scene& n) { return n.State() == "PLAYING"; }, "play");
         EXPECT_EQ(s.Showing(), "");
         EXPECT_FALSE(s.Active("Tut1Overlay"));
+        EXPECT_FALSE(s.Active(WHEEL)) << "the wheel is offered at level 5 once";
         EXPECT_EQ(s.board.value("tutorialTiles", -1), 0);
         std::optional<Tile> tile = Choose(s);
         ASSERT_TRUE(tile);

@@ -1,8 +1,9 @@
 // The first levels in the browser from a fresh install, by touch: levels 1 to 5 played to a
 // win one page load each, in one browser profile, as a player meets them: level 1's three
 // marked tiles, then on levels 2, 3 and 4 the undo, hint and shuffle introductions, each ended
-// by a touch on the button its pointer names, with a touch on a tile held meanwhile. Loaded
-// again on levels 1 to 4, the page shows none of them. Screenshots of each introduction are
+// by a touch on the button its pointer names, with a touch on a tile held meanwhile, and level
+// 5's wheel, offered once (when the build has the wheel). Loaded again on levels 1 to 5, the
+// page shows none of them. Screenshots of each introduction are
 // kept in TILE_WEB_ARTEFACTS (default build/web/artefacts).
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -25,6 +26,9 @@ const ARTEFACTS = process.env.TILE_WEB_ARTEFACTS || resolve(REPO, "build/web/art
 // Frames to wait for one state change (the entrance, a flight, the end of the level).
 const FRAME_LIMIT = 600;
 const TAP_LIMIT = 300;
+// The spin wheel and its close button.
+const WHEEL = "Canvas/SpinPopup";
+const WHEEL_CLOSE = "Canvas/SpinPopup/popup/BtnClose";
 
 let session;
 
@@ -92,6 +96,15 @@ async function playOut(page) {
   const met = [];
   for (let taps = 0; taps < TAP_LIMIT; ) {
     const state = await read(page);
+    if (state.active(WHEEL)) {
+      // Level 5's first start opens the wheel; its close button comes in after a moment.
+      met.push("wheel");
+      await page.screenshot({ path: resolve(ARTEFACTS, "wheel.png") });
+      const open = await waitFor(page, (s) => s.active(WHEEL_CLOSE) && s.find(WHEEL_CLOSE).rect, "the wheel's close button");
+      await touch(page, open.find(WHEEL_CLOSE).rect);
+      await waitFor(page, (s) => !s.active(WHEEL) && s.play.gameState === "PLAYING", "the wheel closing");
+      continue;
+    }
     if (state.play.gameState !== "PLAYING") return met;
     if (state.showing) {
       const showing = state.showing;
@@ -148,26 +161,31 @@ describe("the first levels' introductions in the browser", () => {
         await page?.close();
         const opened = await open(session, context, `?level=${step.level}&seed=11`);
         page = opened.page;
-        const start = await waitFor(page, (s) => s.play.gameState === "PLAYING", `level ${step.level} starting`);
+        // Play starts (on level 5 the wheel may open at once, SHOP).
+        const start = await waitFor(page, (s) => ["PLAYING", "SHOP"].includes(s.play.gameState), `level ${step.level} starting`);
         if (step.level === 1) await answerConsentForm(page, true);
         if (step.flag) assert.equal(start.play.tutorial.flags[step.flag], false, `${step.flag} before level ${step.level}`);
         assert.equal(start.active("Tut1Overlay"), step.level === 1);
+        // The wheel is offered at level 5 once it is in the build (the level screen has it).
+        const wheel = step.level === 5 && Boolean(start.find(WHEEL));
         const met = await playOut(page);
-        const end = await waitFor(page, (s) => s.play.gameState !== "PLAYING", `the end of level ${step.level}`);
+        const end = await waitFor(page, (s) => ["WIN", "LOSE"].includes(s.play.gameState), `the end of level ${step.level}`);
         assert.equal(end.play.gameState, "WIN", `level ${step.level} is won`);
-        assert.deepEqual(met, step.met, `the introductions of level ${step.level}`);
+        assert.deepEqual(met, wheel ? [...step.met, "wheel"] : step.met, `the introductions of level ${step.level}`);
+        assert.equal(end.play.tutorial.flags.TUT_TOUCHSPIN_LEVEL5, wheel);
         if (step.flag) assert.equal(end.play.tutorial.flags[step.flag], true, `${step.flag} after level ${step.level}`);
         problems.push(...opened.problems);
       }
 
       // Loaded again on each level: none of them shows, also once a tile is taken.
-      for (const level of [1, 2, 3, 4]) {
+      for (const level of [1, 2, 3, 4, 5]) {
         await page.close();
         const opened = await open(session, context, `?level=${level}&seed=11`);
         page = opened.page;
         const state = await waitFor(page, (s) => s.play.gameState === "PLAYING", `level ${level} again`);
         assert.equal(state.showing, null);
         assert.equal(state.active("Tut1Overlay"), false);
+        assert.equal(state.active(WHEEL), false, "the wheel is offered at level 5 once");
         assert.equal(state.board.tutorialTiles, 0);
         const tile = choose(state);
         await touch(page, tile.rect);
