@@ -206,6 +206,17 @@ struct DesktopEndTest : ::testing::Test {
             std::optional<json> scene = Scene(0.02);
             ASSERT_TRUE(scene) << ReadText(logFile);
             if (State(*scene) != "PLAYING") return;
+            // A booster's introduction (levels 2 to 4) holds the tiles until its button's tap.
+            const json* play = Find(*scene, "GamePlayManager");
+            const json& intro = (*play)["fields"]["GamePlayManager"]["tutorial"];
+            if (intro["showing"].is_string()) {
+                const json* button =
+                    Find(*scene, "Canvas/Footer/" + intro["hand"].get<std::string>());
+                ASSERT_TRUE(button && button->contains("rect"));
+                TapAt(*button);
+                game->Send("wait 1");
+                continue;
+            }
             json board;
             std::vector<std::pair<const json*, json>> free, tutorial;
             for (const json& o : (*scene)["objects"]) {

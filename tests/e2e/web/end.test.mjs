@@ -96,6 +96,13 @@ async function playOut(page, win) {
   for (let taps = 0; taps < 300; ++taps) {
     const scene = await describeScene(page);
     if (stateOf(scene) !== "PLAYING") return;
+    // A booster's introduction (levels 2 to 4) holds the tiles until its button's touch.
+    const intro = scene.objects.find((o) => o.path === "GamePlayManager")?.fields?.GamePlayManager?.tutorial;
+    if (intro?.showing) {
+      await touch(page, scene.objects.find((o) => o.path === `Canvas/Footer/${intro.hand}`));
+      await frames(page, 60);
+      continue;
+    }
     let board = null;
     const free = [];
     for (const o of scene.objects) {
