@@ -205,7 +205,13 @@ struct DesktopTutorialsTest : ::testing::Test {
                 Scene open = WaitFor([](const Scene& n) { return n.Active(WHEEL_CLOSE); },
                                      "the wheel's close button");
                 if (HasFailure()) return met;
-                TapObject(open, WHEEL_CLOSE);
+                // The close button takes taps once its entrance is over: tapped until it closes.
+                for (int i = 0; i < 20 && open.Active(WHEEL); ++i) {
+                    TapObject(open, WHEEL_CLOSE);
+                    std::optional<Scene> n = Inspect(1);
+                    if (!n) break;
+                    open = *n;
+                }
                 WaitFor([](const Scene& n) { return !n.Active(WHEEL) && n.State() == "PLAYING"; },
                         "the wheel closing");
                 continue;

@@ -100,8 +100,13 @@ async function playOut(page) {
       // Level 5's first start opens the wheel; its close button comes in after a moment.
       met.push("wheel");
       await page.screenshot({ path: resolve(ARTEFACTS, "wheel.png") });
-      const open = await waitFor(page, (s) => s.active(WHEEL_CLOSE) && s.find(WHEEL_CLOSE).rect, "the wheel's close button");
-      await touch(page, open.find(WHEEL_CLOSE).rect);
+      let open = await waitFor(page, (s) => s.active(WHEEL_CLOSE) && s.find(WHEEL_CLOSE).rect, "the wheel's close button");
+      // The close button takes touches once its entrance is over: touched until it closes.
+      for (let i = 0; i < 20 && open.active(WHEEL) && open.find(WHEEL_CLOSE)?.rect; ++i) {
+        await touch(page, open.find(WHEEL_CLOSE).rect);
+        await frames(page, 60);
+        open = await read(page);
+      }
       await waitFor(page, (s) => !s.active(WHEEL) && s.play.gameState === "PLAYING", "the wheel closing");
       continue;
     }

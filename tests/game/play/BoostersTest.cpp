@@ -54,6 +54,8 @@ struct BoostersTest : ::testing::Test {
         Config::SetTut_2_Finished();
         Config::SetTut_3_Finished();
         Config::SetTut_4_Finished();
+        // Level 5's first start opens the spin wheel once; these tests play the level itself.
+        Config::SetTut_Finished(game::TUT::TUT_TOUCHSPIN_LEVEL5);
         game::RegisterGameScenes();
         game::GameStartOptions options;
         options.level = level;

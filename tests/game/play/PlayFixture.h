@@ -77,6 +77,8 @@ struct LevelScreenTest : ::testing::Test {
         Config::SetTut_2_Finished();
         Config::SetTut_3_Finished();
         Config::SetTut_4_Finished();
+        // Level 5's first start opens the spin wheel once; these tests play the level itself.
+        Config::SetTut_Finished(game::TUT::TUT_TOUCHSPIN_LEVEL5);
         if (setup.ads) engine::sdk::Sdk::InstallHouse(QuickAds(*setup.ads, setup.adLoadSeconds));
         game::RegisterGameScenes();
         game::GameStartOptions options;

@@ -83,6 +83,8 @@ struct PopupsTest : ::testing::Test {
         InstallServices();
         Config::SetCurrLevel(currLevel > 0 ? currLevel : level);
         Config::SetTut_1_Finished();
+        // Level 5's first start opens the spin wheel once; these tests play the level itself.
+        Config::SetTut_Finished(game::TUT::TUT_TOUCHSPIN_LEVEL5);
         game::GameStartOptions options;
         options.level = level;
         options.seed = 7;

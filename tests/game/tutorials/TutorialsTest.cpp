@@ -82,7 +82,12 @@ struct TutorialsTest : ::testing::Test {
     // Runs until play has started on the (new) level screen and its buttons are in.
     static void WaitForPlay() {
         ASSERT_TRUE(Headless::AdvanceUntil(
-            [] { return Play() && Config::gameState == GAME_STATE::PLAYING; }, 5));
+            [] {
+                // Level 5's first start may open the spin wheel at once (SHOP).
+                return Play() && (Config::gameState == GAME_STATE::PLAYING ||
+                                  Config::gameState == GAME_STATE::SHOP);
+            },
+            5));
         Headless::Advance(0.5);
     }
     // Loads the level screen anew on the same store, as a replay does.
