@@ -24,6 +24,11 @@ namespace game {
 
 namespace {
 
+// The offer's count badge at the top right of the booster's icon (canvas units).
+constexpr engine::Vec2 COUNT_BADGE_AT{96, 216};
+constexpr float COUNT_BADGE_SIZE = 104.0f;
+constexpr float COUNT_FONT_SIZE = 60.0f;
+
 void Notify(const char* text) {
     if (auto* notices = NotificationPopup::instance.Get())
         notices->AddNotification(text);
@@ -225,12 +230,19 @@ FreeItemPopup* BuildFreeItemPopup(engine::Transform* parent) {
                                         .sprite = "UI/boosters/booster_undo",
                                         .preserveAspect = true});
             popup.icon->gameObject().transform().SetLocalScale({1.6f, 1.6f, 1});
+            // The count stands on a badge at the icon's top right, as on the footer's
+            // buttons: light figures on the badge read at a glance over the booster's art.
+            kit::Image(c, {.name = "CountBadge",
+                           .place = {.position = COUNT_BADGE_AT,
+                                     .size = {COUNT_BADGE_SIZE, COUNT_BADGE_SIZE}},
+                           .sprite = "UI/boosters/badge_count",
+                           .preserveAspect = true});
             popup.txtCount = kit::Label(c, {.name = "TxtCount",
-                                            .place = {.position = {110, 20}, .size = {160, 90}},
+                                            .place = {.position = COUNT_BADGE_AT,
+                                                      .size = {COUNT_BADGE_SIZE, COUNT_BADGE_SIZE}},
                                             .text = "1",
-                                            .fontSize = 64,
-                                            .font = kit::TITLE_FONT,
-                                            .color = kit::INK});
+                                            .fontSize = COUNT_FONT_SIZE,
+                                            .font = kit::TITLE_FONT});
             kit::Label(c, {.name = "TxtOffer",
                            .place = {.position = {0, -90}, .size = {720, 90}},
                            .text = "Watch a video for one more",

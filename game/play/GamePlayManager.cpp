@@ -9,6 +9,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
+#include "engine/sdk/HouseAds.h"
+#include "engine/sdk/HouseConsent.h"
+#include "engine/sdk/Sdk.h"
 #include "engine/storage/Storage.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
@@ -32,6 +35,18 @@
 namespace game {
 
 namespace {
+
+// A full-screen ad or the consent form is over the whole screen (the ad overlay draws them from
+// what the house back ends publish): the player cannot see the board, so the idle time of the
+// hand pointer does not count.
+bool ScreenCoveredByAdOverlay() {
+    using engine::sdk::Sdk;
+    if (!Sdk::IsInstalled()) return false;
+    if (const auto* house = Sdk::House(); house && house->Showing().has_value()) return true;
+    if (const auto* consent = Sdk::HouseConsentModule(); consent && consent->FormShowing())
+        return true;
+    return false;
+}
 
 // Activates a control of the level screen and plays its show animation when it has one.
 void ShowControl(engine::GameObject* object) {
@@ -407,7 +422,7 @@ bool GamePlayManager::AnyPopupActive() const {
 
 void GamePlayManager::UpdateAutoHandGuide() {
     if (Config::gameState != GAME_STATE::PLAYING || level < AUTO_HAND_FROM_LEVEL ||
-        isShowAutoSuggest_Shuffle)
+        isShowAutoSuggest_Shuffle || ScreenCoveredByAdOverlay())
         return;
     timeAutoSuggest_Shuffle += engine::Time::DeltaTime();
     if (timeAutoSuggest_Shuffle < Config::AUTO_TIME_TO_SUGGEST_SHUFFLE) return;

@@ -275,4 +275,45 @@ TEST_F(BoostersTest, AWinReportedWhileThePopupIsOpenStandsWhenItCloses) {
     EXPECT_EQ(Config::gameState, GAME_STATE::WIN);
 }
 
+// The offer's count stands out on both booster popups: light figures on the count badge at the
+// icon's corner, at least as large as the footer's, not dark ink over the booster's art.
+TEST_F(BoostersTest, BothPopupsShowTheOfferedCountOnABadge) {
+    Start(6);
+    const auto footerCount = testsupport::FindInScene("Canvas/Footer/BtnUndo/CountBadge/Count");
+    ASSERT_TRUE(footerCount);
+    const double footerHeight = (*footerCount)["rect"][3].get<double>();
+    struct PopupCase {
+        const char* root;
+        void (GamePlayManager::*open)(ITEMHELP_TYPE);
+    };
+    for (const PopupCase& c :
+         {PopupCase{"Canvas/BuyItemPopup", &GamePlayManager::OpenBuyItemPopup},
+          PopupCase{"Canvas/FreeItemPopup", &GamePlayManager::OpenFreeItemPopup}}) {
+        SCOPED_TRACE(c.root);
+        (Play()->*c.open)(ITEMHELP_TYPE::SHUFFLE);
+        Headless::Advance(1.5);
+        const std::string content = std::string(c.root) + "/popup/Content/";
+        const auto count = testsupport::FindInScene(content + "TxtCount");
+        const auto badge = testsupport::FindInScene(content + "CountBadge");
+        ASSERT_TRUE(count && badge);
+        EXPECT_EQ((*count)["fields"]["Text"]["text"], "1");
+        EXPECT_TRUE((*badge)["active"].get<bool>());
+        const json& colour = (*count)["fields"]["Text"]["color"];
+        for (int i = 0; i < 3; ++i) EXPECT_GT(colour[i].get<double>(), 0.8) << "channel " << i;
+        // The figure's box lies on the badge and is no smaller than the footer's.
+        const json& t = (*count)["rect"];
+        const json& b = (*badge)["rect"];
+        const double cx = t[0].get<double>() + t[2].get<double>() / 2;
+        const double cy = t[1].get<double>() + t[3].get<double>() / 2;
+        EXPECT_GT(cx, b[0].get<double>());
+        EXPECT_LT(cx, b[0].get<double>() + b[2].get<double>());
+        EXPECT_GT(cy, b[1].get<double>());
+        EXPECT_LT(cy, b[1].get<double>() + b[3].get<double>());
+        EXPECT_GE(t[3].get<double>(), footerHeight);
+        EXPECT_GE((*count)["fields"]["Text"]["fontSize"].get<double>(), 36);
+        ASSERT_TRUE(testsupport::TapPath(std::string(c.root) + "/popup/BtnClose"));
+        Headless::Advance(1.5);
+    }
+}
+
 }  // namespace

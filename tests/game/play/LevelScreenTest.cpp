@@ -9,11 +9,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/headless/Headless.h"
+#include "engine/sdk/HouseAds.h"
+#include "engine/sdk/HouseConsent.h"
+#include "engine/sdk/Sdk.h"
+#include "game/ads/GameAdsManager.h"
 #include "game/data/Config.h"
 #include "game/play/GamePlayManager.h"
 #include "game/screens/meta/PausePopup2.h"
 #include "game/screens/meta/RatePopup.h"
 #include "game/screens/meta/SpinPopup.h"
+#include "game/services/GameHub.h"
 #include "tests/game/play/PlayFixture.h"
 
 namespace {
@@ -185,6 +190,49 @@ TEST_F(LevelScreenTest, HandPointerWaitsUnderAPopupAndLeavesAtTheEnd) {
     EXPECT_TRUE(Fields()["handGuide"].is_null());
     EXPECT_FALSE(testsupport::FindInScene("Canvas/HandGuideLayer/HandGuide2"));
 }
+
+// A full-screen ad or the consent form over the level hides the board: the idle seconds under
+// it do not count towards the hand pointer, and the count goes on where it was once it closes.
+struct CoverCase {
+    const char* name;
+    void (*open)();
+    void (*close)();
+};
+
+class HandPointerUnderAdTest : public LevelScreenTest,
+                               public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(HandPointerUnderAdTest, IdleTimeUnderTheCoverDoesNotCount) {
+    const CoverCase& c = GetParam();
+    Start({.level = 5, .ads = engine::sdk::HouseAdsMode::Ready});
+    Headless::Advance(1);  // the ads start and load
+    Play()->HideTut_HandGuide();
+    Headless::Advance(4);
+    c.open();
+    Headless::Advance(0.5);  // the form loads, the card comes in
+    ASSERT_TRUE(engine::sdk::Sdk::House()->Showing() ||
+                engine::sdk::Sdk::HouseConsentModule()->FormShowing());
+    Headless::Advance(20);
+    EXPECT_TRUE(Fields()["handGuide"].is_null()) << "no hand while the cover is up";
+    c.close();
+    Headless::Advance(4);
+    EXPECT_TRUE(Fields()["handGuide"].is_null()) << "the count goes on from about 5 s";
+    Headless::Advance(2);
+    EXPECT_EQ(Fields()["handGuide"], "BtnSuggest");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Covers, HandPointerUnderAdTest,
+    ::testing::Values(CoverCase{"ConsentForm",
+                                [] { engine::sdk::Sdk::Consent().ShowPrivacyOptionsForm({}); },
+                                [] { engine::sdk::Sdk::HouseConsentModule()->AnswerForm(true); }},
+                      CoverCase{"Interstitial",
+                                [] {
+                                    ASSERT_TRUE(game::GameHub::AdsIfAny());
+                                    ASSERT_TRUE(game::GameHub::AdsIfAny()->ShowInterstitialAd({}));
+                                },
+                                [] { ASSERT_TRUE(engine::sdk::Sdk::House()->CloseShowing()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RateCase {
     const char* name;
