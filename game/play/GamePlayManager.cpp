@@ -301,6 +301,7 @@ void GamePlayManager::SetGameWin() {
     Config::gameState = GAME_STATE::WIN;
     engine::Log(engine::Str("GamePlayManager: level ", level, " won with ",
                             starGroup ? starGroup->currStar : 0, " stars"));
+    CloseThePauseAtTheEnd();
     ShowWinPopup();
     Config::SetCurrLevel(level + 1);
     Config::currSelectLevel = Config::currLevel;
@@ -315,6 +316,7 @@ void GamePlayManager::SetGameLose() {
     SetFinishedGame();
     Config::gameState = GAME_STATE::LOSE;
     engine::Log(engine::Str("GamePlayManager: level ", level, " lost"));
+    CloseThePauseAtTheEnd();
     ShowLosePopup();
 }
 
@@ -486,6 +488,16 @@ void GamePlayManager::OpenSpinPopup() {
     }
     Config::gameState = GAME_STATE::SHOP;
     wheel->OpenSpinPopup();
+}
+
+void GamePlayManager::CloseThePauseAtTheEnd() {
+    // A pause taken while the last tiles were still flying has nothing left to hold once the
+    // level has ended; left open it would stand over the end screen. Its close resumes nothing
+    // now (the state is WIN or LOSE). A pause already leaving for home or a restart goes on.
+    PausePopup2* pause = PausePopup2::instance.Get();
+    if (!pause || !pause->IsOpen() || pause->IsLeaving()) return;
+    engine::Log("GamePlayManager: the level ended under the pause popup; it closes");
+    pause->TouchClose();
 }
 
 void GamePlayManager::ShowWinPopup() {

@@ -315,6 +315,7 @@ class GamePlayManager : public engine::Component,
     bool AnyPopupActive() const;
     // The popups other parts of the game provide, each opened from one place.
     void ShowPausePopup();
+    void CloseThePauseAtTheEnd();
     void ShowWinPopup();
     void ShowLosePopup();
     // Attaches the booster buttons' handlers; locks them by level (InitViews).

@@ -101,6 +101,43 @@ TEST_F(LevelScreenTest, PauseAndSpinTapsAreTakenOnlyWhilePlaying) {
     EXPECT_EQ(Fields()["pause"]["interactable"], false) << "still greyed after the tap's own pause";
 }
 
+// The last tiles still flying when the pause is tapped: the level ends under the pause popup.
+// The pause closes without resuming, and the end screen is the one popup left on top.
+struct EndUnderPauseCase {
+    const char* name;
+    void (game::GamePlayManager::*end)();
+    GAME_STATE state;
+    const char* screen;
+};
+
+class EndUnderPauseTest : public LevelScreenTest,
+                          public ::testing::WithParamInterface<EndUnderPauseCase> {};
+
+TEST_P(EndUnderPauseTest, ThePauseClosesAndTheEndScreenStands) {
+    const EndUnderPauseCase& c = GetParam();
+    Start({.level = 6});
+    Tap(PAUSE);
+    ASSERT_TRUE(game::PausePopup2::instance && game::PausePopup2::instance->IsOpen());
+    (Play()->*c.end)();  // as the board reports it when the flying tiles land
+    Headless::Advance(2);
+    EXPECT_FALSE(game::PausePopup2::instance->IsOpen());
+    EXPECT_EQ(Config::gameState, c.state);
+    EXPECT_EQ(Fields()["popupsOpen"], json::array({c.screen}));
+    // A continue that comes late, on the closed pause, changes nothing.
+    game::PausePopup2::instance->TouchClose();
+    Headless::Advance(1);
+    EXPECT_EQ(Config::gameState, c.state);
+    EXPECT_EQ(Fields()["popup"], c.screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EndUnderPauseTest,
+    ::testing::Values(EndUnderPauseCase{"Win", &game::GamePlayManager::SetGameWin, GAME_STATE::WIN,
+                                        "WinPopup2"},
+                      EndUnderPauseCase{"Loss", &game::GamePlayManager::SetGameLose,
+                                        GAME_STATE::LOSE, "LosePopup2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A revive gives the controls back, but a booster below its unlock level stays locked: its
 // lock mark still shows, and a button that looks locked does not work.
 TEST_F(LevelScreenTest, ARevivedLevelKeepsItsLockedBoostersLocked) {
