@@ -261,7 +261,9 @@ struct BoardInvariantsTest : BoostersScenario {
         }
         // Whatever was still running finishes under the same checks, and the board settles.
         Frames(70);
-        if (!HasFatalFailure()) ASSERT_FALSE(Board()->IsBusy()) << where << ": never settled";
+        if (!HasFatalFailure()) {
+            ASSERT_FALSE(Board()->IsBusy()) << where << ": never settled";
+        }
     }
 };
 
