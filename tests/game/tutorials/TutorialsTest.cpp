@@ -70,6 +70,7 @@ struct TutorialsTest : ::testing::Test {
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::UNDO, undo);
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST, hint);
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::SHUFFLE, shuffle);
+        if (spinTakenToday) Config::SetSpin_LastTime();
         game::RegisterGameScenes();
         game::GameStartOptions options;
         options.level = level;
@@ -96,7 +97,12 @@ struct TutorialsTest : ::testing::Test {
         Headless::Step();
         WaitForPlay();
     }
-    void TearDown() override { testsupport::EndGameRun(); }
+    void TearDown() override {
+        Config::SetClockOffset(0);
+        testsupport::EndGameRun();
+    }
+    // The video-paid spin of the day was already taken when the run starts.
+    bool spinTakenToday = false;
 
     static GamePlayManager* Play() { return GamePlayManager::instance.Get(); }
     static GameLevelManager* Board() { return GameLevelManager::instance.Get(); }
@@ -298,6 +304,35 @@ TEST_F(TutorialsTest, NoBoosterIntroductionOnOtherLevels) {
             EXPECT_FALSE(Active(FOOTER + overlay));
         TearDown();
     }
+}
+
+// Level 5's first start opens the wheel when a spin is offered, and stores that it did: a
+// replay does not open it again. Without a spin on offer it stays shut and nothing is stored,
+// so a start on a later day, with the spin back, still opens it once.
+TEST_F(TutorialsTest, LevelFiveOpensTheWheelOnceWhenASpinIsOffered) {
+    const std::string wheel = "Canvas/SpinPopup";
+    auto flag = [] { return Tutorial()["flags"]["TUT_TOUCHSPIN_LEVEL5"]; };
+
+    Start(5);
+    EXPECT_EQ(Config::gameState, GAME_STATE::SHOP);
+    EXPECT_TRUE(Active(wheel));
+    EXPECT_EQ(flag(), true);
+    Replay();
+    EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
+    EXPECT_FALSE(Active(wheel)) << "the wheel is offered once";
+    TearDown();
+
+    spinTakenToday = true;
+    Start(5);
+    EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
+    EXPECT_FALSE(Active(wheel));
+    EXPECT_EQ(flag(), false);
+    Config::SetClockOffset(Config::TIME_SPIN + 1);  // the next day: the spin is back
+    ASSERT_TRUE(Config::CheckSpinAvaiable());
+    Replay();
+    EXPECT_EQ(Config::gameState, GAME_STATE::SHOP);
+    EXPECT_TRUE(Active(wheel));
+    EXPECT_EQ(flag(), true);
 }
 
 }  // namespace
