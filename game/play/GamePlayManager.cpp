@@ -21,6 +21,7 @@
 #include "game/play/StarGroup.h"
 #include "game/screens/end/LosePopup2.h"
 #include "game/screens/end/WinPopup2.h"
+#include "game/screens/meta/LevelSelect.h"
 #include "game/screens/meta/PausePopup2.h"
 #include "game/screens/meta/RatePopup.h"
 #include "game/screens/meta/RewardPopup.h"
@@ -494,6 +495,12 @@ void GamePlayManager::CloseThePauseAtTheEnd() {
     // A pause taken while the last tiles were still flying has nothing left to hold once the
     // level has ended; left open it would stand over the end screen. Its close resumes nothing
     // now (the state is WIN or LOSE). A pause already leaving for home or a restart goes on.
+    // The level list opened from the pause closes the same way, unless a level was chosen in
+    // it (it is then closing already, on its way to that level).
+    if (LevelPopup* list = LevelPopup::instance.Get(); list && list->IsOpen()) {
+        engine::Log("GamePlayManager: the level ended under the level list; it closes");
+        list->Close(LevelPopup::CLOSE_REASON);
+    }
     PausePopup2* pause = PausePopup2::instance.Get();
     if (!pause || !pause->IsOpen() || pause->IsLeaving()) return;
     engine::Log("GamePlayManager: the level ended under the pause popup; it closes");

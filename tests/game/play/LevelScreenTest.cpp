@@ -15,6 +15,7 @@
 #include "game/ads/GameAdsManager.h"
 #include "game/data/Config.h"
 #include "game/play/GamePlayManager.h"
+#include "game/screens/meta/LevelSelect.h"
 #include "game/screens/meta/PausePopup2.h"
 #include "game/screens/meta/RatePopup.h"
 #include "game/screens/meta/SpinPopup.h"
@@ -128,6 +129,24 @@ TEST_P(EndUnderPauseTest, ThePauseClosesAndTheEndScreenStands) {
     Headless::Advance(1);
     EXPECT_EQ(Config::gameState, c.state);
     EXPECT_EQ(Fields()["popup"], c.screen);
+}
+
+// The level list opened from the pause: the level ends beneath it (the last tiles landing),
+// the list closes and the end screen stands, with nothing resumed.
+TEST_P(EndUnderPauseTest, TheLevelListOpenedFromThePauseClosesAndTheEndScreenStands) {
+    const EndUnderPauseCase& c = GetParam();
+    Start({.level = 6});
+    Tap(PAUSE);
+    Headless::Advance(2);  // the pause's buttons come in one by one
+    Tap("Canvas/PausePopup2/popup/Content/BtnLevels");
+    Headless::Advance(2);
+    ASSERT_TRUE(game::LevelPopup::instance && game::LevelPopup::instance->IsOpen());
+    (Play()->*c.end)();
+    Headless::Advance(2);
+    EXPECT_FALSE(game::LevelPopup::instance->IsOpen());
+    EXPECT_FALSE(game::PausePopup2::instance->IsOpen());
+    EXPECT_EQ(Config::gameState, c.state);
+    EXPECT_EQ(Fields()["popupsOpen"], json::array({c.screen}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
