@@ -4,10 +4,11 @@
 // screen), its reward claimed and home to the menu with the new numbers, the close button
 // quitting the program from the menu; then a restart on the same data folder finds
 // everything where the player left it: music switched off in the settings, level 1 replayed
-// from the level list and won (the progress stays at level 2), level 2 played; a third start
-// finds the music still off. Screenshots of the boot screen and
-// the menu stay in the test's folder. Skipped, with the program's reason, where no window or
-// GL context can start.
+// from the level list and won after a long wait that drains the score (fewer stars this time:
+// the list and the stored best stay at the first win's stars; the progress stays at level 2),
+// level 2 played; a third start finds the music still off and the best stars kept. Screenshots of
+// the boot screen and the menu stay in the test's folder. Skipped, with the program's reason, where
+// no window or GL context can start.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProgramDriver.h"
+#include "engine/storage/SqliteStore.h"
 
 namespace {
 
@@ -116,6 +118,30 @@ class DesktopWayInTest : public ::testing::Test {
         if (scene.is_null()) return;
         EXPECT_EQ(scene["scene"], "Boot") << "asked before the menu";
         TapObject(scene, "ConsentForm/popup/Content/BtnAccept");
+    }
+    // The stars the level list shows on level `level`'s cell; -1 when the cell is not built.
+    static int ListedStars(const nlohmann::json& scene, int level) {
+        nlohmann::json list = Fields(scene, "LevelPopup");
+        if (list.is_null()) return -1;
+        for (const auto& cell : list["cells"])
+            if (cell["level"] == level) return cell["stars"];
+        return -1;
+    }
+    // The level list opened from the menu, filled, with level 1's cell on screen.
+    nlohmann::json OpenLevelList(const nlohmann::json& menu) {
+        TapObject(menu, "Canvas/BtnLevel");
+        return WaitFor(
+            [](const nlohmann::json& s) {
+                const nlohmann::json* cell = Object(s, "Level1/itemLevelView");
+                nlohmann::json list = Fields(s, "LevelPopup");
+                return cell && cell->contains("rect") && !list.is_null() && list["filled"] == true;
+            },
+            "level 1 in the level list");
+    }
+    // The stored best stars ("level_stars" texts), read once the program has ended.
+    std::string StoredStars() const {
+        auto store = engine::SqliteStore::Open({.folder = dir / "data"});
+        return store ? store->GetString("levelStar", "") : std::string("(no store)");
     }
     // Whether the object at `path` is shown and its button takes taps.
     static bool TakesTaps(const nlohmann::json& scene, const std::string& path) {
@@ -256,16 +282,14 @@ TEST_F(DesktopWayInTest, AFreshInstallBootsAsksConsentShowsTheMenuAndKeepsWhereT
     WaitFor([](const nlohmann::json& s) { return !Object(s, "Canvas/SettingPopup"); },
             "the settings popup closing");
 
-    // The level list: level 1 played again, won again; the progress stays at level 2.
-    TapObject(Inspect(), "Canvas/BtnLevel");
-    nlohmann::json list = WaitFor(
-        [](const nlohmann::json& s) {
-            const nlohmann::json* cell = Object(s, "Level1/itemLevelView");
-            return cell && cell->contains("rect");
-        },
-        "level 1 in the level list");
+    // The level list: level 1 played again, won again after a long wait, with fewer stars;
+    // the best stars stay and the progress stays at level 2.
+    nlohmann::json list = OpenLevelList(Inspect());
     ASSERT_FALSE(list.is_null());
-    TapObject(Inspect(0.6), "Level1/itemLevelView");
+    list = Inspect(0.6);
+    const int bestStars = ListedStars(list, 1);
+    EXPECT_EQ(bestStars, 3) << "level 1 won through its tutorial with the score untouched";
+    TapObject(list, "Level1/itemLevelView");
     // A chosen level may come after an interstitial: it is closed once it can be.
     nlohmann::json replay = WaitFor(
         [this](const nlohmann::json& s) {
@@ -275,11 +299,34 @@ TEST_F(DesktopWayInTest, AFreshInstallBootsAsksConsentShowsTheMenuAndKeepsWhereT
         "level 1's board");
     ASSERT_FALSE(replay.is_null());
     EXPECT_EQ(Fields(replay, "GamePlayManager")["level"], 1);
+    ASSERT_FALSE(WaitFor(
+                     [](const nlohmann::json& s) {
+                         return Fields(s, "GameLevelManager").value("gameState", "") == "PLAYING";
+                     },
+                     "the replay starting")
+                     .is_null());
+    // No triple for 40 seconds: after the grace time the score sinks below the first star's
+    // threshold, and the triples that win the level never buy it back.
+    game->Send("wait 40");
     WinTheLevel();
     ASSERT_FALSE(HasFailure());
+    nlohmann::json won =
+        WaitFor([](const nlohmann::json& s) { return !Fields(s, "WinPopup2").is_null(); },
+                "the win screen of the replay");
+    ASSERT_FALSE(won.is_null());
+    const int replayStars = Fields(won, "WinPopup2")["stars"];
+    EXPECT_GT(replayStars, 0);
+    EXPECT_LT(replayStars, bestStars) << "the wait cost stars";
     menu = ClaimAndGoHome();
     ASSERT_FALSE(menu.is_null());
     EXPECT_EQ(Fields(menu, "MenuManager")["txtLevel"], "Level:2");
+    list = OpenLevelList(menu);
+    ASSERT_FALSE(list.is_null());
+    EXPECT_EQ(ListedStars(Inspect(0.6), 1), bestStars) << "the list shows the best stars";
+    TapObject(Inspect(), "LevelPopup/popup/BtnClose");
+    menu = WaitFor([](const nlohmann::json& s) { return !Object(s, "Canvas/LevelPopup"); },
+                   "the level list closing");
+    ASSERT_FALSE(menu.is_null());
 
     TapObject(menu, "Canvas/BtnPlay");
     nlohmann::json play =
@@ -292,11 +339,20 @@ TEST_F(DesktopWayInTest, AFreshInstallBootsAsksConsentShowsTheMenuAndKeepsWhereT
     game->Send("back");
     EXPECT_EQ(game->Wait(), 0) << ReadText(logFile);
 
+    EXPECT_EQ(StoredStars(), "[\"1_" + std::to_string(bestStars) + "\"]") << "the stored best";
+
     ASSERT_TRUE(Start("third.txt"));
     menu = MenuReady();
     ASSERT_FALSE(menu.is_null());
     EXPECT_EQ(menu["config"]["isMusic"], false) << "the music switch was kept";
     EXPECT_EQ(Fields(menu, "MenuManager")["txtLevel"], "Level:2");
+    list = OpenLevelList(menu);
+    ASSERT_FALSE(list.is_null());
+    EXPECT_EQ(ListedStars(Inspect(0.6), 1), bestStars) << "the best stars after a restart";
+    TapObject(Inspect(), "LevelPopup/popup/BtnClose");
+    ASSERT_FALSE(WaitFor([](const nlohmann::json& s) { return !Object(s, "Canvas/LevelPopup"); },
+                         "the level list closing")
+                     .is_null());
     game->Send("back");
     EXPECT_EQ(game->Wait(), 0) << ReadText(logFile);
 }

@@ -1,7 +1,10 @@
 // The way in, in the browser by touch from a fresh install: the boot screen's bar, the consent
 // form, the menu, Play, level 1 won through its tutorial (the browser's back gesture waits for
 // the win screen), the reward claimed and home, level 2 left by the back gesture for the
-// menu, and a reload that finds everything where the player left it. A hidden page pauses a
+// menu, and a reload that finds everything where the player left it; then the music switched
+// off in the settings, level 1 replayed from the level list and won after a long wait that
+// drains the score (fewer stars: the list and the stored best keep the first win's stars), and
+// a second reload that finds the music still off and the best stars kept. A hidden page pauses a
 // level that is being played under the pause popup, and the player's Continue resumes it. Screenshots of the boot screen
 // and the menu are kept in TILE_WEB_ARTEFACTS (default build/web/artefacts).
 //
@@ -96,6 +99,29 @@ async function claimAndGoHome(page) {
   assert.fail("the menu never came after the win");
 }
 
+// The level list opened from the menu, filled, with level 1's cell on screen.
+async function openLevelList(page, menu) {
+  await tapObject(page, menu, "Canvas/BtnLevel");
+  await waitFor(
+    page,
+    (s) => objectAt(s, "Level1/itemLevelView")?.rect && fieldsOf(s, "LevelPopup")?.filled === true,
+    "level 1 in the level list",
+  );
+  await frames(page, 36);
+  return describeScene(page);
+}
+
+// The stars the level list shows on level `level`'s cell.
+const listedStars = (scene, level) => fieldsOf(scene, "LevelPopup")?.cells.find((c) => c.level === level)?.stars;
+
+async function closeLevelList(page, scene) {
+  await tapObject(page, scene, "LevelPopup/popup/BtnClose");
+  return waitFor(page, (s) => !objectAt(s, "Canvas/LevelPopup"), "the level list closing");
+}
+
+// The stored best stars as the game wrote them (the text after the store's "s:" tag).
+const storedStars = (page) => page.evaluate(() => localStorage.getItem("tile-orchard/levelStar")?.slice(2) ?? null);
+
 const menuReady = (page) =>
   waitFor(page, (s) => s.scene === "Menu" && fieldsOf(s, "MenuManager")?.entranceFinished === true, "the menu");
 
@@ -172,6 +198,54 @@ describe("the way in, in the browser", () => {
       menu = fieldsOf(scene, "MenuManager");
       assert.equal(menu.txtLevel, "Level:2");
       assert.equal(menu.coins, coinsAfterWin);
+
+      // The settings: music off.
+      await tapObject(page, scene, "Canvas/BtnSetting");
+      await waitFor(page, (s) => objectAt(s, "SettingPopup/popup/Content/BtnMusic")?.rect, "the settings popup");
+      await frames(page, 36);  // once it has popped in
+      await tapObject(page, await describeScene(page), "SettingPopup/popup/Content/BtnMusic");
+      scene = await waitFor(page, (s) => s.config.isMusic === false, "the music switched off");
+      await tapObject(page, scene, "SettingPopup/popup/BtnClose");
+      scene = await waitFor(page, (s) => !objectAt(s, "Canvas/SettingPopup"), "the settings popup closing");
+
+      // Level 1 again from the list, won after a long wait: fewer stars, the best ones stay.
+      scene = await openLevelList(page, scene);
+      const bestStars = listedStars(scene, 1);
+      assert.equal(bestStars, 3, "level 1 won through its tutorial with the score untouched");
+      await tapObject(page, scene, "Level1/itemLevelView");
+      for (let i = 0; i < FRAME_LIMIT; ++i) {
+        scene = await describeScene(page);
+        if (fieldsOf(scene, "GameLevelManager")?.gameState === "PLAYING") break;
+        if (takesTaps(scene, "AdOverlay/AdCard/popup/BtnClose")) {
+          await tapObject(page, scene, "AdOverlay/AdCard/popup/BtnClose");  // an interstitial first
+          await frames(page, 30);
+        }
+        await frames(page, 2);
+      }
+      assert.equal(fieldsOf(scene, "GamePlayManager").level, 1);
+      assert.equal(fieldsOf(scene, "GameLevelManager").gameState, "PLAYING");
+      // No triple for 40 seconds of play: past the grace time the score sinks below the first
+      // star's threshold, and the triples that win the level never buy it back.
+      const waitFrom = scene.time;
+      while ((await describeScene(page)).time < waitFrom + 40) await frames(page, 30);
+      await winTheLevel(page);
+      scene = await waitFor(page, (s) => fieldsOf(s, "WinPopup2") !== null, "the replay's win screen");
+      const replayStars = fieldsOf(scene, "WinPopup2").stars;
+      assert.ok(replayStars > 0 && replayStars < bestStars, `the wait cost stars (${replayStars})`);
+      scene = await claimAndGoHome(page);
+      assert.equal(fieldsOf(scene, "MenuManager").txtLevel, "Level:2");
+      scene = await openLevelList(page, scene);
+      assert.equal(listedStars(scene, 1), bestStars, "the list shows the best stars");
+      await closeLevelList(page, scene);
+      assert.equal(await storedStars(page), JSON.stringify([`1_${bestStars}`]), "the stored best");
+
+      await goAndWaitReady(page, null, true);
+      scene = await menuReady(page);
+      assert.equal(scene.config.isMusic, false, "the music switch was kept");
+      assert.equal(fieldsOf(scene, "MenuManager").txtLevel, "Level:2");
+      scene = await openLevelList(page, scene);
+      assert.equal(listedStars(scene, 1), bestStars, "the best stars after a reload");
+      scene = await closeLevelList(page, scene);
       await tapObject(page, scene, "Canvas/BtnPlay");
       scene = await waitFor(page, (s) => fieldsOf(s, "GameLevelManager") !== null, "the level's board");
       assert.equal(fieldsOf(scene, "GamePlayManager").level, 2);
