@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/Config.h"
+#include "game/play/BoosterOfferLayout.h"
 #include "game/play/GamePlayManager.h"
 #include "game/screens/meta/NotificationPopup.h"
 #include "game/screens/meta/audio/SoundManager.h"
@@ -22,9 +23,6 @@ namespace game {
 namespace {
 
 // The offer's count badge at the top right of the booster's icon (canvas units).
-constexpr engine::Vec2 COUNT_BADGE_AT{96, 216};
-constexpr float COUNT_BADGE_SIZE = 104.0f;
-constexpr float COUNT_FONT_SIZE = 60.0f;
 
 void Notify(const char* text) {
     if (auto* notices = NotificationPopup::instance.Get())
@@ -129,49 +127,12 @@ BuyItemPopup* BuildBuyItemPopup(engine::Transform* parent) {
     return kit::BuildPopup<BuyItemPopup>(
         parent, {.name = "BuyItemPopup", .panelSize = {860, 920}, .title = "Booster"},
         [](BuyItemPopup& popup, const kit::PopupParts& parts) {
-            engine::Transform* c = &parts.content->transform();
-            popup.sprite_Undo = engine::Sprites::Load("UI/boosters/booster_undo");
-            popup.sprite_Suggest = engine::Sprites::Load("UI/boosters/booster_hint");
-            popup.sprite_Shuffle = engine::Sprites::Load("UI/boosters/booster_shuffle");
-            kit::Image(c, {.name = "Glow",
-                           .place = {.position = {0, 130}, .size = {300, 300}},
-                           .sprite = "UI/boosters/booster_button",
-                           .preserveAspect = true});
-            popup.icon = kit::Image(c, {.name = "Icon",
-                                        .place = {.position = {0, 136}, .size = {128, 128}},
-                                        .sprite = "UI/boosters/booster_undo",
-                                        .preserveAspect = true});
-            popup.icon->gameObject().transform().SetLocalScale({1.6f, 1.6f, 1});
-            // The count stands on a badge at the icon's top right, as on the footer's
-            // buttons: light figures on the badge read at a glance over the booster's art.
-            kit::Image(c, {.name = "CountBadge",
-                           .place = {.position = COUNT_BADGE_AT,
-                                     .size = {COUNT_BADGE_SIZE, COUNT_BADGE_SIZE}},
-                           .sprite = "UI/boosters/badge_count",
-                           .preserveAspect = true});
-            popup.txtCount = kit::Label(c, {.name = "TxtCount",
-                                            .place = {.position = COUNT_BADGE_AT,
-                                                      .size = {COUNT_BADGE_SIZE, COUNT_BADGE_SIZE}},
-                                            .text = "1",
-                                            .fontSize = COUNT_FONT_SIZE,
-                                            .font = kit::TITLE_FONT});
-            kit::Label(c, {.name = "TxtOffer",
-                           .place = {.position = {0, -90}, .size = {720, 90}},
-                           .text = "One more booster",
-                           .fontSize = 46,
-                           .color = kit::INK});
-            popup.btnWatchAds = kit::Button(
-                c, {.name = "BtnBuy",
-                    .place = {.anchor = {0.5f, 0}, .position = {0, 110}, .size = {420, 150}},
-                    .caption = std::to_string(Config::COIN_PRICE_ITEM)});
-            kit::Image(&popup.btnWatchAds->transform(),
-                       {.name = "Coin",
-                        .place = {.position = {-120, 4}, .size = {80, 80}},
-                        .sprite = "UI/coins/coin",
-                        .preserveAspect = true});
-            kit::View(&popup.btnWatchAds->gameObject(), {.show = "Show/PopIn", .hide = ""});
-            if (parts.btnClose)
-                kit::View(&parts.btnClose->gameObject(), {.show = "Show/PopIn", .hide = ""});
+            BuildBoosterOffer(
+                popup, parts,
+                {.offerText = "One more booster",
+                 .button = {.name = "BtnBuy", .caption = std::to_string(Config::COIN_PRICE_ITEM)},
+                 .buttonIconName = "Coin",
+                 .buttonIconSprite = "UI/coins/coin"});
         });
 }
 
