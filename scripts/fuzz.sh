@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 only="${2:-}"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "${TILE_JOBS:-$(nproc)}"
 filter=()
 case "$only" in
     level) filter=(-R fuzz_level_reader) ;;

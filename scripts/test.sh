@@ -24,7 +24,8 @@ done
 
 scripts/setup.sh build
 
-jobs="$(nproc)"
+# TILE_JOBS caps the parallel jobs (builds, tests, clang-tidy) on a shared machine.
+jobs="${TILE_JOBS:-$(nproc)}"
 
 # Formatting: every C++ file as the committed .clang-format has it.
 echo "test: formatting (clang-format)"

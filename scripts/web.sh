@@ -32,7 +32,7 @@ fi
 export NODE_PATH="$PWD/.tooling/node_modules"
 
 cmake --preset web >/dev/null
-cmake --build build/web -j "$(nproc)" --target tile-orchard-web-site web-store-check
+cmake --build build/web -j "${TILE_JOBS:-$(nproc)}" --target tile-orchard-web-site web-store-check
 
 site=build/web/site
 echo "web: staged in $site"
