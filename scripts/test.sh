@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the house rules (formatting, clang-tidy), the debug
 # build's suite (engine, game, assets, the 1000 levels, the desktop program offscreen), the
-# sanitizer build's suite, then the browser build in headless Chromium.
+# sanitizer build's suite, the two fuzz targets for 30 s each (scripts/fuzz.sh), then the
+# browser build in headless Chromium.
 # Usage: scripts/test.sh [--quick] [--tidy-all]
-#   --quick     the house rules and the debug build's suite only
+#   --quick     the house rules and the debug build's suite only (no sanitizers, fuzzers, browser)
 #   --tidy-all  clang-tidy on every source file instead of the changed ones
 # The engine_* and game_* libraries build with -Werror (CMake option TILE_WERROR).
 # clang-tidy runs on the C++ sources changed since TILE_TIDY_BASE (default: the commit before
@@ -66,5 +67,6 @@ run_tidy
 run_preset dev
 if ((!quick)); then
     run_preset asan
+    scripts/fuzz.sh 30
     scripts/test-web.sh
 fi

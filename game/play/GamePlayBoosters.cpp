@@ -216,7 +216,7 @@ void GamePlayManager::OpenBuyItemPopup(ITEMHELP_TYPE itemHelpType) {
         engine::LogWarning("GamePlayManager: the purchase popup is not on this screen");
         return;
     }
-    Config::gameState = GAME_STATE::SHOP;
+    if (!HoldPlay(GAME_STATE::SHOP, "the purchase popup")) return;
     popup->OpenBuyItemPopup(itemHelpType);
 }
 
@@ -226,7 +226,7 @@ void GamePlayManager::OpenFreeItemPopup(ITEMHELP_TYPE itemHelpType) {
         engine::LogWarning("GamePlayManager: the free-booster popup is not on this screen");
         return;
     }
-    Config::gameState = GAME_STATE::SHOP;
+    if (!HoldPlay(GAME_STATE::SHOP, "the free-booster popup")) return;
     popup->OpenFreeItemPopup(itemHelpType);
 }
 
@@ -250,7 +250,8 @@ void GamePlayManager::OpenShopPopup() {
 }
 
 void GamePlayManager::SetUnPause() {
-    Config::gameState = GAME_STATE::PLAYING;
+    // The pause, the level list opened from it, and the booster popups resume with it.
+    ResumePlay({GAME_STATE::PAUSE, GAME_STATE::SHOP}, "a popup");
 }
 
 void GamePlayManager::Inspect(nlohmann::json& fields) const {

@@ -1,5 +1,6 @@
 #include "game/play/GamePlayManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/Resources.h"
@@ -18,6 +19,8 @@
 #include "game/ads/GameAdsManager.h"
 #include "game/board/GameLevelManager.h"
 #include "game/data/Config.h"
+#include "game/play/BuyItemPopup.h"
+#include "game/play/FreeItemPopup.h"
 #include "game/play/StarGroup.h"
 #include "game/screens/end/LosePopup2.h"
 #include "game/screens/end/WinPopup2.h"
@@ -25,6 +28,7 @@
 #include "game/screens/meta/PausePopup2.h"
 #include "game/screens/meta/RatePopup.h"
 #include "game/screens/meta/RewardPopup.h"
+#include "game/screens/meta/ShopPopup2.h"
 #include "game/screens/meta/SpinPopup.h"
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -296,13 +300,16 @@ void GamePlayManager::SetFinishedGame() {
 }
 
 void GamePlayManager::SetGameWin() {
-    if (Config::gameState == GAME_STATE::WIN) return;
+    // The level's own outcome decides, not the state: the reward popup of a wheel's prize holds
+    // the state at WIN too, and a real win that lands beneath it must still be won.
+    if (levelEnd == LevelEnd::Won) return;
     if (auto* analytics = GameHub::AnalyticsIfAny()) analytics->LogLevelWin(level);
     SetFinishedGame();
+    levelEnd = LevelEnd::Won;
     Config::gameState = GAME_STATE::WIN;
     engine::Log(engine::Str("GamePlayManager: level ", level, " won with ",
                             starGroup ? starGroup->currStar : 0, " stars"));
-    CloseThePauseAtTheEnd();
+    ClosePopupsAtTheEnd();
     ShowWinPopup();
     Config::SetCurrLevel(level + 1);
     Config::currSelectLevel = Config::currLevel;
@@ -312,12 +319,13 @@ void GamePlayManager::SetGameWin() {
 }
 
 void GamePlayManager::SetGameLose() {
-    if (Config::gameState == GAME_STATE::LOSE) return;
+    if (levelEnd == LevelEnd::Lost) return;
     if (auto* analytics = GameHub::AnalyticsIfAny()) analytics->LogLevelLose(Config::currLevel);
     SetFinishedGame();
+    levelEnd = LevelEnd::Lost;
     Config::gameState = GAME_STATE::LOSE;
     engine::Log(engine::Str("GamePlayManager: level ", level, " lost"));
-    CloseThePauseAtTheEnd();
+    ClosePopupsAtTheEnd();
     ShowLosePopup();
 }
 
@@ -325,13 +333,35 @@ bool GamePlayManager::IsActive() const {
     return gameObject().ActiveInHierarchy();
 }
 
-void GamePlayManager::CloseShopSucces() {
+bool GamePlayManager::HoldPlay(GAME_STATE as, const char* by) {
+    if (levelEnd != LevelEnd::None || Config::gameState != GAME_STATE::PLAYING) {
+        engine::Log(engine::Str("GamePlayManager: ", by, " not opened with the level in ",
+                                ToString(Config::gameState),
+                                levelEnd != LevelEnd::None ? " (the level has ended)" : ""));
+        return false;
+    }
+    Config::gameState = as;
+    return true;
+}
+
+void GamePlayManager::ResumePlay(std::initializer_list<GAME_STATE> from, const char* by) {
+    const bool holds = std::find(from.begin(), from.end(), Config::gameState) != from.end();
+    if (levelEnd != LevelEnd::None || !holds) {
+        engine::Log(engine::Str("GamePlayManager: ", by, " closed with the level in ",
+                                ToString(Config::gameState), "; play does not resume"));
+        return;
+    }
     Config::gameState = GAME_STATE::PLAYING;
+}
+
+void GamePlayManager::CloseShopSucces() {
+    ResumePlay({GAME_STATE::SHOP}, "the spin wheel");
 }
 
 void GamePlayManager::OpenRewardPopup(const std::vector<ConfigItemShopData>& listDatas,
                                       bool isShowCollectx2) {
-    Config::gameState = GAME_STATE::WIN;
+    // A prize handed out after the level ended is still shown (and granted); the end stands.
+    if (levelEnd == LevelEnd::None) Config::gameState = GAME_STATE::WIN;
     if (RewardPopup* popup = RewardPopup::instance.Get()) {
         popup->OpenRewardPopup(listDatas, isShowCollectx2);
         return;
@@ -345,7 +375,11 @@ void GamePlayManager::OpenRewardPopup(const std::vector<ConfigItemShopData>& lis
 }
 
 void GamePlayManager::SetRewardPpopup_Finished() {
-    Config::gameState = GAME_STATE::PLAYING;
+    ResumePlay({GAME_STATE::WIN}, "the reward popup");
+    // The wheel's prize was shown over the wheel: the level stays held until the wheel closes.
+    if (Config::gameState != GAME_STATE::PLAYING) return;
+    if (SpinPopup* wheel = SpinPopup::instance.Get(); wheel && wheel->IsOpen())
+        Config::gameState = GAME_STATE::SHOP;
 }
 
 void GamePlayManager::OpenRatePopup() {
@@ -364,6 +398,7 @@ void GamePlayManager::CloseChestPopup() {}
 
 void GamePlayManager::SetRevive_Success() {
     isRevive = true;
+    levelEnd = LevelEnd::None;
     if (auto* stars = starGroup.Get()) stars->Revive_InitStarGroup();
     Config::gameState = GAME_STATE::PLAYING;
     // A booster below its unlock level stays locked: its lock mark is still shown, and a
@@ -377,6 +412,12 @@ void GamePlayManager::SetNextGame() {
 }
 
 void GamePlayManager::SetReplayGame() {
+    // The reload plays the highest unlocked level unless told otherwise: an older level (one
+    // chosen in the level list) is asked for again, so a restart replays what was played.
+    if (level != std::min(Config::currLevel, Config::MAX_LEVEL)) {
+        Config::isSelectLevel = true;
+        Config::currSelectLevel = level;
+    }
     engine::SceneManager::LoadScene(SCENE_PLAY);
 }
 
@@ -477,7 +518,7 @@ void GamePlayManager::ShowPausePopup() {
         engine::LogWarning("GamePlayManager: no pause popup on the level screen; play goes on");
         return;
     }
-    Config::gameState = GAME_STATE::PAUSE;
+    if (!HoldPlay(GAME_STATE::PAUSE, "the pause popup")) return;
     pause->OpenPausePopup(level);
 }
 
@@ -487,24 +528,38 @@ void GamePlayManager::OpenSpinPopup() {
         engine::LogWarning("GamePlayManager: no spin wheel on this screen; play goes on");
         return;
     }
-    Config::gameState = GAME_STATE::SHOP;
+    if (!HoldPlay(GAME_STATE::SHOP, "the spin wheel")) return;
     wheel->OpenSpinPopup();
 }
 
-void GamePlayManager::CloseThePauseAtTheEnd() {
-    // A pause taken while the last tiles were still flying has nothing left to hold once the
-    // level has ended; left open it would stand over the end screen. Its close resumes nothing
-    // now (the state is WIN or LOSE). A pause already leaving for home or a restart goes on.
-    // The level list opened from the pause closes the same way, unless a level was chosen in
-    // it (it is then closing already, on its way to that level).
-    if (LevelPopup* list = LevelPopup::instance.Get(); list && list->IsOpen()) {
-        engine::Log("GamePlayManager: the level ended under the level list; it closes");
-        list->Close(LevelPopup::CLOSE_REASON);
-    }
+void GamePlayManager::ClosePopupsAtTheEnd() {
+    // The last tiles land a moment after the last tap: a popup opened in that moment (the
+    // pause, the wheel, a booster offer, the coin shop over one of them, the level list from
+    // the pause) has nothing left to hold once the level has ended, and left open it would
+    // stand over the end screen. Each closes now; its close resumes nothing (ResumePlay).
+    // What a popup was in the middle of is not lost: a video still pending grants its booster
+    // when it ends, a wheel switched off mid-turn grants its prize, and a prize shown by the
+    // reward popup is collected as it closes. A pause already leaving for home or a restart
+    // goes on, and so does a level list closing on its way to a chosen level.
+    auto closeWith = [](PopupBase* popup, const char* name, const std::function<void()>& close) {
+        if (!popup || !popup->IsOpen()) return;
+        engine::Log(
+            engine::Str("GamePlayManager: the level ended under the ", name, "; it closes"));
+        close();
+    };
+    LevelPopup* list = LevelPopup::instance.Get();
+    closeWith(list, "level list", [list] { list->Close(LevelPopup::CLOSE_REASON); });
     PausePopup2* pause = PausePopup2::instance.Get();
-    if (!pause || !pause->IsOpen() || pause->IsLeaving()) return;
-    engine::Log("GamePlayManager: the level ended under the pause popup; it closes");
-    pause->TouchClose();
+    if (pause && !pause->IsLeaving())
+        closeWith(pause, "pause popup", [pause] { pause->TouchClose(); });
+    // Its close is the collect (a doubled collect whose video is pending ends with its video).
+    RewardPopup* reward = RewardPopup::instance.Get();
+    closeWith(reward, "reward popup", [reward] { reward->TouchClose(); });
+    for (PopupBase* popup : std::initializer_list<PopupBase*>{
+             ShopPopup2::instance.Get(), BuyItemPopup::instance.Get(),
+             FreeItemPopup::instance.Get(), SpinPopup::instance.Get()})
+        closeWith(popup, popup ? popup->InspectName() : "",
+                  [popup] { popup->Close(LEVEL_END_REASON); });
 }
 
 void GamePlayManager::ShowWinPopup() {

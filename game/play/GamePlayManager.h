@@ -16,6 +16,14 @@
 // a popup of the level screen is open (spin wheel, free booster, coin shop or any other), and
 // it goes when the level is won or lost.
 //
+// Popups that hold play (the pause, the spin wheel and its reward popup, the booster offers,
+// the coin shop opened over them, the level list from the pause) open only while the level is
+// being played (HoldPlay) and give back only the state they took (ResumePlay). When the level
+// ends (won, or lost and not revived) every one of them closes and none opens again before the
+// next level: the end screen is the one left, its state stands, and the score does not fall
+// beneath it. The end screens' own popups (the shop for a revive's coins, the rate popup) are
+// not play's and still open over them.
+//
 // A level that cannot be read (missing asset, damaged map, unreadable level file) or breaks
 // a rule of the level checker (LoadLevel, LoadLevelFile): one log line, and level 1 is played
 // instead; "CURR_LEVEL" is not touched, so the player's progress
@@ -25,6 +33,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -188,9 +197,10 @@ class GamePlayManager : public engine::Component,
     bool IsPlayTest() const override { return isPlayTest; }
     // The board's entrance is over: play starts.
     void SetStartPlayingGame() override;
-    // No tile is left on the board. Ignored when already won.
+    // No tile is left on the board. Ignored when this attempt is already won (whatever the
+    // state: the reward popup of a wheel's prize holds it at WIN as well).
     void SetGameWin() override;
-    // The bar is full without a triple. Ignored when already lost.
+    // The bar is full without a triple. Ignored when already lost and not revived.
     void SetGameLose() override;
     // A hint was found and is being played: one hint is spent.
     void SetSuggestSuccess() override;
@@ -256,7 +266,9 @@ class GamePlayManager : public engine::Component,
     // on and the controls take taps again, except the boosters still below their unlock
     // levels, which stay locked.
     void SetRevive_Success() override;
-    // Both load the scene "Play" anew; the new controller picks its level itself.
+    // Both load the scene "Play" anew. The next game's controller picks its level itself (the
+    // highest unlocked); a replay (the pause's and the lose screen's Restart) plays this same
+    // level again, also when it was an older one chosen in the level list.
     void SetNextGame() override;
     void SetReplayGame() override;
     // The app lost the focus or went to the background: as the pause button (TouchPause).
@@ -315,7 +327,19 @@ class GamePlayManager : public engine::Component,
     bool AnyPopupActive() const;
     // The popups other parts of the game provide, each opened from one place.
     void ShowPausePopup();
-    void CloseThePauseAtTheEnd();
+    // The level has ended: every popup that holds play closes (see the .cpp).
+    void ClosePopupsAtTheEnd();
+    // The reason the popups closed by ClosePopupsAtTheEnd record.
+    static constexpr const char* LEVEL_END_REASON = "levelEnd";
+    // A popup that holds play opens: the state becomes `as` (PAUSE or SHOP), only while the
+    // level is being played; otherwise one log line and false (the popup is not opened).
+    bool HoldPlay(GAME_STATE as, const char* by);
+    // A popup that held play has closed: PLAYING again, only if the state is still one the
+    // popup set (`from`) and the level has not ended; otherwise one log line.
+    void ResumePlay(std::initializer_list<GAME_STATE> from, const char* by);
+    // How this attempt has ended: None while it is played (again, after a revive).
+    enum class LevelEnd { None, Won, Lost };
+    LevelEnd levelEnd = LevelEnd::None;
     void ShowWinPopup();
     void ShowLosePopup();
     // Attaches the booster buttons' handlers; locks them by level (InitViews).

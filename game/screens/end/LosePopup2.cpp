@@ -1,7 +1,5 @@
 #include "game/screens/end/LosePopup2.h"
 
-#include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -298,12 +296,7 @@ void LosePopup2::LeaveToReplay() {
         Lock(false);
         return;
     }
-    // The reload plays the highest unlocked level unless told otherwise: an older level lost
-    // is asked for again, so Restart replays what was just played.
-    if (level != std::min(Config::currLevel, Config::MAX_LEVEL)) {
-        Config::isSelectLevel = true;
-        Config::currSelectLevel = level;
-    }
+    // The level screen replays the level it plays (an older one included).
     host->SetReplayGame();
 }
 

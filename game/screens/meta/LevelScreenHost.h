@@ -9,16 +9,18 @@
 //   IsActive                  the level screen exists and its object is active
 //   PlayingLevel              the level being played
 //   SetUnPause                a popup that paused play has closed: PLAYING again
-//   CloseShopSucces           the spin wheel has closed: PLAYING again
+//                             (only the state it paused: not over an ended level)
+//   CloseShopSucces           the spin wheel has closed: PLAYING again (likewise)
 //   OpenShopPopup             open the coin shop over the level (the state stays)
 //   OpenRewardPopup           WIN, then the reward popup shows the list
-//   SetRewardPpopup_Finished  the reward popup is done: PLAYING again
+//   SetRewardPpopup_Finished  the reward popup is done: PLAYING again (SHOP while the wheel
+//                             it came from is open; nothing over an ended level)
 //   OpenRatePopup             the rate popup, 0.5 s later
 //   SetUpdate_CountItem       redraw the booster badges after a grant
 //   CloseChestPopup           the chest popup has hidden (nothing changes on this screen)
 //   SetRevive_Success         the lose screen revived the level
 //   SetNextGame               load "Play" anew for the next level
-//   SetReplayGame             load "Play" anew for the same level
+//   SetReplayGame             load "Play" anew for the same level (an older one included)
 //   PauseGame                 the app is no longer in front: pause as the pause button does
 #pragma once
 

@@ -157,6 +157,13 @@ void PausePopup2::GoToScene(const char* scene) {
         return;
     }
     engine::Log(engine::Str("PausePopup2: ", StateName(stateClosePopup), " loads \"", scene, "\""));
+    // A restart replays the level being played (the level screen knows which, also when it is
+    // an older one chosen in the level list); "Play" reloaded by itself plays the highest.
+    LevelScreenHost* host = LevelScreenHost::Current();
+    if (stateClosePopup == STATE_CLOSEPOPUP::RESTART && host) {
+        host->SetReplayGame();
+        return;
+    }
     engine::SceneManager::LoadScene(scene);
 }
 

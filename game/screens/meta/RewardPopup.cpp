@@ -12,7 +12,6 @@
 #include "game/data/Config.h"
 #include "game/screens/meta/LevelScreenHost.h"
 #include "game/screens/meta/MenuManager.h"
-#include "game/screens/meta/SpinPopup.h"
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/GameHub.h"
 #include "game/ui/QNUIButton.h"
@@ -215,10 +214,8 @@ void RewardPopup::OnClosed(const std::string&) {
     if (MenuManager::instance) return;
     LevelScreenHost* host = LevelScreenHost::Current();
     if (!host) return;
+    // The level screen gives back what the popup held (the wheel's, when it is still open).
     host->SetRewardPpopup_Finished();
-    // The wheel's prize was shown over the wheel: the level stays paused until it closes.
-    if (SpinPopup* wheel = SpinPopup::instance.Get(); wheel && wheel->IsOpen())
-        Config::gameState = GAME_STATE::SHOP;
 }
 
 void RewardPopup::OnDisable() {

@@ -20,6 +20,7 @@
 #include "game/scenes/start/AppConventions.h"
 #include "game/screens/meta/MenuManager.h"
 #include "game/screens/meta/PausePopup2.h"
+#include "game/screens/meta/SpinPopup.h"
 #include "game/services/GameHub.h"
 #include "tests/support/TapPath.h"
 
@@ -107,6 +108,44 @@ TEST_F(ConventionsTest, BackWaitsWhileAFullScreenAdShowsAndWorksOnceItHasClosed)
     ASSERT_TRUE(Headless::AdvanceUntil([&closed] { return closed; }, 2));
     Application::NotifyBack();
     EXPECT_TRUE(RunUntilScene(game::SCENE_MENU, 1));
+}
+
+// The wheel opened while the last tiles were flying: the level ends beneath it and the wheel
+// closes. Back still waits for the win screen's choice (its coins are paid there), and a lost
+// focus over either end screen pauses nothing.
+TEST_F(ConventionsTest, BackAndALostFocusOverTheEndScreensWithThePopupOpenAtTheEnd) {
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "win" : "loss");
+        PlayALevel();
+        Headless::Advance(1);  // the header's buttons are in
+        ASSERT_TRUE(testsupport::TapPath("Canvas/Header/BtnWatchVideo"));
+        Headless::Advance(0.6);
+        ASSERT_EQ(Config::gameState, GAME_STATE::SHOP);
+        if (win)
+            game::GamePlayManager::instance->SetGameWin();
+        else
+            game::GamePlayManager::instance->SetGameLose();
+        Headless::Advance(2);
+        game::SpinPopup* wheel = game::SpinPopup::instance.Get();
+        ASSERT_TRUE(wheel);
+        EXPECT_FALSE(wheel->IsOpen()) << "the wheel closes when the level ends";
+        if (wheel->IsOpen()) {  // as a player would close it
+            ASSERT_TRUE(testsupport::TapPath("Canvas/SpinPopup/popup/BtnClose"));
+            Headless::Advance(1.5);
+        }
+        const GAME_STATE end = win ? GAME_STATE::WIN : GAME_STATE::LOSE;
+        Application::NotifyFocus(false);
+        Headless::Step(2);
+        Application::NotifyFocus(true);
+        Headless::Step(2);
+        EXPECT_EQ(Config::gameState, end);
+        EXPECT_FALSE(game::PausePopup2::instance->IsOpen());
+        if (!win) continue;  // back from the lose screen goes home (it loses nothing)
+        Application::NotifyBack();
+        Headless::Step(2);
+        EXPECT_EQ(ActiveScene(), game::SCENE_PLAY);
+        EXPECT_EQ(Config::gameState, GAME_STATE::WIN);
+    }
 }
 
 TEST_F(ConventionsTest, BackWaitsForTheWinScreensChoice) {

@@ -136,9 +136,14 @@ TEST_F(ControllerTest, WinsOnceAndNeverLowersTheUnlockedLevel) {
     EXPECT_EQ(engine::Storage::Current().GetInt(Config::CURR_LEVEL, 0), 5);
     EXPECT_EQ(Config::currSelectLevel, 5);
 
-    // Replaying an older level: "CURR_LEVEL" stays, the next level is the highest unlocked.
+    // Replaying an older level (a new attempt, a new controller): "CURR_LEVEL" stays, the
+    // next level is the highest unlocked.
     engine::Storage::Current().SetInt(Config::CURR_LEVEL, 12);
     Config::GetCurrLevel();
+    engine::Destroy(&play->gameObject());
+    Headless::Step();
+    Build(4);
+    Headless::Step();
     Config::gameState = GAME_STATE::PLAYING;
     play->SetGameWin();
     EXPECT_EQ(engine::Storage::Current().GetInt(Config::CURR_LEVEL, 0), 12);

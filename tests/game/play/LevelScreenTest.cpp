@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/platform/headless/Headless.h"
@@ -15,6 +16,7 @@
 #include "game/ads/GameAdsManager.h"
 #include "game/data/Config.h"
 #include "game/play/GamePlayManager.h"
+#include "game/play/StarGroup.h"
 #include "game/screens/meta/LevelSelect.h"
 #include "game/screens/meta/PausePopup2.h"
 #include "game/screens/meta/RatePopup.h"
@@ -102,60 +104,127 @@ TEST_F(LevelScreenTest, PauseAndSpinTapsAreTakenOnlyWhilePlaying) {
     EXPECT_EQ(Fields()["pause"]["interactable"], false) << "still greyed after the tap's own pause";
 }
 
-// The last tiles still flying when the pause is tapped: the level ends under the pause popup.
-// The pause closes without resuming, and the end screen is the one popup left on top.
-struct EndUnderPauseCase {
+// A popup opened in the moment between the last tap and the end (the last tiles still
+// flying): the level ends beneath it. Every popup that held play closes without resuming it,
+// the end screen is the one popup left, its state stands (the score does not fall beneath
+// it), and nothing that holds play opens again before the next level.
+struct EndCase {
     const char* name;
     void (game::GamePlayManager::*end)();
     GAME_STATE state;
     const char* screen;
 };
 
-class EndUnderPauseTest : public LevelScreenTest,
-                          public ::testing::WithParamInterface<EndUnderPauseCase> {};
+struct HeldCase {
+    const char* name;
+    int hint, coins;
+    void (*open)();            // opens the popup(s) while the level is being played
+    GAME_STATE held;           // the state while they are open
+    const char* const* shown;  // the popups open before the end, in drawing order
+};
 
-TEST_P(EndUnderPauseTest, ThePauseClosesAndTheEndScreenStands) {
-    const EndUnderPauseCase& c = GetParam();
-    Start({.level = 6});
-    Tap(PAUSE);
-    ASSERT_TRUE(game::PausePopup2::instance && game::PausePopup2::instance->IsOpen());
+const char* const PAUSE_ONLY[] = {"PausePopup2", nullptr};
+const char* const LIST_ONLY[] = {"LevelPopup", nullptr};
+const char* const WHEEL_ONLY[] = {"SpinPopup", nullptr};
+const char* const BUY_ONLY[] = {"BuyItemPopup", nullptr};
+const char* const FREE_ONLY[] = {"FreeItemPopup", nullptr};
+const char* const BUY_AND_SHOP[] = {"BuyItemPopup", "ShopPopup2", nullptr};
+
+void TapNow(const char* path) {
+    ASSERT_TRUE(testsupport::TapPath(path));
+    Headless::Advance(0.6);
+}
+
+const HeldCase HELD_CASES[] = {
+    {"Pause", 4, 100, [] { TapNow(PAUSE); }, GAME_STATE::PAUSE, PAUSE_ONLY},
+    {"LevelList", 4, 100,
+     [] {
+         TapNow(PAUSE);
+         Headless::Advance(2);  // the pause's buttons come in one by one
+         TapNow("Canvas/PausePopup2/popup/Content/BtnLevels");
+         Headless::Advance(2);
+     },
+     GAME_STATE::PAUSE, LIST_ONLY},
+    {"Wheel", 4, 100, [] { TapNow(WATCH_VIDEO); }, GAME_STATE::SHOP, WHEEL_ONLY},
+    {"BoosterPurchase", 0, 100, [] { TapNow(HINT); }, GAME_STATE::SHOP, BUY_ONLY},
+    {"FreeBooster", 0, 100,
+     [] {
+         Config::countShowFreeItem = Config::INTERVAL_SHOW_FREEITEM_POPUP - 1;
+         TapNow(HINT);
+     },
+     GAME_STATE::SHOP, FREE_ONLY},
+    {"ShopOverTheBoosterPurchase", 0, 0,
+     [] {
+         TapNow(HINT);
+         Headless::Advance(1.5);                              // the buy button comes in
+         TapNow("Canvas/BuyItemPopup/popup/Content/BtnBuy");  // too few coins: the shop
+     },
+     GAME_STATE::SHOP, BUY_AND_SHOP},
+};
+
+class EndUnderPopupTest : public LevelScreenTest,
+                          public ::testing::WithParamInterface<std::tuple<HeldCase, EndCase>> {};
+
+TEST_P(EndUnderPopupTest, ThePopupsCloseTheEndScreenStandsAndNothingReopens) {
+    const auto& [held, c] = GetParam();
+    Start({.level = 6, .hint = held.hint, .coins = held.coins});
+    held.open();
+    json open = json::array();
+    for (const char* const* name = held.shown; *name; ++name) open.push_back(*name);
+    ASSERT_EQ(Fields()["popupsOpen"], open);
+    ASSERT_EQ(Config::gameState, held.held);
+
     (Play()->*c.end)();  // as the board reports it when the flying tiles land
     Headless::Advance(2);
-    EXPECT_FALSE(game::PausePopup2::instance->IsOpen());
     EXPECT_EQ(Config::gameState, c.state);
     EXPECT_EQ(Fields()["popupsOpen"], json::array({c.screen}));
-    // A continue that comes late, on the closed pause, changes nothing.
-    game::PausePopup2::instance->TouchClose();
-    Headless::Advance(1);
-    EXPECT_EQ(Config::gameState, c.state);
-    EXPECT_EQ(Fields()["popup"], c.screen);
-}
 
-// The level list opened from the pause: the level ends beneath it (the last tiles landing),
-// the list closes and the end screen stands, with nothing resumed.
-TEST_P(EndUnderPauseTest, TheLevelListOpenedFromThePauseClosesAndTheEndScreenStands) {
-    const EndUnderPauseCase& c = GetParam();
-    Start({.level = 6});
-    Tap(PAUSE);
-    Headless::Advance(2);  // the pause's buttons come in one by one
-    Tap("Canvas/PausePopup2/popup/Content/BtnLevels");
-    Headless::Advance(2);
-    ASSERT_TRUE(game::LevelPopup::instance && game::LevelPopup::instance->IsOpen());
-    (Play()->*c.end)();
-    Headless::Advance(2);
-    EXPECT_FALSE(game::LevelPopup::instance->IsOpen());
-    EXPECT_FALSE(game::PausePopup2::instance->IsOpen());
+    // Late closes and resumes (a popup's follow-up, a late tap), the pause of a lost focus and
+    // every opener of play's popups change nothing.
+    const float score = Play()->starGroup->score;
+    Play()->SetUnPause();
+    Play()->CloseShopSucces();
+    Play()->SetRewardPpopup_Finished();
+    Play()->PauseGame();
+    Play()->TouchPause();
+    Play()->TouchWatchVideo();
+    Play()->OpenBuyItemPopup(ITEMHELP_TYPE::SUGGEST);
+    Play()->OpenFreeItemPopup(ITEMHELP_TYPE::SUGGEST);
+    Headless::Advance(30);
     EXPECT_EQ(Config::gameState, c.state);
     EXPECT_EQ(Fields()["popupsOpen"], json::array({c.screen}));
+    EXPECT_EQ(Play()->starGroup->score, score) << "the score stands under the end screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, EndUnderPauseTest,
-    ::testing::Values(EndUnderPauseCase{"Win", &game::GamePlayManager::SetGameWin, GAME_STATE::WIN,
-                                        "WinPopup2"},
-                      EndUnderPauseCase{"Loss", &game::GamePlayManager::SetGameLose,
-                                        GAME_STATE::LOSE, "LosePopup2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const EndCase END_CASES[] = {
+    {"Win", &game::GamePlayManager::SetGameWin, GAME_STATE::WIN, "WinPopup2"},
+    {"Loss", &game::GamePlayManager::SetGameLose, GAME_STATE::LOSE, "LosePopup2"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Popups, EndUnderPopupTest,
+                         ::testing::Combine(::testing::ValuesIn(HELD_CASES),
+                                            ::testing::ValuesIn(END_CASES)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "Then" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// The wheel's prize is shown by the reward popup, which holds the state at WIN by itself: a
+// real win that lands beneath it is still won (the win screen, the next level unlocked), and
+// the prize is collected as the popups close.
+TEST_F(LevelScreenTest, ALevelWonUnderTheWheelsRewardPopupIsWonAndThePrizeIsKept) {
+    Start({.level = 6, .coins = 100});
+    TapNow(WATCH_VIDEO);
+    const int coins = Config::currCoin;
+    Play()->OpenRewardPopup({{.shopItemType = game::SHOPITEM::COIN, .countItem = 40, .price = 0}},
+                            true);
+    ASSERT_EQ(Config::gameState, GAME_STATE::WIN);
+    Play()->SetGameWin();
+    Headless::Advance(2);
+    EXPECT_EQ(Fields()["popupsOpen"], json::array({"WinPopup2"}));
+    EXPECT_EQ(Config::currCoin, coins + 40) << "the prize shown is collected";
+    EXPECT_EQ(Config::currLevel, 7);
+}
 
 // A revive gives the controls back, but a booster below its unlock level stays locked: its
 // lock mark still shows, and a button that looks locked does not work.

@@ -1,5 +1,6 @@
 // The pause popup on the level screen: continue, restart and home with the interstitial rules
-// (home from level 1 never shows one, restart may at every level; with none shown the scene
+// (home from level 1 never shows one, restart may at every level and replays the level being
+// played, an older one chosen in the level list included; with none shown the scene
 // changes at once, with one only its completion changes it, whatever its result), taps that
 // cross each other, an interstitial ending after the scene changed, and a win reported while
 // paused.
@@ -62,6 +63,26 @@ TEST_F(PausePopupTest, RestartAndHomeFollowTheInterstitialRules) {
         ASSERT_TRUE(Headless::AdvanceUntil([&] { return Scene() == c.scene && !before; }, 3));
         EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
         EXPECT_FALSE(InterstitialShowing());
+        testsupport::EndGameRun();
+    }
+}
+
+// Restart replays the level being played: an older level chosen in the level list is played
+// again, not the highest unlocked one; the highest is replayed as itself.
+TEST_F(PausePopupTest, RestartReplaysTheLevelBeingPlayed) {
+    const struct { int level, currLevel; } cases[] = {{7, 10}, {10, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " of " + std::to_string(c.currLevel));
+        testsupport::StartGameRun({.sound = false, .music = false});
+        StartPlay(c.level, c.currLevel);
+        ASSERT_EQ(Play()->level, c.level);
+        OpenPause();
+        engine::Ref<game::GamePlayManager> before(Play());
+        Tap(Button("BtnRestart"), 0.8);
+        ASSERT_TRUE(Headless::AdvanceUntil([&] { return Play() && !before; }, 3));
+        ASSERT_TRUE(WaitPlaying());
+        EXPECT_EQ(Play()->level, c.level);
+        EXPECT_EQ(Config::currLevel, c.currLevel);
         testsupport::EndGameRun();
     }
 }
