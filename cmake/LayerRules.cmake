@@ -8,7 +8,11 @@
 #   - game/board includes nothing from game/play (the board reports through BoardListener);
 #   - a header in an engine module's internal/ folder (engine/render/internal/...) is included
 #     only by that module's own files (engine/core and engine/routine build as one library);
-#   - only engine/platform/ includes SDL, Emscripten, OpenAL, GL or EGL headers.
+#   - only engine/platform/ includes SDL, Emscripten, OpenAL, GL or EGL headers;
+#   - engine/automation (the scene description and the script runner) sits above drawing and
+#     beside the platform: no other engine module but engine/platform includes it, and the
+#     game includes only its scene description (Inspector.h, to publish sections), never the
+#     script runner, which the platform's loop drives.
 
 # tile_layer_rule_breaks(ROOT OUT): OUT gets one "file: what it includes (why not)" per break.
 function(tile_layer_rule_breaks root out)
@@ -36,6 +40,12 @@ function(tile_layer_rule_breaks root out)
                 set(why "the engine never includes the game, the programs or the tools")
             elseif(file MATCHES "^game/board/" AND included MATCHES "^game/play/")
                 set(why "the board reports to the level controller through BoardListener")
+            elseif(file MATCHES "^engine/" AND NOT file MATCHES "^engine/(automation|platform)/"
+                   AND included MATCHES "^engine/automation/")
+                set(why "automation describes and drives the engine, only the platform uses it")
+            elseif(file MATCHES "^game/" AND included MATCHES "^engine/automation/" AND
+                   NOT included STREQUAL "engine/automation/Inspector.h")
+                set(why "the game publishes to the scene description, the platform runs scripts")
             elseif(internal_of)
                 set(why "only engine/${internal_of}/ includes its internal/ headers")
             elseif(NOT file MATCHES "^engine/platform/" AND

@@ -18,8 +18,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Gallery.h"
 #include "engine/ui/RectTransform.h"
-#include "game/scenes/ads/AdsGallery.h"
-#include "game/scenes/start/GameStart.h"
+#include "game/builders/ads/AdsGallery.h"
+#include "game/builders/start/GameStart.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 // backdrop, two floors of tiles with shades, a bar with a tile in it), a caption in the
 // game's font, a solid orange probe patch at a known place, and a button tile that changes
 // its picture and colour on every tap; a column of buttons showing each ad format
-// (game/scenes/ads/AdsGallery.h), whose "Start ads" builds the service hub when none exists.
+// (game/builders/ads/AdsGallery.h), whose "Start ads" builds the service hub when none exists.
 #pragma once
 
 namespace tileorchard {

@@ -4,10 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/sdk/Sdk.h"
+#include "game/builders/boot/BootScene.h"
+#include "game/builders/play/PlayScene.h"
+#include "game/builders/start/GameStart.h"
 #include "game/data/Config.h"
-#include "game/scenes/boot/BootScene.h"
-#include "game/scenes/play/PlayScene.h"
-#include "game/scenes/start/GameStart.h"
 
 namespace tileorchard {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "engine/core/Log.h"
+#include "game/builders/boot/BootScene.h"
+#include "game/builders/play/PlayScene.h"
 #include "game/data/Config.h"
-#include "game/scenes/boot/BootScene.h"
-#include "game/scenes/play/PlayScene.h"
 
 namespace tileorchard {
 

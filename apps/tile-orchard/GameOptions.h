@@ -13,7 +13,7 @@
 
 #include "engine/platform/app/App.h"
 #include "engine/sdk/SdkSettings.h"
-#include "game/scenes/start/GameStart.h"
+#include "game/builders/start/GameStart.h"
 
 namespace tileorchard {
 

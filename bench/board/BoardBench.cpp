@@ -18,9 +18,9 @@
 #include "game/board/BoardLayers.h"
 #include "game/board/GameLevelManager.h"
 #include "game/board/LevelFile.h"
+#include "game/builders/board/LevelBoard.h"
 #include "game/data/Config.h"
 #include "game/play/GamePlayManager.h"
-#include "game/scenes/board/LevelBoard.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "engine/storage/Storage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RecycledGrid.h"
+#include "game/builders/popups/MetaPopups.h"
 #include "game/data/Config.h"
-#include "game/scenes/popups/MetaPopups.h"
 #include "game/screens/meta/LevelSelect.h"
 
 namespace {

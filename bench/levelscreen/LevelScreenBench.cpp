@@ -19,10 +19,10 @@
 #include "engine/tween/Tween.h"
 #include "game/board/GameLevelManager.h"
 #include "game/board/LevelFile.h"
+#include "game/builders/start/GameStart.h"
 #include "game/data/Config.h"
 #include "game/play/BuyItemPopup.h"
 #include "game/play/GamePlayManager.h"
-#include "game/scenes/start/GameStart.h"
 #include "game/ui/QNUIButton.h"
 
 namespace {

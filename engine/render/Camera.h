@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 
 namespace engine {
 

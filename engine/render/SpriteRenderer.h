@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {

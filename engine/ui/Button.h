@@ -8,7 +8,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/input/PointerEvents.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {

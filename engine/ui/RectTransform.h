@@ -16,7 +16,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 #include "engine/ui/Affine.h"
 
 namespace engine::ui {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace engine::ui {

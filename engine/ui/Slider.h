@@ -7,7 +7,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/input/PointerEvents.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {

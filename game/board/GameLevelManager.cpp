@@ -20,8 +20,6 @@
 
 namespace game {
 
-static_assert(ItemTileSlot::SLOT_COUNT == BAR_PLACES);
-
 using engine::Log;
 using engine::Ref;
 using engine::Str;
@@ -267,7 +265,7 @@ engine::Routine GameLevelManager::ShowSlotBG() {
 // ---- The bar ----
 
 bool GameLevelManager::IsItemTileMoveToSlot() const {
-    return int(listItemSlots.size()) < ItemTileSlot::SLOT_COUNT;
+    return int(listItemSlots.size()) < BAR_PLACES;
 }
 
 int GameLevelManager::FindIndexAddItemTileSlot(const ItemTile* itemTile) const {
@@ -277,8 +275,7 @@ int GameLevelManager::FindIndexAddItemTileSlot(const ItemTile* itemTile) const {
 }
 
 void GameLevelManager::AddItemSlot(ItemTile* itemTile) {
-    if (itemTile && int(listItemSlots.size()) <= ItemTileSlot::SLOT_COUNT - 1 &&
-        slotParentTranform) {
+    if (itemTile && int(listItemSlots.size()) <= BAR_PLACES - 1 && slotParentTranform) {
         int index = FindIndexAddItemTileSlot(itemTile);
         engine::GameObject* object =
             engine::Instantiate(itemTileSlotTemplate, &slotParentTranform->transform());

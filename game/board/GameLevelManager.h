@@ -43,7 +43,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/BoardGridMap.h"
 #include "game/board/ItemData.h"

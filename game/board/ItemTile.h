@@ -3,7 +3,7 @@
 // floors lying over it. A tile is free (takes taps, shows no shade) only while that count is
 // zero; it flies into the bar when tapped and shrinks away when its triple is made.
 //
-// The object tree (built by the "ItemTile" template, game/scenes/board/BoardTemplates.h):
+// The object tree (built by the "ItemTile" template, game/builders/board/BoardTemplates.h):
 //   Tile              ItemTile, BoxCollider2D (the touch area, TOUCH_SIZE square)
 //     Group           objGroup: what the animations scale and turn
 //       Bg            SpriteRenderer (bg)
@@ -33,7 +33,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "game/board/ItemData.h"

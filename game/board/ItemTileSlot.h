@@ -12,8 +12,6 @@ class ItemTile;
 
 class ItemTileSlot : public engine::Component {
   public:
-    // Places in the bar.
-    static constexpr int SLOT_COUNT = 7;
     // Seconds a slot takes to slide to its place.
     static constexpr float SLIDE_SECONDS = 0.2f;
 

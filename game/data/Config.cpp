@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
+#include "engine/automation/Inspector.h"
 #include "engine/core/Log.h"
-#include "engine/render/Inspector.h"
 #include "engine/storage/Storage.h"
 
 namespace game {

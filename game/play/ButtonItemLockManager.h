@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 
 namespace game {
 

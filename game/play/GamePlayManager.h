@@ -40,7 +40,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 #include "game/board/BoardListener.h"
 #include "game/board/LevelFile.h"
 #include "game/data/GameTypes.h"

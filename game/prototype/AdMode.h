@@ -21,7 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/PointerEvents.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 

@@ -18,7 +18,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 #include "game/prototype/PrototypeLevel.h"
 
 namespace game::prototype {

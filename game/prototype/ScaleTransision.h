@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 
 namespace game::prototype {
 

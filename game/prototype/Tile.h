@@ -2,7 +2,7 @@
 // picture, standing on a floor (its parent) or in the bar; a floor is a holder of tiles, and the
 // floor directly above it covers its tiles.
 //
-// The object tree of a tile (built by the scene content, game/scenes/prototype):
+// The object tree of a tile (built by the scene content, game/builders/prototype):
 //   Tile<n>     RectTransform (150 x 150), Image (the tile base), Button, Tile, ScaleTransision
 //     Icon      Image (the picture of tileType)
 //     Shadow    Image (shade), shown while the tile is covered
@@ -10,7 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 
 #include <vector>
 

@@ -20,7 +20,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/input/PointerEvents.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 
 namespace game {
 

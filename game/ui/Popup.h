@@ -28,7 +28,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 
 namespace game {
 

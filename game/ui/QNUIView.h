@@ -24,7 +24,7 @@
 #include <memory>
 
 #include "engine/core/Event.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 #include "game/ui/UIAnimation.h"
 
 namespace game {

@@ -15,7 +15,7 @@
 //
 // The kit sits in the UI toolkit (game/ui) because it knows only engine widgets and the
 // toolkit's own QNUIView, QNUIButton and popup base: the screens (game/screens) and the scene
-// content (game/scenes) both build with it, and neither is below the other.
+// content (game/builders) both build with it, and neither is below the other.
 #pragma once
 
 #include <functional>

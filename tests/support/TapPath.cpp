@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/automation/Inspector.h"
 #include "engine/platform/headless/Headless.h"
-#include "engine/render/Inspector.h"
 
 namespace testsupport {
 

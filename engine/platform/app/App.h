@@ -61,7 +61,7 @@ struct AppDesc {
     bool offscreen = false;
     // Every frame covers exactly 1/60 s of game time, whatever the wall clock says.
     bool fixedStep = false;
-    // An automation script (engine/render/Script.h) run after each frame; "-" is standard
+    // An automation script (engine/automation/Script.h) run after each frame; "-" is standard
     // input. Desktop and headless; empty: none.
     std::string scriptPath;
 

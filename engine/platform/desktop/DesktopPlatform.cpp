@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/automation/Script.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -19,7 +20,6 @@
 #include "engine/platform/openal/OpenAlAudioBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Script.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/DataDirLock.h"
 #include "engine/storage/SqliteStore.h"

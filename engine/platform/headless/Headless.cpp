@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "engine/assets/Resources.h"
+#include "engine/automation/Script.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Script.h"
 #include "engine/storage/MemoryStore.h"
 
 namespace engine {

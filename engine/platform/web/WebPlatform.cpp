@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/automation/Inspector.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/gles2/Gles2RenderBackend.h"
 #include "engine/platform/openal/OpenAlAudioBackend.h"
 #include "engine/platform/web/LocalStorageStore.h"
-#include "engine/render/Inspector.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 

@@ -5,7 +5,7 @@
 // in a new tab; and the browser's frame loop running one frame of the app per animation frame.
 //
 // What the page sees (the page shell under web/ relies on it):
-//   Module.inspect()      the scene description (engine/render/Inspector.h) as a JSON string
+//   Module.inspect()      the scene description (engine/render/Inspectable.h) as a JSON string
 //   Module.onFirstFrame   called once after the first frame is drawn, when the page defined
 //                         it (the shell hides its loading screen)
 //   console "ready"       logged once, after the first frame for which the ready check holds

@@ -10,7 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 
 namespace engine::ui {
 class Text;

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 #include "game/data/GameTypes.h"
 
 namespace engine::ui {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 #include "engine/render/Sprite.h"
 
 namespace engine::ui {

@@ -31,7 +31,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 #include "engine/tween/Tween.h"
 #include "game/data/ConfigItemShopData.h"
 

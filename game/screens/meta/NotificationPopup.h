@@ -13,7 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/Inspectable.h"
 #include "engine/tween/Tween.h"
 
 namespace engine::ui {

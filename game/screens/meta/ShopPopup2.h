@@ -12,7 +12,7 @@
 // twice. Every grant goes through Config (saved at once), and a video entry grants once per
 // video however it ends.
 //
-// The entries are the scene's (game/scenes/rewards): which packs, amounts and prices.
+// The entries are the scene's (game/builders/rewards): which packs, amounts and prices.
 #pragma once
 
 #include <vector>

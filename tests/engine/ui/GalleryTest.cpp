@@ -1,6 +1,6 @@
 // The widget gallery builds, draws every widget and answers a tap through the input path.
+#include "engine/automation/Inspector.h"
 #include "engine/core/Log.h"
-#include "engine/render/Inspector.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Gallery.h"
 #include "engine/ui/RecycledGrid.h"

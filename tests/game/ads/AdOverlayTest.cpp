@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include "AdsFixture.h"
 
-#include "engine/render/Inspector.h"
-#include "game/scenes/ads/AdOverlays.h"
+#include "engine/automation/Inspector.h"
+#include "game/builders/ads/AdOverlays.h"
 
 namespace adstest {
 namespace {

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "BoardScenario.h"
+#include "engine/automation/Inspector.h"
 #include "engine/core/Log.h"
-#include "engine/render/Inspector.h"
 #include "tests/support/TapPath.h"
 
 namespace boardtest {

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "BoardScenario.h"
+#include "engine/automation/Inspector.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/render/Inspector.h"
 
 namespace boardtest {
 namespace {

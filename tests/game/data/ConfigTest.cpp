@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/automation/Inspector.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/render/Inspector.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/storage/Storage.h"

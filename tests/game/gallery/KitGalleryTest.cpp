@@ -6,7 +6,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/platform/headless/Headless.h"
-#include "game/scenes/gallery/KitGallery.h"
+#include "game/builders/gallery/KitGallery.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TapPath.h"
 

@@ -18,7 +18,7 @@
 #include "engine/sdk/Sdk.h"
 #include "engine/sdk/SdkSettings.h"
 #include "engine/storage/Storage.h"
-#include "game/scenes/start/GameStart.h"
+#include "game/builders/start/GameStart.h"
 #include "tests/support/GameRun.h"
 
 namespace menutest {

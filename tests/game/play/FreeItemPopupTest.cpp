@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "engine/automation/Inspector.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/headless/Headless.h"
-#include "engine/render/Inspector.h"
 #include "engine/ui/Text.h"
 #include "game/data/Config.h"
 #include "game/play/FreeItemPopup.h"

@@ -9,10 +9,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameLevelManager.h"
+#include "game/builders/board/LevelBoard.h"
 #include "game/data/Config.h"
 #include "game/play/GamePlayManager.h"
 #include "game/play/StarGroup.h"
-#include "game/scenes/board/LevelBoard.h"
 #include "tests/game/play/PlayFixture.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include "engine/sdk/Sdk.h"
 #include "game/board/GameLevelManager.h"
 #include "game/board/ItemTile.h"
+#include "game/builders/start/GameStart.h"
 #include "game/data/Config.h"
 #include "game/play/GamePlayManager.h"
-#include "game/scenes/start/GameStart.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TapPath.h"
 

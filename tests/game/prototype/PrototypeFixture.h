@@ -19,11 +19,11 @@
 #include "engine/storage/Storage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/builders/prototype/PrototypeScene.h"
 #include "game/prototype/GameManager.h"
 #include "game/prototype/LevelController.h"
 #include "game/prototype/ScaleTransision.h"
 #include "game/prototype/Tile.h"
-#include "game/scenes/prototype/PrototypeScene.h"
 
 namespace prototypetest {
 

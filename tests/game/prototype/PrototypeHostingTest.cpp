@@ -11,8 +11,8 @@
 
 #include "PrototypeFixture.h"
 #include "engine/assets/Resources.h"
+#include "engine/automation/Inspector.h"
 #include "engine/core/Log.h"
-#include "engine/render/Inspector.h"
 
 namespace prototypetest {
 namespace {

@@ -11,7 +11,7 @@
 #include "RewardsFixture.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "game/scenes/play/PlayScene.h"
+#include "game/builders/play/PlayScene.h"
 #include "game/screens/meta/CountDownTimeGroup.h"
 #include "game/screens/meta/zelk/RandomExtension.h"
 #include "game/ui/SceneKit.h"

@@ -5,8 +5,8 @@
 
 #include <fstream>
 
+#include "engine/automation/Inspector.h"
 #include "engine/core/Prefab.h"
-#include "engine/render/Inspector.h"
 #include "engine/ui/Button.h"
 #include "game/ui/SceneKit.h"
 #include "tests/game/ui/UiToolkitFixture.h"
