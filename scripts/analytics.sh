@@ -13,7 +13,9 @@
 #   prune    drops the month partitions older than the retention (13 months)
 # Ports (environment): STORE_PORT (18123, the store's HTTP), STORE_TCP_PORT (19000), EDGE_PORT
 # (8090), EDGE_LISTEN (127.0.0.1; 0.0.0.0 lets phones on the network post), EDGE_RATE (batches a
-# second per address, 10) and EDGE_BURST (40).
+# second per address, 10) and EDGE_BURST (40). ANALYTICS_PORTS=auto makes start pick free ports
+# (tests on a shared machine). start writes the ports to DIR/ports.env, which the other commands
+# read, so only start needs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -22,6 +24,26 @@ dir="${2:-build/analytics}"
 mkdir -p "$dir"
 dir="$(cd "$dir" && pwd)"
 shift $(($# > 1 ? 2 : $#))
+
+free_port() {
+    # A port nothing listens on, from the dynamic range.
+    local port
+    while true; do
+        port=$((20000 + RANDOM % 30000))
+        if ! ss -Htln "sport = :$port" 2>/dev/null | grep -q .; then
+            echo "$port"
+            return
+        fi
+    done
+}
+
+if [ "$command" = start ] && [ "${ANALYTICS_PORTS:-}" = auto ] && ! { [ -s "$dir/store/pid" ] && kill -0 "$(cat "$dir/store/pid")" 2>/dev/null; }; then
+    STORE_PORT="$(free_port)" STORE_TCP_PORT="$(free_port)" EDGE_PORT="$(free_port)"
+    export STORE_PORT STORE_TCP_PORT EDGE_PORT
+elif [ -f "$dir/ports.env" ]; then
+    # shellcheck disable=SC1091
+    source "$dir/ports.env"
+fi
 
 store_port="${STORE_PORT:-18123}"
 store_tcp_port="${STORE_TCP_PORT:-19000}"
@@ -96,6 +118,8 @@ start() {
     else
         nginx -p "$dir/edge" -c "$dir/edge/nginx.conf" || die "the edge did not start (see $dir/edge/error.log)"
     fi
+    printf 'STORE_PORT=%s\nSTORE_TCP_PORT=%s\nEDGE_PORT=%s\nEDGE_LISTEN=%s\nEDGE_RATE=%s\nEDGE_BURST=%s\n' \
+        "$store_port" "$store_tcp_port" "$edge_port" "$edge_listen" "$edge_rate" "$edge_burst" >"$dir/ports.env"
     echo "analytics: store on 127.0.0.1:$store_port, edge on $edge_listen:$edge_port"
     echo "analytics: collector address http://127.0.0.1:$edge_port/collect"
 }

@@ -17,6 +17,7 @@ namespace {
 void InstallServices(const GameOptions& options, const GameAppHooks& hooks) {
     engine::sdk::SdkSettings services = engine::sdk::SdkSettings::Load();
     if (options.adsMode) services.mode = *options.adsMode;
+    if (options.collector) services.analyticsCollector = *options.collector;
     engine::sdk::Sdk::InstallHouse(services);
     if (hooks.addAnalyticsSink) hooks.addAnalyticsSink(services);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Log.h"
+#include "engine/sdk/Collector.h"
 #include "game/builders/boot/BootScene.h"
 #include "game/builders/play/PlayScene.h"
 #include "game/data/Config.h"
@@ -131,6 +132,16 @@ std::vector<GameOption> MakeTable() {
              return std::string();
          },
          "using the device's clock"},
+        {"collector", "URL",
+         "send the analytics events to this collector (an http(s) address; default: the "
+         "settings file's)",
+         DESKTOP,
+         [](std::string_view v, GameOptions& o) {
+             if (!engine::sdk::Collector::IsCollectorAddress(v))
+                 return std::string("wants an http:// or https:// address");
+             o.collector = std::string(v);
+             return std::string();
+         }},
     };
 }
 

@@ -31,6 +31,9 @@ struct GameOptions {
     // Seconds the game's clock runs ahead of the device's (negative: behind); day-based rules
     // (the daily gifts, the free spin) follow it.
     int64_t clockOffset = 0;
+    // Where analytics events are sent; unset: as the settings file says. Desktop only: a web
+    // address must not be able to send a player's events elsewhere.
+    std::optional<std::string> collector;
     // --as-level was given (it names the number of the --level-file run).
     bool asLevel = false;
 };

@@ -28,8 +28,10 @@
 
 #include "GameApp.h"
 #include "GameOptions.h"
+#include "engine/platform/desktop/CurlCollectorSink.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/sdk/Analytics.h"
+#include "engine/sdk/Collector.h"
 #include "engine/storage/DataDir.h"
 
 namespace {
@@ -41,6 +43,9 @@ std::string DefaultAssetsDir() {
 #endif
     return "assets";
 }
+
+// The rows waiting for the analytics collector, beside the analytics log.
+constexpr const char* OUTBOX_FILE = "analytics-outbox.jsonl";
 
 }  // namespace
 
@@ -67,6 +72,11 @@ int main(int argc, char** argv) {
         if (dataDir.empty()) return;
         engine::sdk::AnalyticsLog::AddSink(std::make_shared<engine::sdk::FileAnalyticsSink>(
             (dataDir / services.analyticsFile).string()));
+        // With a collector named, the consented lines also wait in an outbox until it took them.
+        if (!services.analyticsCollector.empty())
+            engine::sdk::AnalyticsLog::AddSink(std::make_shared<engine::CurlCollectorSink>(
+                (dataDir / OUTBOX_FILE).string(), services.analyticsCollector,
+                engine::sdk::CollectorIdentity{engine::sdk::Collector::GameVersion(), "desktop"}));
     };
     engine::DesktopPlatform desktop;
     return engine::RunApp(desktop, tileorchard::GameApp(options, {.addAnalyticsSink = fileSink}));

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/sdk/Collector.h"
 
 namespace engine::sdk {
 
@@ -89,6 +90,11 @@ void AnalyticsLog::Flush() {
     for (auto& sink : State().sinks) sink->Flush();
 }
 
+void AnalyticsLog::ConsentWithdrawn() {
+    for (auto& sink : State().sinks) sink->ConsentWithdrawn();
+    Collector::ResetInstallId();
+}
+
 void AnalyticsLog::Reset() {
     LogState& s = State();
     for (auto& sink : s.sinks) sink->Flush();
@@ -122,6 +128,13 @@ bool FileAnalyticsSink::Open() {
     std::error_code error;
     size = std::filesystem::file_size(path, error);
     if (error) size = 0;
+    if (size > 0) {
+        // A run killed mid-line left it unfinished: end it, so the next line is whole.
+        std::FILE* last = std::fopen(path.c_str(), "rb");
+        bool torn = last && std::fseek(last, -1, SEEK_END) == 0 && std::fgetc(last) != '\n';
+        if (last) std::fclose(last);
+        if (torn && std::fputc('\n', file) != EOF) ++size;
+    }
     return true;
 }
 

@@ -94,6 +94,8 @@ class AnalyticsSink {
     virtual void Poll(double /*now*/) {}
     // Sends or saves whatever is held back (the app is going to the background).
     virtual void Flush() {}
+    // The player withdrew analytics consent: nothing held back for sending may leave.
+    virtual void ConsentWithdrawn() {}
 };
 
 // The process-wide analytics log: formats events, keeps the last ones, feeds the sinks.
@@ -112,6 +114,9 @@ class AnalyticsLog {
     static void AddSink(std::shared_ptr<AnalyticsSink> sink);
     static void Poll(double now);
     static void Flush();
+    // Analytics consent was withdrawn: the sinks drop what they hold for sending and the
+    // install id is forgotten (Collector.h).
+    static void ConsentWithdrawn();
     // Drops the sinks and the recent events.
     static void Reset();
     // Replaces the wall clock of the "time" field (Unix seconds); empty: the system clock.
@@ -125,7 +130,9 @@ class AnalyticsLog {
 
 // Appends lines to a file; when the file passes `maxBytes` it is renamed with ".1" (replacing
 // an older one) and a new file begins, so the log never grows without bound. A file that
-// cannot be written logs one line and the sink then drops lines.
+// cannot be written logs one line and the sink then drops lines. A last line left unfinished by
+// a run that ended mid-write is ended before the first new line, so no event is glued to it
+// (ReadJsonLinesFile, Collector.h, skips such a line when reading).
 class FileAnalyticsSink : public AnalyticsSink {
   public:
     explicit FileAnalyticsSink(std::string path, uintmax_t maxBytes = 1 << 20);

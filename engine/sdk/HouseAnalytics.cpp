@@ -66,11 +66,14 @@ ConsentState HouseFirstAnalytics::Consent(ConsentType type) const {
 }
 
 void HouseFirstAnalytics::SetConsent(const std::map<ConsentType, ConsentState>& consent) {
-    int bits = ConsentBits();
+    int before = ConsentBits();
+    int bits = before;
     for (auto [type, state] : consent)
         bits = state == ConsentState::Granted ? bits | Bit(type) : bits & ~Bit(type);
     Storage::Current().SetInt(STORE_KEY, bits);
     Storage::Current().Save();
+    int analytics = Bit(ConsentType::AnalyticsStorage);
+    if ((before & analytics) && !(bits & analytics)) AnalyticsLog::ConsentWithdrawn();
 }
 
 void HouseFirstAnalytics::LogEvent(const std::string& name,

@@ -7,9 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/sdk/Collector.h"
 #include "engine/sdk/HouseAds.h"
 #include "engine/sdk/HouseAnalytics.h"
 #include "engine/sdk/HouseConsent.h"
+#include "engine/storage/Storage.h"
 
 namespace engine::sdk {
 
@@ -158,6 +160,8 @@ nlohmann::json Sdk::Describe() {
     if (s.first) analytics["first"] = s.first->Describe();
     if (s.second) analytics["second"] = s.second->Describe();
     analytics["count"] = AnalyticsLog::Count();
+    // The collector's install id, once made (empty before the first consented event).
+    analytics["installId"] = Storage::Current().GetString(Collector::INSTALL_ID_KEY, "");
     nlohmann::json recent = nlohmann::json::array();
     for (const auto& e : AnalyticsLog::Recent())
         recent.push_back(nlohmann::json::parse(

@@ -1,0 +1,111 @@
+// The edge in front of the store: what it refuses, what it forwards, and that the store skips a
+// batch's malformed lines while keeping its valid ones.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <string>
+#include <vector>
+
+#include "Services.h"
+#include "engine/sdk/Collector.h"
+
+namespace {
+
+using namespace analyticstest;
+
+// A valid collector row of a test event with its own ids.
+std::string TestRow(const std::string& installId, const std::string& name) {
+    return nlohmann::json{{"time", 1766592000.5},
+                          {"install_id", installId},
+                          {"event_id", engine::sdk::Collector::RandomHex(16)},
+                          {"service", "first"},
+                          {"name", name},
+                          {"level", 0},
+                          {"version", "test"},
+                          {"platform", "test"}}
+        .dump();
+}
+
+size_t RowsOf(const std::string& installId) {
+    auto rows =
+        Query("SELECT count() AS n FROM tile.events FINAL WHERE install_id = " + Quoted(installId));
+    return rows.empty() ? 0 : std::stoul(rows[0].value("n", "0"));
+}
+
+struct Refusal {
+    const char* what;
+    std::string method;
+    std::string path;
+    std::string body;
+    long status;
+};
+
+TEST(EdgeTest, RefusesEverythingButAPostOfJsonLinesToItsOnePath) {
+    std::string install = engine::sdk::Collector::RandomHex(16);
+    std::string row = TestRow(install, "edge_probe") + "\n";
+    const std::vector<Refusal> cases = {
+        {"another path", "POST", "/", row, 404},
+        {"another path", "POST", "/collect/more", row, 404},
+        {"the store's own query address", "POST", "/?query=SELECT%201", row, 404},
+        {"the path spelled otherwise", "POST", "/%63ollect", row, 404},
+        {"the path doubled", "POST", "//collect", row, 404},
+        {"a query string", "POST", "/collect?query=DROP%20TABLE%20tile.events", row, 404},
+        {"an empty query string", "POST", "/collect?", row, 404},
+        {"another method", "GET", "/collect", "", 404},
+        {"another method", "PUT", "/collect", row, 404},
+        {"another method", "DELETE", "/collect", "", 404},
+        {"a body above the limit", "POST", "/collect", std::string(300 * 1024, 'x'), 413},
+    };
+    for (const Refusal& c : cases) {
+        Answer answer = Request(c.method, EdgeAddress() + c.path, c.body);
+        EXPECT_EQ(answer.status, c.status) << c.what << ": " << c.method << " " << c.path;
+        EXPECT_EQ(answer.body.find("DB::Exception"), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(RowsOf(install), 0U) << "nothing refused reached the store";
+    EXPECT_EQ(Request("POST", CollectorAddress(), row).status, 200);
+    EXPECT_EQ(RowsOf(install), 1U);
+}
+
+TEST(EdgeTest, TheStoreKeepsABatchsValidLinesAndSkipsItsMalformedOnes) {
+    std::string install = engine::sdk::Collector::RandomHex(16);
+    std::string body = TestRow(install, "valid_1") + "\n" + "{\"install_id\":\"" + install +
+                       "\",\"name\":\"cut short" + "\n" + "not json at all\n" +
+                       "{\"install_id\":\"" + install +
+                       "\",\"level\":\"not a number\",\"name\":\"bad_level\"}\n" +
+                       TestRow(install, "valid_2") + "\n";
+    EXPECT_EQ(Request("POST", CollectorAddress(), body).status, 200);
+    auto rows = Query("SELECT name FROM tile.events FINAL WHERE install_id = " + Quoted(install) +
+                      " ORDER BY name");
+    ASSERT_EQ(rows.size(), 2U) << rows.front().dump();
+    EXPECT_EQ(rows[0]["name"], "valid_1");
+    EXPECT_EQ(rows[1]["name"], "valid_2");
+}
+
+TEST(EdgeTest, TheSameRowsPostedTwiceAreKeptOnce) {
+    std::string install = engine::sdk::Collector::RandomHex(16);
+    std::string body = TestRow(install, "once_1") + "\n" + TestRow(install, "once_2") + "\n";
+    EXPECT_EQ(Request("POST", CollectorAddress(), body).status, 200);
+    EXPECT_EQ(Request("POST", CollectorAddress(), body).status, 200);
+    EXPECT_EQ(RowsOf(install), 2U);
+}
+
+TEST(EdgeTest, ABurstAboveTheRateLimitIsRefusedWith429) {
+    std::string install = engine::sdk::Collector::RandomHex(16);
+    std::string row = TestRow(install, "burst") + "\n";
+    std::vector<std::future<long>> answers;
+    for (int i = 0; i < 80; ++i)
+        answers.push_back(std::async(std::launch::async, [&row] {
+            return Request("POST", CollectorAddress(), row).status;
+        }));
+    int accepted = 0, refused = 0;
+    for (auto& a : answers) {
+        long status = a.get();
+        accepted += status == 200;
+        refused += status == 429;
+    }
+    EXPECT_GT(refused, 0) << "80 posts at once from one address";
+    EXPECT_GT(accepted, 0);
+    EXPECT_EQ(accepted + refused, 80);
+}
+
+}  // namespace
