@@ -8,6 +8,7 @@
 
 #include "Canvas.h"
 #include "engine/core/Log.h"
+#include "tools/levelgen/Generator.h"
 
 namespace leveltool {
 
@@ -109,6 +110,62 @@ std::vector<int> BrokenBlocks(const std::vector<LevelDifficulty>& levels) {
     return broken;
 }
 
+std::vector<ShortBreather> ShortBreathers(const std::vector<LevelDifficulty>& levels) {
+    std::vector<ShortBreather> out;
+    for (const LevelDifficulty& b : levels) {
+        if (KindOf(b.number) != RampKind::Breather || b.measured.deals == 0) continue;
+        auto peak = std::find_if(levels.begin(), levels.end(), [&](const LevelDifficulty& l) {
+            return l.number == b.number - 1 && l.measured.deals > 0;
+        });
+        if (peak == levels.end() || KindOf(peak->number) != RampKind::Peak) continue;
+        double want = 1.6 * Casual(*peak);
+        if (Casual(b) < want) out.push_back({b.number, Casual(*peak), Casual(b), want <= 0.97});
+    }
+    return out;
+}
+
+std::vector<RangeSummary> SummariseByHundred(const std::vector<LevelDifficulty>& levels) {
+    std::vector<RangeSummary> out;
+    for (const LevelDifficulty& l : levels) {
+        if (l.number < 1 || l.measured.deals == 0) continue;
+        int first = (l.number - 1) / 100 * 100 + 1;
+        auto range = std::find_if(out.begin(), out.end(),
+                                  [&](const RangeSummary& r) { return r.first == first; });
+        if (range == out.end()) {
+            out.push_back({});
+            range = out.end() - 1;
+            range->first = first;
+            range->last = first + 99;
+        }
+        const levelgen::Difficulty& d = l.measured;
+        range->levels++;
+        range->pictures += l.pictures;
+        range->floors += l.floors;
+        range->tiles += d.tiles;
+        range->freeShare += d.tiles ? double(d.freeAtStart) / d.tiles : 0.0;
+        RampKind kind = KindOf(l.number);
+        RangeSummary::Rates& rates = kind == RampKind::Peak       ? range->peak
+                                     : kind == RampKind::Breather ? range->breather
+                                                                  : range->normal;
+        rates.levels++;
+        rates.deals += d.deals;
+        rates.casualWins += d.casual.wins;
+        rates.strongWins += d.strong.wins;
+        range->deals += d.deals;
+        range->unwinnable += d.unwinnable;
+        range->unknown += d.unknown;
+    }
+    for (RangeSummary& r : out) {
+        r.pictures /= r.levels;
+        r.floors /= r.levels;
+        r.tiles /= r.levels;
+        r.freeShare /= r.levels;
+    }
+    std::sort(out.begin(), out.end(),
+              [](const RangeSummary& a, const RangeSummary& b) { return a.first < b.first; });
+    return out;
+}
+
 engine::ImageData PlotDifficulty(const std::vector<LevelDifficulty>& levels) {
     const int plotW = 1000, plotH = 300, left = 60, right = 60, top = 40, bottom = 46;
     Canvas canvas(plotW + left + right, plotH + top + bottom, {255, 255, 255});
@@ -135,8 +192,18 @@ engine::ImageData PlotDifficulty(const std::vector<LevelDifficulty>& levels) {
     canvas.Text(float(left) + float(plotW) / 2 - 20, top + plotH + 28, "level", ink, 1.5f);
     canvas.Text(left, 10, "casual player wins", casualInk, 2);
     canvas.Text(left + 300, 10, "strong player wins", strongInk, 2);
-    canvas.Text(left + 600, 10, "(dots: levels; lines: 25-level means; rings: outliers)", ink,
-                1.5f);
+    canvas.Text(left + 520, 10,
+                "(dots: levels; lines: 25-level means; thin: targets; rings: outliers)", ink, 1.5f);
+    // The generator's targets for the normal levels, thin, under the measured curves.
+    for (int n = 12, last = 0; n <= maxLevel; ++n) {
+        if (KindOf(n) != RampKind::Normal) continue;
+        if (last) {
+            levelgen::RampPoint a = levelgen::RampFor(last), b = levelgen::RampFor(n);
+            canvas.Line(px(last), py(a.winRate), px(n), py(b.winRate), casualDot, 1);
+            canvas.Line(px(last), py(a.strongWinRate), px(n), py(b.strongWinRate), strongDot, 1);
+        }
+        last = n;
+    }
 
     for (const LevelDifficulty& l : levels) {
         float x = px(l.number);

@@ -40,6 +40,30 @@ std::vector<Outlier> FindOutliers(const std::vector<LevelDifficulty>& levels);
 // breather not easier than the block's normal levels: the first level of each such block.
 std::vector<int> BrokenBlocks(const std::vector<LevelDifficulty>& levels);
 
+// A breather whose casual win rate is below 1.6 times that of the peak just before it.
+struct ShortBreather {
+    int number = 0;  // the breather's level (its peak is the level before)
+    double peak = 0, breather = 0;
+    // Whether 1.6 x the peak's rate was within the ramp's ceiling for breathers (0.97): early
+    // peaks above 0.6 leave no room for it.
+    bool reachable = false;
+};
+std::vector<ShortBreather> ShortBreathers(const std::vector<LevelDifficulty>& levels);
+
+// A group of levels' figures and both players' results, the deals of each kind pooled (the
+// early levels 1-10 count as normal ones).
+struct RangeSummary {
+    int first = 0, last = 0;  // the levels' range
+    int levels = 0;
+    double pictures = 0, floors = 0, tiles = 0, freeShare = 0;  // means over the levels
+    struct Rates {
+        int levels = 0, deals = 0, casualWins = 0, strongWins = 0;
+    } normal, peak, breather;
+    int deals = 0, unwinnable = 0, unknown = 0;
+};
+// The levels by hundred (1-100, 101-200, ...), the hundreds without a measured level left out.
+std::vector<RangeSummary> SummariseByHundred(const std::vector<LevelDifficulty>& levels);
+
 // The difficulty curve: casual and strong win rates per level, their running means over 25
 // levels, the outliers circled.
 engine::ImageData PlotDifficulty(const std::vector<LevelDifficulty>& levels);

@@ -12,15 +12,20 @@
 //       out). Prints the levels that stand out from their neighbours and the blocks of five
 //       whose peak or breather does not hold.
 //   leveltool stats FOLDER                 The ramp's figures as CSV on standard output.
-//   leveltool difficulty [--deals N] [--seed S] [--budget P] [--jobs J] [--csv] FILES...
+//   leveltool difficulty [--deals N] [--seed S] [--budget P] [--jobs J] [--csv | --summary]
+//                        FILES...
 //       For each level, over N random deals dealt as the game deals them (default 1000):
-//       the casual and the strong player's win rates with 95% confidence intervals, the share
-//       of tiles they clear on average, and how many deals are unwinnable even with full
-//       knowledge of the pictures (a search of at most P positions per deal, default 20000;
-//       "unknown" past it). The players are described in tools/levelgen/Bot.h.
+//       the casual and the strong player's win rates with 95% confidence intervals beside the
+//       generator's targets for the level, the share of tiles they clear on average, and how
+//       many deals are unwinnable even with full knowledge of the pictures (a search of at
+//       most P positions per deal, default 20000; "unknown" past it). The players are
+//       described in tools/levelgen/Bot.h. --summary prints instead the levels by hundred
+//       (figures, both players' rates on normal levels, peaks and breathers, unwinnable
+//       deals) as Markdown tables, the outliers and the breathers short of 1.6 x their peak.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,8 +34,16 @@
 #include "Difficulty.h"
 #include "Render.h"
 #include "engine/core/Log.h"
+#include "tools/levelgen/Generator.h"
 
 namespace {
+
+// `value` with `digits` decimals.
+std::string Fixed(double value, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
 
 int Usage() {
     std::fprintf(stderr,
@@ -39,7 +52,7 @@ int Usage() {
                  "       leveltool plot FOLDER -o PLOT.png [--deals N] [--seed S]\n"
                  "       leveltool stats FOLDER\n"
                  "       leveltool difficulty [--deals N] [--seed S] [--budget P] [--jobs J] "
-                 "[--csv] FILES-OR-FOLDERS...\n");
+                 "[--csv | --summary] FILES-OR-FOLDERS...\n");
     return 2;
 }
 
@@ -122,6 +135,7 @@ std::vector<leveltool::LevelFigures> Figures(const std::string& folder) {
 }
 
 void PrintRampReport(const std::vector<leveltool::LevelDifficulty>& measured);
+void PrintSummary(const std::vector<leveltool::LevelDifficulty>& measured, int budget);
 
 // The options the difficulty measures share.
 struct MeasureOptions {
@@ -130,6 +144,7 @@ struct MeasureOptions {
     int budget = 20000;
     int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
     bool csv = false;
+    bool summary = false;
 };
 
 // Takes `args[i]` (and its value) when it is a measuring option; false on a bad value.
@@ -137,9 +152,9 @@ bool TakeMeasureOption(const std::vector<std::string>& args, size_t& i, MeasureO
                        bool& taken) {
     taken = true;
     const std::string& a = args[i];
-    if (a == "--csv") {
-        o.csv = true;
-        return true;
+    if (a == "--csv" || a == "--summary") {
+        (a == "--csv" ? o.csv : o.summary) = true;
+        return !(o.csv && o.summary);
     }
     if (a != "--deals" && a != "--seed" && a != "--budget" && a != "--jobs") {
         taken = false;
@@ -215,33 +230,49 @@ int Difficulty(const std::vector<std::string>& args) {
     }
     std::vector<leveltool::LevelDifficulty> measured =
         leveltool::MeasureFiles(files, options.deals, options.seed, options.budget, options.jobs);
+    if (options.summary) {
+        PrintSummary(measured, options.budget);
+        return 0;
+    }
     if (options.csv)
         std::printf(
             "file,level,tiles,pictures,floors,deals,casual,casual_low,casual_high,"
             "casual_cleared,strong,strong_low,strong_high,strong_cleared,unwinnable,"
-            "unknown\n");
+            "unknown,free,casual_target,strong_target\n");
     for (const leveltool::LevelDifficulty& l : measured) {
         const levelgen::Difficulty& d = l.measured;
         levelgen::Interval c = levelgen::WinRateInterval(d.casual.wins, d.casual.plays);
         levelgen::Interval s = levelgen::WinRateInterval(d.strong.wins, d.strong.plays);
+        // The generator's targets, for the files that are numbered levels.
+        std::optional<levelgen::RampPoint> want;
+        if (l.number >= 1) want = levelgen::RampFor(l.number);
         if (options.csv) {
-            std::printf("%s,%d,%d,%d,%d,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%d,%d\n",
+            std::printf("%s,%d,%d,%d,%d,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%d,%d,%d,",
                         l.file.c_str(), l.number, d.tiles, l.pictures, l.floors, d.deals,
                         d.casual.WinRate(), c.low, c.high, d.casual.ClearedShare(),
                         d.strong.WinRate(), s.low, s.high, d.strong.ClearedShare(), d.unwinnable,
-                        d.unknown);
+                        d.unknown, d.freeAtStart);
+            if (want)
+                std::printf("%.4f,%.4f\n", want->winRate, want->strongWinRate);
+            else
+                std::printf(",\n");
             continue;
         }
-        std::printf("%s: %d tiles, %d pictures, %d floors; %d deals\n", l.file.c_str(), d.tiles,
-                    l.pictures, l.floors, d.deals);
+        std::printf("%s: %d tiles (%d free at the start), %d pictures, %d floors; %d deals\n",
+                    l.file.c_str(), d.tiles, d.freeAtStart, l.pictures, l.floors, d.deals);
         if (d.deals == 0) {
             std::printf("  not playable (tiles not in triples, or no picture)\n");
             continue;
         }
-        std::printf("  casual player: wins %.3f (95%%: %.3f-%.3f), clears %.1f%% of the tiles\n",
-                    d.casual.WinRate(), c.low, c.high, 100 * d.casual.ClearedShare());
-        std::printf("  strong player: wins %.3f (95%%: %.3f-%.3f), clears %.1f%% of the tiles\n",
-                    d.strong.WinRate(), s.low, s.high, 100 * d.strong.ClearedShare());
+        auto target = [&](double rate) {
+            return want ? engine::Str(", target ", Fixed(rate, 2)) : std::string();
+        };
+        std::printf("  casual player: wins %.3f (95%%: %.3f-%.3f)%s, clears %.1f%% of the tiles\n",
+                    d.casual.WinRate(), c.low, c.high, target(want ? want->winRate : 0).c_str(),
+                    100 * d.casual.ClearedShare());
+        std::printf("  strong player: wins %.3f (95%%: %.3f-%.3f)%s, clears %.1f%% of the tiles\n",
+                    d.strong.WinRate(), s.low, s.high,
+                    target(want ? want->strongWinRate : 0).c_str(), 100 * d.strong.ClearedShare());
         if (options.budget > 0)
             std::printf(
                 "  full knowledge: %d deal(s) unwinnable, %d unknown (at most %d "
@@ -264,6 +295,56 @@ void PrintRampReport(const std::vector<leveltool::LevelDifficulty>& measured) {
     std::vector<int> broken = leveltool::BrokenBlocks(measured);
     std::printf("blocks of five whose peak or breather does not hold: %zu\n", broken.size());
     for (int first : broken) std::printf("  levels %d-%d\n", first, first + 4);
+    std::vector<leveltool::ShortBreather> short_ = leveltool::ShortBreathers(measured);
+    size_t reachable = size_t(
+        std::count_if(short_.begin(), short_.end(), [](const auto& b) { return b.reachable; }));
+    std::printf(
+        "breathers below 1.6 x their peak's casual win rate: %zu (%zu where 1.6 x the peak is "
+        "at most 0.97)\n",
+        short_.size(), reachable);
+    for (const leveltool::ShortBreather& b : short_)
+        std::printf("  level %d: %.2f after %.2f (1.6 x: %.2f)%s\n", b.number, b.breather, b.peak,
+                    1.6 * b.peak, b.reachable ? "" : ", out of reach");
+}
+
+// A win rate of `wins` in `deals` with its 95% interval, or "-" without deals.
+std::string RateCell(int wins, int deals) {
+    if (deals == 0) return "-";
+    levelgen::Interval i = levelgen::WinRateInterval(wins, deals);
+    return engine::Str(Fixed(double(wins) / deals, 2), " (", Fixed(i.low, 2), "-", Fixed(i.high, 2),
+                       ")");
+}
+
+void PrintSummary(const std::vector<leveltool::LevelDifficulty>& measured, int budget) {
+    std::vector<leveltool::RangeSummary> ranges = leveltool::SummariseByHundred(measured);
+    std::printf(
+        "| Levels | Pictures | Floors | Tiles | Free at the start |\n|---|---|---|---|---|\n");
+    for (const leveltool::RangeSummary& r : ranges)
+        std::printf("| %d-%d | %.1f | %.1f | %.0f | %.0f%% |\n", r.first, r.last, r.pictures,
+                    r.floors, r.tiles, 100 * r.freeShare);
+    std::printf("\nWin rates (95%% intervals), the deals of each kind of level pooled:\n\n");
+    std::printf(
+        "| Levels | Casual: normal | peaks | breathers | Strong: normal | peaks | breathers "
+        "|\n|---|---|---|---|---|---|---|\n");
+    for (const leveltool::RangeSummary& r : ranges) {
+        std::printf("| %d-%d", r.first, r.last);
+        for (bool casual : {true, false})
+            for (const leveltool::RangeSummary::Rates* k : {&r.normal, &r.peak, &r.breather})
+                std::printf(" | %s",
+                            RateCell(casual ? k->casualWins : k->strongWins, k->deals).c_str());
+        std::printf(" |\n");
+    }
+    if (budget > 0) {
+        std::printf(
+            "\nDeals both players lost, searched with full knowledge (at most %d positions "
+            "each):\n\n| Levels | Deals | Unwinnable | Unknown |\n|---|---|---|---|\n",
+            budget);
+        for (const leveltool::RangeSummary& r : ranges)
+            std::printf("| %d-%d | %d | %d | %d |\n", r.first, r.last, r.deals, r.unwinnable,
+                        r.unknown);
+    }
+    std::printf("\n");
+    PrintRampReport(measured);
 }
 
 int Stats(const std::vector<std::string>& args) {

@@ -40,6 +40,10 @@ bool BotBoard::Playable() const {
     return pictureCount > 0 && own % game::TRIPLE == 0;
 }
 
+int BotBoard::FreeAtStart() const {
+    return int(std::count(coveredBy.begin(), coveredBy.end(), 0));
+}
+
 std::vector<int> BotBoard::Deal(Rng& rng) const {
     int own = int(tiles.size()) - (tutorialTriple ? game::TRIPLE : 0);
     return game::DealPictures(own, pictureCount, tutorialTriple,
@@ -266,6 +270,7 @@ Difficulty MeasureDifficulty(const game::LevelData& level, int levelNumber, int 
     Difficulty d;
     BotBoard board(level, levelNumber);
     d.tiles = int(board.tiles.size());
+    d.freeAtStart = board.FreeAtStart();
     if (!board.Playable()) return d;
     // Deals from one stream and play choices from another, so the deals do not depend on
     // how the players played them.

@@ -51,6 +51,8 @@ struct BotBoard {
 
     // Whether the game would start this level (tiles in triples, some picture).
     bool Playable() const;
+    // Tiles no other tile covers when the level starts: the player's first choices.
+    int FreeAtStart() const;
     // A deal as the game deals it: each tile's picture index.
     std::vector<int> Deal(Rng& rng) const;
 };
@@ -90,6 +92,7 @@ Interval WinRateInterval(int wins, int plays);
 // lost are searched with full knowledge (`budget` positions each, 0: no search).
 struct Difficulty {
     int tiles = 0;
+    int freeAtStart = 0;  // tiles free when the level starts
     int deals = 0;
     BotResult casual, strong;
     int winnable = 0;    // deals some player or the search cleared

@@ -1,8 +1,11 @@
 #include "Generator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <numeric>
 #include <optional>
+#include <thread>
 
 #include "Bot.h"
 #include "Shapes.h"
@@ -26,35 +29,74 @@ constexpr EarlyLevel EARLY[] = {{9, 1, 3},  {12, 1, 3}, {15, 2, 4}, {18, 2, 4}, 
 
 }  // namespace
 
+namespace {
+
+// Levels 1 to 5 teach the game (the first tutorial, the three boosters, the wheel); they are
+// generated as they were first designed, by the casual player's win rate alone.
+constexpr int TUTORIAL_LEVELS = 5;
+
+// The ramp's depth of a level from 11 on: 0 at level 11, 1 at level 1000.
+double Depth(int n) {
+    return std::pow(std::clamp((n - 10) / 990.0, 0.0, 1.0), 0.55);
+}
+double NormalCasual(double s) {
+    return 0.85 - 0.6 * s;
+}
+double PeakCasual(double s) {
+    return std::max(0.10, NormalCasual(s) - 0.14);
+}
+double NormalStrong(double s) {
+    return 0.99 - 0.17 * s;
+}
+double PeakStrong(double s) {
+    return 0.96 - 0.31 * s;
+}
+
+}  // namespace
+
 RampPoint RampFor(int n) {
     RampPoint p;
-    if (n <= 1) return {12, 2, 4, 0.99, false, false};
+    if (n <= 1) return {12, 2, 4, 0.99, 1.0, false, false};
     if (n <= 10) {
         const EarlyLevel& e = EARLY[n - 2];
-        return {e.tiles, e.floors, e.pictures, 0.95, false, false};
+        return {e.tiles, e.floors, e.pictures, 0.95, 0.99, false, false};
     }
-    // Growth is quick at first and slows down: s = t^0.55 over levels 11..1000.
-    double s = std::pow(std::min(1.0, (n - 10) / 990.0), 0.55);
-    double tiles = 27 + s * 108, floors = 2 + s * 5, pictures = 6 + s * 14;
-    double win = 0.85 - 0.5 * s;
+    double s = Depth(n);
+    double tiles = 27 + s * 108, floors = std::min(2 + s * 5, double(NORMAL_MAX_FLOORS));
+    double pictures = 6 + s * 4.5;
+    p.winRate = NormalCasual(s);
+    p.strongWinRate = NormalStrong(s);
     p.hard = n % 5 == 0;
     p.breather = n % 5 == 1;
     if (p.hard) {
         tiles *= 1.15;
         floors += 1;
         pictures += 1;
-        win -= 0.15;
+        p.winRate = PeakCasual(s);
+        p.strongWinRate = PeakStrong(s);
     } else if (p.breather) {
         tiles *= 0.8;
         floors -= 1;
         pictures -= 1;
-        win += 0.12;
+        p.winRate = std::min(0.97, std::max(p.winRate + 0.12, 1.6 * PeakCasual(Depth(n - 1))));
+        p.strongWinRate = (p.strongWinRate + 1) / 2;
     }
     p.tiles = int(std::lround(tiles));
-    p.floors = std::clamp(int(std::lround(floors)), 1, game::MAX_FLOORS);
+    p.floors =
+        std::clamp(int(std::lround(floors)), 1, p.hard ? game::MAX_FLOORS : NORMAL_MAX_FLOORS);
     p.pictures = std::clamp(int(std::lround(pictures)), 3, game::MAX_PICTURE);
-    p.winRate = std::clamp(win, 0.1, 0.97);
     return p;
+}
+
+bool KeepsFloorRules(const game::LevelData& level, int levelNumber) {
+    if (levelNumber <= TUTORIAL_LEVELS) return true;
+    BotBoard board(level, levelNumber);
+    int free = board.FreeAtStart(), tiles = int(board.tiles.size());
+    if (tiles == 0 || free < MIN_FREE_SHARE * tiles) return false;
+    int floors = int(level.floors.size());
+    if (floors <= NORMAL_MAX_FLOORS) return true;
+    return floors == NORMAL_MAX_FLOORS + 1 && RampFor(levelNumber).hard &&
+           free >= PEAK_TOP_FLOOR_FREE;
 }
 
 float GraceTime(int pictures, int floors) {
@@ -150,7 +192,7 @@ Mask Centre(const Mask& shape) {
     return m;
 }
 
-LevelDesign Candidate(const RampPoint& want, Rng& rng) {
+LevelDesign Candidate(const RampPoint& want, Rng& rng, bool stacked = false) {
     LevelDesign d;
     d.width = MAP_WIDTH;
     d.height = MAP_HEIGHT;
@@ -172,7 +214,10 @@ LevelDesign Candidate(const RampPoint& want, Rng& rng) {
     d.floors.push_back({Centre(base.mask), 0, 0});
     while (int(d.floors.size()) < want.floors) {
         int mode = rng.Range(0, 10);
-        mode = mode < 4 ? 1 : mode < 6 ? 0 : mode < 8 ? 2 : 3;
+        if (stacked)
+            mode = mode < 2 ? 1 : mode < 4 ? 2 : 3;
+        else
+            mode = mode < 4 ? 1 : mode < 6 ? 0 : mode < 8 ? 2 : 3;
         FloorDesign next = NextFloor(d.floors.back(), d.width, d.height, mode, rng);
         if (next.cells.Count() == 0) break;
         d.floors.push_back(std::move(next));
@@ -181,8 +226,9 @@ LevelDesign Candidate(const RampPoint& want, Rng& rng) {
     return d;
 }
 
-double Cost(const LevelDesign& d, const RampPoint& want, const std::vector<std::string>& history) {
-    double cost = std::abs(d.TileCount() - want.tiles) / double(want.tiles);
+double Cost(const LevelDesign& d, const RampPoint& want, const std::vector<std::string>& history,
+            double tileWeight = 1) {
+    double cost = tileWeight * std::abs(d.TileCount() - want.tiles) / double(want.tiles);
     cost += 0.2 * std::abs(int(d.floors.size()) - want.floors);
     // Recent figures are avoided, the last one most.
     for (size_t i = 0; i < history.size(); ++i)
@@ -231,8 +277,8 @@ LevelDesign FirstLevel() {
 
 namespace {
 
-// The casual player's win rate of a variant with `pictures` pictures (nullopt when it is not
-// a sound level).
+// The tutorial levels' search. The casual player's win rate of a variant with `pictures`
+// pictures (nullopt when it is not a sound level).
 struct Variant {
     std::string text;
     game::LevelData data;
@@ -251,8 +297,8 @@ std::optional<Variant> TryPictures(LevelDesign& d, int levelNumber, int pictures
     return Variant{std::move(text), std::move(*data), win};
 }
 
-GeneratedLevel Search(int levelNumber, const RampPoint& want, Rng& rng, uint64_t seed, int plays,
-                      const std::vector<std::string>& history) {
+GeneratedLevel SearchTutorialLevel(int levelNumber, const RampPoint& want, Rng& rng, uint64_t seed,
+                                   int plays, const std::vector<std::string>& history) {
     GeneratedLevel best;
     best.winRate = -1;
 
@@ -311,19 +357,196 @@ GeneratedLevel Search(int levelNumber, const RampPoint& want, Rng& rng, uint64_t
 
 }  // namespace
 
+namespace {
+
+// The full-knowledge search's positions per deal when a chosen variant is checked for
+// unwinnable deals.
+constexpr int PROOF_BUDGET = 5000;
+// Figures tried per level, and how many of the best-fitting are dealt out as variants.
+constexpr int CANDIDATES = 120, FIGURES_MEASURED = 12;
+// Variants measured again (on four times the deals, with the unwinnable check) before one is
+// taken.
+constexpr int FINALISTS = 8;
+// How much a figure's distance from the ramp's tile count weighs: lightly, as fewer tiles
+// with more pictures is how a level keeps the two players' rates close to each other.
+constexpr double TILE_FIT = 0.75;
+// A casual player's miss weighs more than a strong player's: a level too hard for the casual
+// player is the wall that makes a player give up.
+constexpr double CASUAL_WEIGHT = 1.5;
+// A variant whose two win rates are each within this of their targets is taken at once.
+constexpr double CLOSE = 0.04;
+
+// A figure with one picture count, as written and read back.
+struct Dealt {
+    LevelDesign design;
+    std::string text;
+    game::LevelData data;
+    Measured measured;
+};
+
+// `work(i)` for i = 0 ... count - 1 on `jobs` threads.
+template <class Work>
+void InParallel(size_t count, int jobs, const Work& work) {
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t i; (i = next++) < count;) work(i);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < std::min<int>(jobs, int(count)); ++t) threads.emplace_back(run);
+    run();
+    for (std::thread& t : threads) t.join();
+}
+
+// The figures for a level: many tries around the ramp's tiles and floors, the best-fitting
+// ones that keep the floor rules, at most FIGURES_MEASURED.
+std::vector<LevelDesign> Figures(int levelNumber, const RampPoint& want, Rng& rng,
+                                 const std::vector<std::string>& history) {
+    const int mostFloors = want.hard ? game::MAX_FLOORS : NORMAL_MAX_FLOORS;
+    std::vector<std::pair<double, LevelDesign>> fitting;
+    std::vector<std::string> seen;
+    for (int k = 0; k < CANDIDATES; ++k) {
+        // A spread of sizes and depths around the ramp's, so that the two players' targets
+        // can be met by the shape as well as by the pictures.
+        RampPoint tried = want;
+        tried.tiles = int(std::lround(want.tiles * (0.7 + 0.05 * (k % 9))));
+        const int floorStep[] = {0, -1, 0, 1};
+        tried.floors = std::clamp(want.floors + floorStep[k % 4], 1, mostFloors);
+        LevelDesign d = Candidate(tried, rng, k % 3 == 2);
+        if (d.TileCount() == 0) continue;  // every floor taken off to reach a multiple of 3
+        d.pictures = PicturesFor(levelNumber, std::min(want.pictures, d.TileCount() / 3));
+        std::string text = WriteLevelText(d);
+        if (std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
+        seen.push_back(text);
+        std::optional<game::LevelData> data = ReadBack(text, levelNumber);
+        if (!data || !game::ValidateLevel(*data, levelNumber).empty() ||
+            !KeepsFloorRules(*data, levelNumber))
+            continue;
+        fitting.push_back({Cost(d, want, history, TILE_FIT), std::move(d)});
+    }
+    std::stable_sort(fitting.begin(), fitting.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<LevelDesign> out;
+    for (auto& [cost, d] : fitting) {
+        if (int(out.size()) == FIGURES_MEASURED) break;
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+// The level's pictures in a random order over all twenty; a variant with p pictures lists
+// the first p.
+std::vector<int> PictureOrder(Rng& rng) {
+    std::vector<int> order(game::MAX_PICTURE);
+    std::iota(order.begin(), order.end(), 1);
+    for (int i = int(order.size()) - 1; i > 0; --i)
+        std::swap(order[size_t(i)], order[size_t(rng.Range(0, i + 1))]);
+    return order;
+}
+
+GeneratedLevel Search(int levelNumber, const RampPoint& want, Rng& rng, uint64_t seed, int plays,
+                      const std::vector<std::string>& history, int jobs) {
+    std::vector<int> order = PictureOrder(rng);
+    std::vector<Dealt> variants;
+    for (LevelDesign& d : Figures(levelNumber, want, rng, history)) {
+        int most = std::min(d.TileCount() / 3, game::MAX_PICTURE);
+        for (int p = std::max(3, want.pictures - PICTURE_SPREAD);
+             p <= std::min(most, want.pictures + PICTURE_SPREAD); ++p) {
+            Dealt v{d, {}, {}, {}};
+            v.design.pictures.assign(order.begin(), order.begin() + p);
+            std::sort(v.design.pictures.begin(), v.design.pictures.end());
+            v.design.config.timeA = GraceTime(p, int(d.floors.size()));
+            v.text = WriteLevelText(v.design);
+            std::optional<game::LevelData> data = ReadBack(v.text, levelNumber);
+            if (!data || !game::ValidateLevel(*data, levelNumber).empty()) continue;
+            v.data = std::move(*data);
+            v.measured.pictures = p;
+            v.measured.fit = Cost(d, want, history, TILE_FIT);
+            variants.push_back(std::move(v));
+        }
+    }
+    // Every variant on the same deals, so that they are compared on equal luck.
+    InParallel(variants.size(), jobs, [&](size_t i) {
+        Difficulty d =
+            MeasureDifficulty(variants[i].data, levelNumber, plays, seed + levelNumber, 0);
+        variants[i].measured.casual = d.casual.WinRate();
+        variants[i].measured.strong = d.strong.WinRate();
+    });
+    std::vector<size_t> ranked(variants.size());
+    std::iota(ranked.begin(), ranked.end(), 0);
+    std::stable_sort(ranked.begin(), ranked.end(), [&](size_t a, size_t b) {
+        return Score(variants[a].measured, want) < Score(variants[b].measured, want);
+    });
+    ranked.resize(std::min<size_t>(ranked.size(), FINALISTS));
+    // The best are measured again on four times the deals (other ones), so that luck in a few
+    // hundred games does not set a level apart, and their lost deals are searched.
+    std::vector<Measured> finals(ranked.size());
+    InParallel(ranked.size(), jobs, [&](size_t k) {
+        const Dealt& v = variants[ranked[k]];
+        Difficulty d =
+            MeasureDifficulty(v.data, levelNumber, 4 * plays, ~(seed + levelNumber), PROOF_BUDGET);
+        finals[k] = v.measured;
+        finals[k].casual = d.casual.WinRate();
+        finals[k].strong = d.strong.WinRate();
+        finals[k].unwinnable = d.unwinnable;
+    });
+    int chosen = ChooseVariant(finals, want);
+    GeneratedLevel level;
+    level.winRate = -1;
+    if (chosen < 0) return level;
+    Dealt& v = variants[ranked[size_t(chosen)]];
+    return {std::move(v.design), std::move(v.text), std::move(v.data),
+            finals[size_t(chosen)].casual, finals[size_t(chosen)].strong};
+}
+
+}  // namespace
+
+double Score(const Measured& v, const RampPoint& want) {
+    // Squared misses: where both targets cannot be met at once (the strong player's rate stays
+    // high until the casual player's is low), the level lands between them rather than on
+    // one, so that neighbouring levels land alike.
+    double casual = v.casual - want.winRate, strong = v.strong - want.strongWinRate;
+    return v.fit + 0.03 * std::abs(v.pictures - want.pictures) +
+           60 * (CASUAL_WEIGHT * casual * casual + strong * strong);
+}
+
+int ChooseVariant(const std::vector<Measured>& variants, const RampPoint& want) {
+    int best = -1;
+    for (size_t i = 0; i < variants.size(); ++i) {
+        const Measured& v = variants[i];
+        if (v.unwinnable > 0) continue;
+        if (std::abs(v.casual - want.winRate) < CLOSE &&
+            std::abs(v.strong - want.strongWinRate) < CLOSE)
+            return int(i);
+        if (best < 0 || Score(v, want) < Score(variants[size_t(best)], want)) best = int(i);
+    }
+    return best;
+}
+
 GeneratedLevel GenerateLevel(int levelNumber, uint64_t seed, int plays,
-                             const std::vector<std::string>& history) {
+                             const std::vector<std::string>& history, int jobs) {
     RampPoint want = RampFor(levelNumber);
     Rng rng(seed * 0x100000001B3ull + uint64_t(levelNumber));
-    GeneratedLevel level = Search(levelNumber, want, rng, seed, plays, history);
-    // A figure the casual player rarely clears even with three pictures is too much: lighten
-    // it and search again.
-    for (int relief = 0; relief < 3 && level.winRate < want.winRate - 0.08; ++relief) {
-        want.tiles = int(want.tiles * 0.85);
-        want.floors = std::max(1, want.floors - 1);
-        GeneratedLevel lighter = Search(levelNumber, want, rng, seed, plays, history);
-        if (std::abs(lighter.winRate - want.winRate) < std::abs(level.winRate - want.winRate))
-            level = std::move(lighter);
+    if (levelNumber <= TUTORIAL_LEVELS) {
+        GeneratedLevel level = SearchTutorialLevel(levelNumber, want, rng, seed, plays, history);
+        level.strongWinRate =
+            PlayLevel(level.data, levelNumber, plays, seed + levelNumber, Player::Strong).WinRate();
+        return level;
+    }
+    GeneratedLevel level = Search(levelNumber, want, rng, seed, plays, history, jobs);
+    // A level that every sound variant leaves far too hard for its players (or whose every
+    // variant has an unwinnable deal) is lightened and searched again.
+    auto miss = [&](const GeneratedLevel& l, const RampPoint& w) {
+        if (l.winRate < 0) return 1e9;
+        return std::abs(l.winRate - w.winRate) + std::abs(l.strongWinRate - w.strongWinRate);
+    };
+    for (int relief = 0; relief < 3 && (level.winRate < want.winRate - 0.08 ||
+                                        level.strongWinRate < want.strongWinRate - 0.08);
+         ++relief) {
+        RampPoint lighter = want;
+        lighter.tiles = int(want.tiles * std::pow(0.85, relief + 1));
+        lighter.floors = std::max(1, want.floors - 1 - relief);
+        GeneratedLevel other = Search(levelNumber, lighter, rng, seed, plays, history, jobs);
+        if (miss(other, want) < miss(level, want)) level = std::move(other);
     }
     return level;
 }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/core/Log.h"
 #include "game/board/LevelFile.h"
 #include "tools/levelgen/Bot.h"
 #include "tools/levelgen/Generator.h"
 
 using namespace levelgen;
+using engine::Str;
 
 namespace {
 
@@ -52,6 +56,129 @@ TEST(LevelGenerator, FirstLevelLeavesRoomForTheTutorialTriple) {
     // The triple lands centred: floor 2's holder is one cell right of the origin.
     EXPECT_FLOAT_EQ(first.data.floors[1].TilePosition(game::TUTORIAL_CELLS[1]).x, 0.0f);
     EXPECT_TRUE(game::ValidateLevel(first.data, 1).empty());
+}
+
+TEST(LevelGenerator, TheTutorialLevelsAreGeneratedAsShipped) {
+    // Levels 1 to 5 teach the game; the generator's default seed writes them as they ship,
+    // whatever it does with the later levels.
+    std::vector<std::string> history;
+    for (int n = 1; n <= 5; ++n) {
+        GeneratedLevel level = GenerateLevel(n, 20240601, 256, history);
+        std::ifstream file(Str(TILE_ASSETS_DIR, "/NewLevel/Level", n, ".tmj"), std::ios::binary);
+        std::string shipped((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+        EXPECT_EQ(level.text, shipped) << n;
+        history.push_back(level.design.figure);
+    }
+}
+
+TEST(LevelGenerator, TargetsRampForBothPlayers) {
+    struct Case {
+        int level;
+        double casual, strong;  // the normal level's targets
+        int pictures;
+    };
+    // Normal levels: the casual rate from 0.85 to 0.25, the strong one from 0.99 to 0.82,
+    // pictures from 6 to 10-11.
+    for (Case c : {Case{12, 0.83, 0.98, 6}, Case{502, 0.44, 0.87, 9}, Case{999, 0.25, 0.82, 10}}) {
+        SCOPED_TRACE(c.level);
+        RampPoint normal = RampFor(c.level);
+        EXPECT_NEAR(normal.winRate, c.casual, 0.01);
+        EXPECT_NEAR(normal.strongWinRate, c.strong, 0.01);
+        EXPECT_EQ(normal.pictures, c.pictures);
+        EXPECT_LE(normal.floors, NORMAL_MAX_FLOORS);
+    }
+    for (int peakLevel : {15, 300, 995}) {
+        SCOPED_TRACE(peakLevel);
+        RampPoint normal = RampFor(peakLevel - 1), peak = RampFor(peakLevel),
+                  breather = RampFor(peakLevel + 1);
+        ASSERT_TRUE(peak.hard);
+        ASSERT_TRUE(breather.breather);
+        // A peak 0.14 below the normal levels (never below 0.10), one picture more; the
+        // breather after it at max(normal + 0.12, 1.6 x the peak), up to 0.97, one picture
+        // fewer; the strong player's rates in the same order.
+        EXPECT_NEAR(peak.winRate, std::max(0.10, normal.winRate - 0.14), 0.01);
+        EXPECT_NEAR(breather.winRate,
+                    std::min(0.97, std::max(normal.winRate + 0.12, 1.6 * peak.winRate)), 0.01);
+        EXPECT_LT(peak.strongWinRate, normal.strongWinRate);
+        EXPECT_GT(breather.strongWinRate, normal.strongWinRate);
+        EXPECT_EQ(peak.pictures, normal.pictures + 1);
+        EXPECT_EQ(breather.pictures, normal.pictures - 1);
+    }
+    EXPECT_NEAR(RampFor(1000).strongWinRate, 0.65, 0.01);
+    EXPECT_EQ(RampFor(1000).floors, NORMAL_MAX_FLOORS + 1);  // the last peak may go to 8
+}
+
+TEST(LevelGenerator, FloorRulesKeepTheStartOpen) {
+    std::vector<std::string> block3(3, "###"), block2(2, "##");
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> floors;
+        std::vector<int> half;
+        int level;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"one open floor", {block3}, {}, 12, true},
+        {"seven full floors, 9 of 63 free", std::vector(7, block3), {}, 12, true},
+        {"a pyramid 9, 4, 1 with one free tile of 14",
+         {block3, block2, {"", ".#"}},
+         {0, 1, 0},
+         12,
+         false},
+        {"eight floors on a normal level", std::vector(8, block3), {}, 16, false},
+        {"eight floors on a peak with 9 free", std::vector(8, block3), {}, 15, true},
+        {"an eight-floor chimney on a peak, 4 free", std::vector(8, block2), {}, 15, false},
+        {"a tutorial level keeps its design", {block3, block2, {"", ".#"}}, {0, 1, 0}, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(KeepsFloorRules(Build(c.floors, 3, c.half), c.level), c.keeps);
+    }
+}
+
+TEST(LevelGenerator, AVariantWithAProvenUnwinnableDealIsNeverTaken) {
+    RampPoint want = RampFor(500);
+    auto variant = [&](double casual, double strong, int unwinnable) {
+        Measured m;
+        m.pictures = want.pictures;
+        m.casual = casual;
+        m.strong = strong;
+        m.unwinnable = unwinnable;
+        return m;
+    };
+    Measured onTarget = variant(want.winRate, want.strongWinRate, 0);
+    Measured onTargetButLost = variant(want.winRate, want.strongWinRate, 1);
+    Measured near = variant(want.winRate + 0.1, want.strongWinRate, 0);
+    Measured far = variant(want.winRate + 0.3, want.strongWinRate - 0.2, 0);
+    struct Case {
+        const char* what;
+        std::vector<Measured> finalists;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"the first close one", {far, onTarget, near}, 1},
+        {"a close one with an unwinnable deal is passed over", {onTargetButLost, far, near}, 2},
+        {"none close: the nearest", {far, near}, 1},
+        {"every one with an unwinnable deal: none", {onTargetButLost, onTargetButLost}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ChooseVariant(c.finalists, want), c.chosen);
+    }
+}
+
+TEST(LevelGenerator, GeneratedLevelsKeepTheFloorRulesAndTheirPictures) {
+    std::vector<std::string> history;
+    for (int n : {37, 400, 995}) {
+        SCOPED_TRACE(n);
+        GeneratedLevel level = GenerateLevel(n, 7, 16, history, 2);
+        ASSERT_FALSE(level.text.empty());
+        EXPECT_TRUE(KeepsFloorRules(level.data, n));
+        int pictures = int(level.data.listItemDataOnMaps.size());
+        EXPECT_LE(std::abs(pictures - RampFor(n).pictures), PICTURE_SPREAD);
+        EXPECT_EQ(MeasureDifficulty(level.data, n, 64, 3, 5000).unwinnable, 0);
+    }
 }
 
 TEST(LevelGenerator, RampGrowsWithPeaksAndBreathers) {

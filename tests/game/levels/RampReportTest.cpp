@@ -65,4 +65,72 @@ TEST(RampReport, ALevelFarFromItsKindIsAnOutlierAndBreaksItsBlock) {
     EXPECT_TRUE(leveltool::FindOutliers(wobble).empty());
 }
 
+TEST(RampReport, BreathersShortOfOnePointSixTimesTheirPeak) {
+    struct Case {
+        const char* what;
+        double peak, breather;
+        bool isShort, reachable;
+    };
+    const Case cases[] = {
+        {"1.6 x the peak and more", 0.30, 0.50, false, false},
+        {"short, where 1.6 x the peak fits", 0.40, 0.60, true, true},
+        {"short, where 1.6 x the peak is past 0.97", 0.70, 0.95, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Level 40 a peak, 41 its breather; the others at the designed rates.
+        std::vector<LevelDifficulty> levels = Levels([&](int n) {
+            return n == 40 ? c.peak : n == 41 ? c.breather : n % 5 == 1 ? 0.95 : Designed(n) / 2;
+        });
+        std::vector<leveltool::ShortBreather> found = leveltool::ShortBreathers(levels);
+        ASSERT_EQ(found.size(), c.isShort ? 1u : 0u);
+        if (!c.isShort) continue;
+        EXPECT_EQ(found[0].number, 41);
+        EXPECT_DOUBLE_EQ(found[0].peak, c.peak);
+        EXPECT_EQ(found[0].reachable, c.reachable);
+    }
+}
+
+TEST(RampReport, HundredsPoolTheirDealsByKind) {
+    // Levels 96 to 105: 1000 deals each, level n's casual player winning n - 90 of every 100
+    // deals and the strong player all but one; 30 tiles of which n % 10 + 3 free.
+    std::vector<LevelDifficulty> levels;
+    for (int n = 96; n <= 105; ++n) {
+        LevelDifficulty l;
+        l.number = n;
+        l.pictures = n <= 100 ? 8 : 10;
+        l.floors = 3;
+        l.measured.tiles = 30;
+        l.measured.freeAtStart = n % 10 + 3;
+        l.measured.deals = l.measured.casual.plays = l.measured.strong.plays = 1000;
+        l.measured.casual.wins = (n - 90) * 10;
+        l.measured.strong.wins = 990;
+        l.measured.unwinnable = n == 100 ? 2 : 0;
+        levels.push_back(l);
+    }
+    std::vector<leveltool::RangeSummary> hundreds = leveltool::SummariseByHundred(levels);
+    ASSERT_EQ(hundreds.size(), 2u);
+    const leveltool::RangeSummary &first = hundreds[0], &second = hundreds[1];
+    EXPECT_EQ(first.first, 1);
+    EXPECT_EQ(first.last, 100);
+    EXPECT_EQ(second.first, 101);
+    EXPECT_EQ(first.levels, 5);
+    EXPECT_DOUBLE_EQ(first.pictures, 8);
+    EXPECT_DOUBLE_EQ(second.pictures, 10);
+    // Free: 9, 10, 11, 12 and 3 of 30 in levels 96-100.
+    EXPECT_NEAR(first.freeShare, (9 + 10 + 11 + 12 + 3) / 150.0, 1e-9);
+    // 100 is the first hundred's only peak, 101 the second's only breather; 96 is a breather.
+    EXPECT_EQ(first.peak.levels, 1);
+    EXPECT_EQ(first.peak.casualWins, 100);
+    EXPECT_EQ(first.breather.levels, 1);
+    EXPECT_EQ(first.breather.casualWins, 60);
+    EXPECT_EQ(first.normal.deals, 3000);
+    EXPECT_EQ(first.normal.casualWins, 70 + 80 + 90);
+    EXPECT_EQ(first.normal.strongWins, 3 * 990);
+    EXPECT_EQ(second.breather.casualWins, 110);
+    EXPECT_EQ(second.peak.levels, 1);  // 105
+    EXPECT_EQ(first.unwinnable, 2);
+    EXPECT_EQ(second.unwinnable, 0);
+}
+
 }  // namespace
