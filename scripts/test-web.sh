@@ -13,4 +13,7 @@ if ! command -v chromium >/dev/null; then
     $SUDO apt-get install -y -qq --no-install-recommends chromium
 fi
 scripts/web.sh
-node --test --test-reporter=spec tests/e2e/web/
+# TILE_JOBS (when set) also caps how many browser test files run at once.
+concurrency=()
+if [ -n "${TILE_JOBS:-}" ]; then concurrency=(--test-concurrency="$TILE_JOBS"); fi
+node --test "${concurrency[@]}" --test-reporter=spec tests/e2e/web/
