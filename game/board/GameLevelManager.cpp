@@ -91,6 +91,24 @@ void GameLevelManager::InitSlotPosition(engine::Vec3 pos) {
         holder->SetPosition({0, pos.y, 0});
 }
 
+void GameLevelManager::FitFloors(float scale, engine::Vec2 offset) {
+    for (const auto& floor : listFloors) {
+        engine::Transform* holder = floor ? floor->transform().Parent() : nullptr;
+        if (!holder || holder == &transform()) continue;
+        holder->SetLocalScale({scale, scale, 1});
+        holder->SetLocalPosition({offset.x, offset.y, 0});
+        return;
+    }
+}
+
+float GameLevelManager::FloorScale() const {
+    for (const auto& floor : listFloors) {
+        engine::Transform* holder = floor ? floor->transform().Parent() : nullptr;
+        if (holder && holder != &transform()) return holder->LocalScale().x;
+    }
+    return 1.0f;
+}
+
 // ---- Reading the floors ----
 
 void GameLevelManager::ReadDataGridMap() {
@@ -516,6 +534,7 @@ void GameLevelManager::Inspect(nlohmann::json& fields) const {
     fields["gameState"] = ToString(Config::gameState);
     fields["tilesOnBoard"] = CountTilesOnBoard();
     fields["floors"] = listFloors.size();
+    fields["floorScale"] = FloorScale();
     fields["tutorialTiles"] = listItemTile_Tutorials.size();
 }
 

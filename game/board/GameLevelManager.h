@@ -136,6 +136,12 @@ class GameLevelManager : public engine::Component, public engine::Inspectable {
 
     // Stores the bar's world position and moves the bar's holder to (0, pos.y, 0).
     void InitSlotPosition(engine::Vec3 pos);
+    // Scales the floors' holder (the parent of listFloors) by `scale` about the board's
+    // origin and moves it by `offset` (board units): the level screen fits each level to its
+    // room this way. The bar is not scaled; tiles change size as they fly between the two.
+    void FitFloors(float scale, engine::Vec2 offset);
+    // The floors' scale (1 until FitFloors).
+    float FloorScale() const;
     // Reads the floors into placements, then deals and creates the tiles.
     void ReadDataGridMap();
     // Deals the pictures in whole triples (and level 1's extra triple), then creates the tiles.

@@ -352,6 +352,8 @@ void ItemTile::SetMoveToSlot(int indexSlot) {
                             if (SoundManager* sound = Sound()) sound->PlaySound_Wind();
                         })
         .Insert(0, Tweens::LocalMove(transform(), Vec3{0, 0, 0}, 0.3f).SetEase(Ease::OutQuad))
+        // The board may be drawn larger than the bar: the tile takes the bar's size on its way.
+        .Insert(0, Tweens::Scale(transform(), 1.0f, 0.3f).SetEase(Ease::OutQuad))
         .OnComplete([self] {
             if (!self) return;
             self->itemTileState = ITEMTILE_STATE::SLOT;

@@ -121,6 +121,8 @@ void ItemTile::SetItemTile_Undo() {
     moveUndo_Sequence
         .Insert(0,
                 Tweens::LocalMove(transform(), HomePosition(), UNDO_SECONDS).SetEase(Ease::OutQuad))
+        // Back to the board's size from the bar's (the floors may be scaled to their room).
+        .Insert(0, Tweens::Scale(transform(), 1.0f, UNDO_SECONDS).SetEase(Ease::OutQuad))
         .OnComplete([self] {
             if (!self) return;
             self->itemTileState = ITEMTILE_STATE::FLOOR;
@@ -135,6 +137,7 @@ void ItemTile::SetItemTile_Undo_Now() {
         objGroup->transform().SetLocalEulerAngles({0, 0, 0});
     }
     transform().SetLocalPosition(HomePosition());
+    transform().SetLocalScale({1, 1, 1});
     itemTileState = ITEMTILE_STATE::FLOOR;
     SetItemTile_Undo_Finished();
 }

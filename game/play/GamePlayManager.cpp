@@ -190,6 +190,8 @@ void GamePlayManager::LoadLevel() {
         engine::LogError("GamePlayManager: no board builder is set; the level screen stays locked");
         return;
     }
+    const LevelExtent extent = MeasureLevel(*data, level);
+    levelExtent = {extent.minX, extent.minY, extent.maxX, extent.maxY};
     levelGame = levelBoardBuilder(*data, nullptr);
     if (!levelGame || !GameLevelManager::instance) {
         engine::LogError(engine::Str("GamePlayManager: the board of level ", level,
@@ -219,6 +221,10 @@ void GamePlayManager::PlaceBoard() {
     placedHeight = engine::Screen::Height();
     if (auto* board = levelGame.Get(); board && boardPositionSource)
         board->transform().SetPosition(boardPositionSource());
+    if (auto* board = GameLevelManager::instance.Get(); board && boardFitSource) {
+        const BoardFit fit = boardFitSource(levelExtent);
+        board->FitFloors(fit.scale, fit.offset);
+    }
     SetSlotPosition();
 }
 

@@ -45,6 +45,7 @@
 #include "game/board/LevelFile.h"
 #include "game/data/GameTypes.h"
 #include "game/screens/meta/LevelScreenHost.h"
+#include "game/ui/BoardView.h"
 
 namespace engine::ui {
 class Text;
@@ -68,6 +69,8 @@ class GamePlayManager : public engine::Component,
     using SlotPositionSource = std::function<engine::Vec3()>;
     // Answers where the board object stands for the screen as it is now (world units).
     using BoardPositionSource = std::function<engine::Vec3()>;
+    // Answers how the floors fit a level of this extent on the screen as it is now.
+    using BoardFitSource = std::function<BoardFit(const BoardExtent& extent)>;
     // The caption's text; "{0}" is replaced by the level number.
     static constexpr const char* LEVEL_CAPTION = "Level: {0}";
     // Seconds after loading when the bar's position is handed over a second time.
@@ -102,6 +105,9 @@ class GamePlayManager : public engine::Component,
     // gets its new place, after the camera and the canvas have refitted in that frame; tiles
     // in flight move with it, since they fly in their holders' own space.
     BoardPositionSource boardPositionSource;
+    // Gives the floors' scale and offset for the level's extent (the level fitted to its
+    // room); unset: the floors keep the authored size. Asked with the board's place.
+    BoardFitSource boardFitSource;
     // A full-screen blocker that swallows taps while active.
     engine::Ref<engine::GameObject> lockGroup;
     // The object the level screen's popups are built under: inspection lists the open ones
@@ -315,6 +321,8 @@ class GamePlayManager : public engine::Component,
     void PlaceBoard();
     // The screen size the board was last placed for.
     int placedWidth = 0, placedHeight = 0;
+    // The level's tiles (board units around the board's origin), measured when it loads.
+    BoardExtent levelExtent;
     // Finishing or re-enabling the controls that exist on this screen: the pause, spin and
     // booster buttons stop (or start again) taking taps.
     void SetFinishedGame();

@@ -29,4 +29,20 @@ BoardView FitBoardView(float width, float height) {
     return view;
 }
 
+BoardFit FitBoardExtent(const BoardView& view, const BoardExtent& extent) {
+    BoardFit fit;
+    const float halfW = (extent.maxX - extent.minX) / 2.0f;
+    const float halfH = (extent.maxY - extent.minY) / 2.0f;
+    if (halfW <= 0 || halfH <= 0) return fit;
+    const float roomW = std::max(0.0f, view.visibleHalfWidth - BoardFit::MARGIN);
+    const float roomH = std::max(0.0f, view.visibleHalfHeight - BoardFit::MARGIN);
+    const float fits = std::min(roomW / halfW, roomH / halfH);
+    // Enlarged up to the cap while the authored size fits; smaller only where it does not.
+    fit.scale = fits >= 1.0f ? std::min(fits, BoardFit::MAX_SCALE) : std::max(fits, 0.1f);
+    const float centreX = (extent.minX + extent.maxX) / 2.0f;
+    const float centreY = (extent.minY + extent.maxY) / 2.0f;
+    fit.offset = {-centreX * fit.scale, -centreY * fit.scale};
+    return fit;
+}
+
 }  // namespace game

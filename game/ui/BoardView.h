@@ -6,6 +6,15 @@
 // The visible board is the band between the bottom of the header (caption and star bar) and
 // the top of the bar of seven places, across the whole width of the view. The board object
 // stands at x = 0 and halfway up that band, so the band is centred on the board's origin.
+//
+// Each level's tiles are then fitted to that band (FitBoardExtent): the floors are scaled
+// about their own centre so the level's tiles fill the band, at most MAX_SCALE times the
+// authored size (a three-tile level stays a board, not three giant tiles) and never smaller
+// than authored while the authored size fits (every level fits at 9:16 and 9:21, which the
+// level checker asks). Only on a screen where even the authored size would reach under the
+// header or the bar (a 3:4 tablet with a tall level) are the floors made smaller, because a
+// tile under the header cannot be tapped. The bar keeps its size: a tile flying into it
+// changes size on its way.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -38,5 +47,26 @@ struct BoardView {
 
 // The view and the board's place for a screen of `width` x `height` pixels.
 BoardView FitBoardView(float width, float height);
+
+// A level's tiles, board units around the board's origin (their outer edges).
+struct BoardExtent {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+// How the floors stand in the board: scaled by `scale` and moved by `offset` (board units),
+// so the level's tiles are centred in the visible band and fill it.
+struct BoardFit {
+    // The largest enlargement of a level's tiles: 1.8 times the authored 1.2 board units.
+    static constexpr float MAX_SCALE = 1.8f;
+    // Room kept free around the tiles, board units (a hovered tile grows by a tenth, and
+    // its shadow reaches below it).
+    static constexpr float MARGIN = 0.15f;
+    float scale = 1;
+    engine::Vec2 offset{0, 0};
+};
+
+// The floors' fit of a level's extent into `view`'s visible band (see the file comment). An
+// empty extent keeps the authored size, centred.
+BoardFit FitBoardExtent(const BoardView& view, const BoardExtent& extent);
 
 }  // namespace game

@@ -274,6 +274,10 @@ void BuildPlayScene() {
     // Centred between the header and the bar, for the screen as it is (the level rules judge
     // what shows from there).
     play->boardPositionSource = [] { return Vec3{0, FittedView().boardY, 0}; };
+    // Each level's tiles fill that band, up to the largest enlargement.
+    play->boardFitSource = [](const BoardExtent& extent) {
+        return FitBoardExtent(FittedView(), extent);
+    };
     const PlaySceneOptions& options = NextPlayOptions();
     if (!options.levelFile.empty()) {
         play->levelFile = options.levelFile;

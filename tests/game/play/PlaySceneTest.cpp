@@ -26,6 +26,7 @@
 #include "game/board/GameLevelManager.h"
 #include "game/board/ItemData.h"
 #include "game/board/ItemTile.h"
+#include "game/boosters/BoosterOperations.h"
 #include "game/builders/play/PlayScene.h"
 #include "game/builders/start/GameStart.h"
 #include "game/data/Config.h"
@@ -108,8 +109,9 @@ TEST_F(PlaySceneTest, PlaysAFixtureLevelToAWinByTapping) {
 }
 
 // The level screen's rows on a screen of width x height pixels, top to bottom: the star bar,
-// the board, the bar, the footer with its buttons, the banner's strip.
-void ExpectStacked(int width, int height) {
+// the board, the bar, the footer with its buttons, the banner's strip. `badges`: the boosters
+// are unlocked and show their count badges (from level 4).
+void ExpectStacked(int width, int height, bool badges = true) {
     engine::Camera* camera = engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(PlaySceneTest::Board(), nullptr);
@@ -128,17 +130,30 @@ void ExpectStacked(int width, int height) {
             c);
         footerTop = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
     }
-    float boardTop = 1e9f, boardBottom = -1e9f;
+    // Tile edges (a fitted board is scaled), against the star bar above and the bar's picture
+    // below, and the screen's sides.
+    float boardTop = 1e9f, boardBottom = -1e9f, boardLeft = 1e9f, boardRight = -1e9f;
     for (auto& floor : PlaySceneTest::Board()->listFloors)
         for (int i = 0; i < floor->transform().ChildCount(); ++i) {
-            engine::Vec3 p = floor->transform().GetChild(i)->Position();
-            float y = camera->WorldToScreenPoint(p).y;
-            boardTop = std::min(boardTop, y);
-            boardBottom = std::max(boardBottom, y);
+            const engine::Transform* tile = floor->transform().GetChild(i);
+            const engine::Vec3 p = tile->Position();
+            const float half = ItemTile::TILE_SIZE / 2 * tile->LossyScale().y;
+            const engine::Vec2 topLeft = camera->WorldToScreenPoint(p + engine::Vec3{-half, half, 0});
+            const engine::Vec2 bottomRight =
+                camera->WorldToScreenPoint(p + engine::Vec3{half, -half, 0});
+            boardTop = std::min(boardTop, topLeft.y);
+            boardLeft = std::min(boardLeft, topLeft.x);
+            boardBottom = std::max(boardBottom, bottomRight.y);
+            boardRight = std::max(boardRight, bottomRight.x);
         }
     float barY = camera->WorldToScreenPoint(PlaySceneTest::Board()->posSlotBG).y;
+    const float barTop =
+        camera->WorldToScreenPoint(PlaySceneTest::Board()->posSlotBG + engine::Vec3{0, 0.765f, 0})
+            .y;
     EXPECT_LT(starBarBottom, boardTop);
-    EXPECT_LT(boardBottom, barY);
+    EXPECT_LT(boardBottom, barTop);
+    EXPECT_GE(boardLeft, 0.0f);
+    EXPECT_LE(boardRight, static_cast<float>(width));
     EXPECT_LT(barY, footerTop);
     EXPECT_LT(footerTop, static_cast<float>(height));
     // The booster buttons and their badges stand inside the footer, below the bar's picture,
@@ -154,6 +169,7 @@ void ExpectStacked(int width, int height) {
     for (const char* name :
          {"BtnUndo", "BtnSuggest", "BtnShuffle", "BtnUndo/CountBadge", "BtnShuffle/CountBadge"}) {
         SCOPED_TRACE(name);
+        if (!badges && std::string_view(name).ends_with("Badge")) continue;
         auto entry = testsupport::FindInScene(std::string("Canvas/Footer/") + name);
         ASSERT_TRUE(entry && entry->contains("rect"));
         const auto& r = (*entry)["rect"];
@@ -176,6 +192,18 @@ TEST_P(PlaySceneLayoutTest, HeaderBoardBarAndFooterStackWithoutOverlap) {
     Start(GetParam().width, GetParam().height, 7, SMALL_LEVEL);
     Headless::Advance(2);
     ExpectStacked(GetParam().width, GetParam().height);
+}
+
+// The smallest level (enlarged the most) and the widest and tallest ones keep between the
+// header and the bar on every screen shape.
+TEST_P(PlaySceneLayoutTest, EveryLevelSizeFitsBetweenTheHeaderAndTheBar) {
+    for (int level : {1, 10, 1000}) {
+        SCOPED_TRACE(level);
+        Start(GetParam().width, GetParam().height, level);
+        Headless::Advance(2);
+        ExpectStacked(GetParam().width, GetParam().height, level >= 4);
+        testsupport::EndGameRun();
+    }
 }
 
 // A window resized (a phone turned, a browser window dragged) while a tile flies to the bar:
@@ -213,6 +241,61 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlaySceneLayoutTest,
                                            LayoutCase{"Tablet10in", 800, 1280},
                                            LayoutCase{"Tablet3x4", 768, 1024}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A tile's drawn width in screen pixels.
+float TilePixels(const ItemTile& tile) {
+    engine::Camera* camera = engine::Camera::Main();
+    return ItemTile::TILE_SIZE * tile.transform().LossyScale().x *
+           float(engine::Screen::Height()) / (2 * camera->orthographicSize);
+}
+
+// On a 360 x 800 phone page the board uses its room: small levels grow up to the cap, a wide
+// one keeps at least the authored size (1.2 units: 34.8 px at 360 px wide).
+TEST_F(PlaySceneTest, EachLevelsTilesFillTheRoomUpToTheCap) {
+    struct Case {
+        int level;
+        float minPixels, maxPixels;
+    };
+    const float authored = 1.2f * 360 / (2 * 11.04f * 0.5625f);
+    const float capped = authored * game::BoardFit::MAX_SCALE;
+    for (Case c : {Case{1, capped - 0.5f, capped + 0.5f}, Case{10, 48, capped + 0.5f},
+                   Case{1000, authored - 0.01f, capped}}) {
+        SCOPED_TRACE(c.level);
+        Start(360, 800, c.level);
+        ASSERT_TRUE(
+            Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
+        const std::vector<ItemTile*> free = FreeTiles();
+        ASSERT_FALSE(free.empty());
+        EXPECT_GE(TilePixels(*free.front()), c.minPixels);
+        EXPECT_LE(TilePixels(*free.front()), c.maxPixels);
+        testsupport::EndGameRun();
+    }
+}
+
+// A tile takes the bar's size as it flies in, and the board's again when it is undone, also
+// when the undo catches it in flight.
+TEST_F(PlaySceneTest, ATileChangesSizeBetweenTheFittedBoardAndTheBar) {
+    Start(360, 800, 10);
+    ASSERT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
+    const float boardScale = Board()->FloorScale();
+    ASSERT_GT(boardScale, 1.2f);
+    for (double flight : {1.0, 0.1}) {
+        SCOPED_TRACE(flight);
+        ItemTile* tile = BestFreeTile();
+        ASSERT_NE(tile, nullptr);
+        EXPECT_NEAR(tile->transform().LossyScale().x, boardScale, 1e-4);
+        ASSERT_TRUE(testsupport::TapPath(tile->gameObject().Path()));
+        Headless::Advance(flight);
+        if (flight >= 1.0) {
+            EXPECT_EQ(tile->itemTileState, game::ITEMTILE_STATE::SLOT);
+            EXPECT_NEAR(tile->transform().LossyScale().x, 1.0f, 1e-4);
+        }
+        Board()->SetUndo();
+        Headless::Advance(1);
+        EXPECT_EQ(tile->itemTileState, game::ITEMTILE_STATE::FLOOR);
+        EXPECT_NEAR(tile->transform().LossyScale().x, boardScale, 1e-4);
+    }
+}
 
 TEST_F(PlaySceneTest, TappingByPathFindsTheObjectOnScreenOrSaysWhyNot) {
     Start(540, 960, 7, SMALL_LEVEL);

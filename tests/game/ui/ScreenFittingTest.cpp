@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "game/ui/BoardView.h"
 #include "game/ui/ScreenFitting.h"
 
 namespace {
@@ -95,6 +96,42 @@ TEST(ScreenFittingFormulas, MatchBackdropAndCameraAtTheEdges) {
     EXPECT_EQ(game::BackgroundFitAll::ScaleFor(0.5625f, 0.5625f), 1.0f);
     EXPECT_NEAR(game::BackgroundFitAll::ScaleFor(0.75f, 0.5625f), 1.3833f, 1e-4);
     EXPECT_NEAR(game::CameraFitWidth::SizeFor(11.04f, 0.5625f, 0.4615f), 13.455f, 1e-2);
+}
+
+// A level's tiles fitted into the band between the header and the bar: enlarged to fill it
+// up to the cap, the authored size kept when it only just fits, smaller only where the
+// authored size would overlap, and the tiles' centre moved to the band's centre.
+TEST(BoardFitFormulas, FillTheBandUpToTheCapAndNeverPastIt) {
+    struct Case {
+        const char* name;
+        float width, height;
+        game::BoardExtent extent;
+        float scale;  // expected; 0: the band's fill (checked against the room below)
+    };
+    const game::BoardView phone = game::FitBoardView(360, 800);
+    const float room = phone.visibleHalfWidth - game::BoardFit::MARGIN;
+    const Case cases[] = {
+        {"three tiles: capped", 360, 800, {-1.8f, -0.6f, 1.8f, 0.6f}, game::BoardFit::MAX_SCALE},
+        {"width fills the band", 360, 800, {-room / 1.5f, -1, room / 1.5f, 1}, 1.5f},
+        {"as wide as the band: authored", 360, 800, {-room, -1, room, 1}, 1.0f},
+        {"taller than a 3:4 band: smaller", 768, 1024, {-1, -8, 1, 8}, 0},
+        {"empty: authored", 360, 800, {}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const game::BoardView view = game::FitBoardView(c.width, c.height);
+        const game::BoardFit fit = game::FitBoardExtent(view, c.extent);
+        if (c.scale > 0) {
+            EXPECT_NEAR(fit.scale, c.scale, 1e-4);
+        } else {
+            EXPECT_LT(fit.scale, 1.0f);
+            EXPECT_NEAR(8 * fit.scale, view.visibleHalfHeight - game::BoardFit::MARGIN, 1e-4);
+        }
+    }
+    // Off-centre tiles are moved so their middle stands on the band's centre.
+    const game::BoardFit fit = game::FitBoardExtent(phone, {0, 0, 2.4f, 1.2f});
+    EXPECT_NEAR(fit.offset.x + 1.2f * fit.scale, 0, 1e-4);
+    EXPECT_NEAR(fit.offset.y + 0.6f * fit.scale, 0, 1e-4);
 }
 
 TEST(ScreenFittingMissingParts, LogAndLeaveTheSceneAsItIs) {
