@@ -97,6 +97,11 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view line, std::string*
         c.op = ScriptOp::Back;
         return c;
     }
+    if (name == "close") {
+        if (words.size() != 1) return fail("close takes nothing after it");
+        c.op = ScriptOp::Close;
+        return c;
+    }
     if (name == "quit") {
         if (words.size() != 1) return fail("quit takes nothing after it");
         c.op = ScriptOp::Quit;
@@ -107,6 +112,10 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view line, std::string*
 
 void ScriptHost::Back() {
     Application::NotifyBack();
+}
+
+void ScriptHost::Close() {
+    Application::Quit();
 }
 
 ScriptRunner::ScriptRunner(std::function<std::optional<std::string>()> next)
@@ -226,6 +235,10 @@ void ScriptRunner::Run(const ScriptCommand& c, ScriptHost& host) {
         }
         case ScriptOp::Back:
             host.Back();
+            holdFrames = 1;
+            break;
+        case ScriptOp::Close:
+            host.Close();
             holdFrames = 1;
             break;
         case ScriptOp::Quit:

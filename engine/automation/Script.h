@@ -9,8 +9,10 @@
 //                         PATH.json or to standard output (flushed, so a driver can read it at
 //                         once); a PATH without the .json ending is a bad line, so a word
 //                         meant as something else never becomes a file
-//   back                  the platform's back (on the desktop, the window's close button), then
-//                         one frame
+//   back                  the platform's back (Escape, the phone's back key, the browser's back
+//                         gesture), then one frame
+//   close                 the window's close button (the desktop quits; elsewhere the program
+//                         ends as `quit` does), then one frame
 //   quit                  end the program
 //
 // Blank lines and lines starting with '#' are skipped. Window pixels are screen pixels
@@ -31,7 +33,7 @@
 
 namespace engine {
 
-enum class ScriptOp { Wait, Tap, Down, Move, Up, Screenshot, Inspect, Back, Quit };
+enum class ScriptOp { Wait, Tap, Down, Move, Up, Screenshot, Inspect, Back, Close, Quit };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
@@ -57,9 +59,12 @@ class ScriptHost {
     virtual bool Screenshot(const std::string& path) = 0;
     // Writes one line to standard output and flushes it.
     virtual void Print(std::string_view line) = 0;
-    // The platform's back, as the player gives it (the desktop sends its window a close
-    // request); by default Application::NotifyBack().
+    // The platform's back, as the player gives it (Escape, the back key): by default
+    // Application::NotifyBack().
     virtual void Back();
+    // The window's close button (the desktop sends its window a close request); by default
+    // Application::Quit().
+    virtual void Close();
 };
 
 class ScriptRunner {

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "game/ui/QNUIButton.h"
 #include "game/ui/QNUIView.h"
@@ -140,6 +141,45 @@ void PopupBase::Inspect(nlohmann::json& fields) const {
     fields["state"] = NAMES[int(state)];
     fields["closeReason"] = closeReason;
     fields["locked"] = lockGroup && lockGroup->ActiveSelf();
+}
+
+QNUIButton* PopupBase::BackButton() const {
+    return btnClose.Get();
+}
+
+bool PopupBase::Back() {
+    QNUIButton* button = BackButton();
+    const bool locked = lockGroup && lockGroup->ActiveInHierarchy();
+    if (state == State::Closing || locked || !button || !button->gameObject().ActiveInHierarchy() ||
+        !button->Interactable()) {
+        engine::Log("Popup \"" + gameObject().Path() + "\": back waits (" +
+                    (state == State::Closing ? "closing"
+                     : locked                ? "locked"
+                     : !button               ? "no close button"
+                                             : "its close is not offered now") +
+                    ")");
+        return false;
+    }
+    engine::Log("Popup \"" + gameObject().Path() + "\": back taps " + button->gameObject().Name());
+    button->OnPointerClick();
+    return true;
+}
+
+std::vector<PopupBase*> PopupsUp() {
+    std::vector<PopupBase*> up;
+    for (engine::Scene* scene :
+         {&engine::SceneManager::GetActiveScene(), &engine::SceneManager::PersistentScene()})
+        for (engine::GameObject* root : scene->GetRootGameObjects())
+            for (PopupBase* popup : root->GetComponentsInChildren<PopupBase>(true))
+                if (popup->gameObject().ActiveInHierarchy()) up.push_back(popup);
+    return up;
+}
+
+bool BackToTopmostPopup() {
+    std::vector<PopupBase*> up = PopupsUp();
+    if (up.empty()) return false;
+    up.back()->Back();
+    return true;
 }
 
 }  // namespace game

@@ -17,6 +17,12 @@
 //
 // The scene kit (SceneKit.h) builds the object tree and wires these fields.
 //
+// Back (the phone's back key, Escape, the browser's back) over popups: BackToTopmostPopup
+// finds the popup drawn in front of all others and does what a tap on its close button would
+// (BackButton: btnClose unless a popup names another); a popup whose close is hidden, or that
+// is locked while it animates or waits for an ad, makes back wait - nothing happens. So any
+// popup with a close button gets back without code of its own.
+//
 // Calls that cross an animation: Close while the popup opens hides it from where it is; a
 // second Close while it closes is ignored (the first follow-up stands); Open while it closes
 // cancels the close - its follow-up is dropped and the popup stays open. A panel without a
@@ -26,6 +32,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/Inspectable.h"
@@ -61,6 +68,12 @@ class PopupBase : public engine::Component, public engine::Inspectable {
 
     // The reason a tap on btnClose closes with.
     static constexpr const char* CLOSE_REASON = "close";
+
+    // The button back taps on this popup (btnClose by default); nullptr: back waits.
+    virtual QNUIButton* BackButton() const;
+    // What back does to this popup: taps BackButton when it is on screen and takes taps (true
+    // then), else nothing (false: back waits for the popup).
+    bool Back();
 
   protected:
     void Awake() override;
@@ -100,5 +113,12 @@ class Popup : public PopupBase {
         PopupBase::Awake();
     }
 };
+
+// The popups up now (their objects active), in drawing order, the active scene's before the
+// persistent scene's (its overlay canvas draws over every scene).
+std::vector<PopupBase*> PopupsUp();
+// Back over the popups (see the file comment): true when a popup is up (closed by back, or
+// back waits for it), false when none is, so the screen beneath decides.
+bool BackToTopmostPopup();
 
 }  // namespace game

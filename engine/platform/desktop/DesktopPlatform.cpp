@@ -110,9 +110,10 @@ struct DesktopPlatform::Impl : ScriptHost {
                 Application::NotifyFocus(false);
                 break;
             case SDL_WINDOWEVENT_CLOSE:
-                // The window's close button is the player's back: the game decides (from a
-                // level, the menu; from the menu, quitting through Application::LeaveApp).
-                Application::NotifyBack();
+                // The window's close button quits, as a window's close does everywhere; the
+                // progress store has written every change already and is closed on the way out.
+                // The player's back is Escape (or the back key).
+                Application::Quit();
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_HIDDEN:
@@ -213,14 +214,14 @@ struct DesktopPlatform::Impl : ScriptHost {
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }
-    // The script's back is the window's close button, through the same event the window
+    // The script's close is the window's close button, through the same event the window
     // manager sends.
-    void Back() override {
+    void Close() override {
         SDL_Event close{};
         close.type = SDL_WINDOWEVENT;
         close.window.event = SDL_WINDOWEVENT_CLOSE;
         close.window.windowID = window ? SDL_GetWindowID(window) : 0;
-        if (SDL_PushEvent(&close) < 0) Application::NotifyBack();
+        if (SDL_PushEvent(&close) < 0) Application::Quit();
     }
 };
 

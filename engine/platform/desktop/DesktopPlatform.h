@@ -1,9 +1,9 @@
 // The desktop backend (engine/platform/app/App.h): an SDL2 window with an OpenGL ES 2 context
 // (through EGL), mouse and touch input into the input module, app pause and focus notices, the
-// window's close button and the Escape and back keys as the app's back (Application::NotifyBack;
-// leaving the app quits), the system's web opener, OpenAL sound, the progress store as an SQLite
-// file in the data folder, automation scripts, and the frame loop that runs one frame of the app at
-// a time.
+// Escape and back keys as the app's back (Application::NotifyBack; leaving the app quits), the
+// window's close button as quitting (Application::Quit), the system's web opener, OpenAL sound, the
+// progress store as an SQLite file in the data folder, automation scripts, and the frame loop that
+// runs one frame of the app at a time.
 //
 // It also runs with SDL's "offscreen" video driver and no display at all (EGL pbuffer), for
 // CI: drawing, screenshots and scripts work the same.

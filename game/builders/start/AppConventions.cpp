@@ -10,6 +10,7 @@
 #include "game/data/GameTypes.h"
 #include "game/screens/meta/LevelScreenHost.h"
 #include "game/services/MainThreadExecutor.h"
+#include "game/ui/Popup.h"
 
 namespace game {
 
@@ -84,18 +85,20 @@ bool AnswerBack() {
         engine::Log("AppConventions: back waits while a full-screen ad shows");
         return true;
     }
+    // The topmost popup closes as its close button would, or back waits for it.
+    if (BackToTopmostPopup()) return true;
     const std::string& scene = engine::SceneManager::GetActiveScene().Name();
     if (scene != SCENE_PLAY) return false;
-    if (Config::gameState == GAME_STATE::WIN || Config::gameState == GAME_STATE::REWARD) {
-        // The win screen's reward is paid by its own buttons; leaving now would drop it.
-        engine::Log("AppConventions: back waits for the win screen's choice");
+    LevelScreenHost* host = LevelScreenHost::Current();
+    if (host && host->IsActive() && Config::gameState == GAME_STATE::PLAYING) {
+        // As the pause button: the attempt is kept, the pause popup offers the way out.
+        engine::Log("AppConventions: back pauses the level");
+        host->PauseGame();
         return true;
     }
-    // The level is left as the pause popup's home does: time runs again and "Menu" loads.
-    State().pausedHost = nullptr;
-    engine::Time::SetTimeScale(1);
-    engine::Log("AppConventions: back from the level to the menu");
-    engine::SceneManager::LoadScene(SCENE_MENU);
+    // The entrance, or an end of the level whose screen is on its way: nothing to leave yet.
+    engine::Log(engine::Str("AppConventions: back waits on the level screen (",
+                            ToString(Config::gameState), ")"));
     return true;
 }
 

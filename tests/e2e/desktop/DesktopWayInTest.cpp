@@ -243,7 +243,7 @@ TEST_F(DesktopWayInTest, AFreshInstallBootsAsksConsentShowsTheMenuAndKeepsWhereT
     WaitFor([](const nlohmann::json& s) { return s["scene"] == "Play"; }, "the level screen");
     WinTheLevel();
     ASSERT_FALSE(HasFailure());
-    game->Send("back");  // the window's close button waits for the win screen's choice
+    game->Send("back");  // Escape waits for the win screen's choice
     EXPECT_EQ(Inspect(0.3)["scene"], "Play");
     menu = ClaimAndGoHome();
     ASSERT_FALSE(menu.is_null());
@@ -334,9 +334,30 @@ TEST_F(DesktopWayInTest, AFreshInstallBootsAsksConsentShowsTheMenuAndKeepsWhereT
                 "the level screen");
     ASSERT_FALSE(play.is_null());
     EXPECT_EQ(Fields(play, "GamePlayManager")["level"], 2);
+    WaitFor(
+        [](const nlohmann::json& s) {
+            return Fields(s, "GamePlayManager")["gameState"] == "PLAYING";
+        },
+        "level 2 taking taps");
+    // Escape pauses the level (the attempt is kept); a second one is the pause's Continue.
     game->Send("back");
-    ASSERT_FALSE(MenuReady().is_null());
+    ASSERT_FALSE(WaitFor(
+                     [](const nlohmann::json& s) {
+                         return Fields(s, "GamePlayManager")["popup"] == "PausePopup2";
+                     },
+                     "the pause popup")
+                     .is_null());
+    Inspect(1.0);
     game->Send("back");
+    ASSERT_FALSE(WaitFor(
+                     [](const nlohmann::json& s) {
+                         return Fields(s, "GamePlayManager")["gameState"] == "PLAYING";
+                     },
+                     "play going on")
+                     .is_null());
+    EXPECT_EQ(Inspect(0.5)["scene"], "Play");
+    // The window's close button quits from anywhere.
+    game->Send("close");
     EXPECT_EQ(game->Wait(), 0) << ReadText(logFile);
 
     EXPECT_EQ(StoredStars(), "[\"1_" + std::to_string(bestStars) + "\"]") << "the stored best";
@@ -349,10 +370,12 @@ TEST_F(DesktopWayInTest, AFreshInstallBootsAsksConsentShowsTheMenuAndKeepsWhereT
     list = OpenLevelList(menu);
     ASSERT_FALSE(list.is_null());
     EXPECT_EQ(ListedStars(Inspect(0.6), 1), bestStars) << "the best stars after a restart";
-    TapObject(Inspect(), "LevelPopup/popup/BtnClose");
+    // Escape closes the level list as its close button would; the menu stays.
+    game->Send("back");
     ASSERT_FALSE(WaitFor([](const nlohmann::json& s) { return !Object(s, "Canvas/LevelPopup"); },
                          "the level list closing")
                      .is_null());
+    EXPECT_EQ(Inspect(0.5)["scene"], "Menu");
     game->Send("back");
     EXPECT_EQ(game->Wait(), 0) << ReadText(logFile);
 }

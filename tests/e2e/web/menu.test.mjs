@@ -189,8 +189,14 @@ describe("the way in, in the browser", () => {
 
       await tapObject(page, scene, "Canvas/BtnPlay");
       await waitFor(page, (s) => fieldsOf(s, "GameLevelManager")?.gameState === "PLAYING", "level 2");
-      await page.goBack();  // the back gesture: from a level to the menu
-      await menuReady(page);
+      // The back gesture pauses the level (the attempt is kept); a second one is the pause's
+      // Continue, and the page stays.
+      await page.goBack();
+      await waitFor(page, (s) => fieldsOf(s, "GamePlayManager")?.popup === "PausePopup2", "the pause popup");
+      await frames(page, 60);  // once it has popped in
+      await page.goBack();
+      await waitFor(page, (s) => fieldsOf(s, "GamePlayManager")?.gameState === "PLAYING", "play going on");
+      assert.ok(page.url().includes("index.html"), "the page stays");
 
       await goAndWaitReady(page, null, true);
       scene = await menuReady(page);

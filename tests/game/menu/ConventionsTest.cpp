@@ -1,8 +1,12 @@
-// The platform's conventions as the game answers them: back from a level leads to the menu,
-// back from the menu or the boot screen leaves the app, back waits while a full-screen ad
+// The platform's conventions as the game answers them: back closes the topmost popup as its
+// close button would (or waits for a popup that offers no close), pauses a level being played,
+// leaves the app from the bare menu or the boot screen, and waits while a full-screen ad
 // shows; losing the focus or going to the background pauses a level being played (nothing
 // moves, no tap counts) and coming back resumes it, unless the level has moved on meanwhile.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "MenuFixture.h"
 #include "engine/core/Application.h"
@@ -22,6 +26,7 @@
 #include "game/screens/meta/PausePopup2.h"
 #include "game/screens/meta/SpinPopup.h"
 #include "game/services/GameHub.h"
+#include "game/ui/Popup.h"
 #include "tests/support/TapPath.h"
 
 namespace {
@@ -62,27 +67,122 @@ struct BackCase {
 
 class BackTest : public ConventionsTest, public ::testing::WithParamInterface<BackCase> {};
 
-TEST_P(BackTest, BackLeadsFromALevelToTheMenuAndLeavesFromEverywhereElse) {
+TEST_P(BackTest, BackPausesALevelAndLeavesFromTheBareMenuAndTheBootScreen) {
     const BackCase& c = GetParam();
-    StartFromBoot();
-    if (std::string(c.scene) != game::BOOT_SCENE_NAME) ASSERT_TRUE(RunUntilScene(game::SCENE_MENU));
     if (std::string(c.scene) == game::SCENE_PLAY) {
-        engine::SceneManager::LoadScene(game::SCENE_PLAY);
-        Headless::Advance(0.5);
+        PlayALevel();
+    } else {
+        StartFromBoot();
+        if (std::string(c.scene) != game::BOOT_SCENE_NAME)
+            ASSERT_TRUE(RunUntilScene(game::SCENE_MENU));
     }
     ASSERT_EQ(ActiveScene(), c.scene);
     Application::NotifyBack();
     Headless::Step(2);
     EXPECT_EQ(Application::IsQuitRequested(), c.leaves);
     EXPECT_EQ(ActiveScene(), c.after);
+    if (std::string(c.scene) == game::SCENE_PLAY) {
+        // The attempt is kept under the pause popup, as its button would have it.
+        EXPECT_EQ(Config::gameState, GAME_STATE::PAUSE);
+        EXPECT_TRUE(game::PausePopup2::instance->IsOpen());
+        Headless::Advance(1.0);  // its pop-in
+        // A second back is the popup's Continue: play goes on where it was.
+        Application::NotifyBack();
+        ASSERT_TRUE(
+            Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 2));
+        EXPECT_FALSE(Application::IsQuitRequested());
+        EXPECT_EQ(ActiveScene(), game::SCENE_PLAY);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, BackTest,
-    ::testing::Values(BackCase{"FromALevel", game::SCENE_PLAY, false, game::SCENE_MENU},
+    ::testing::Values(BackCase{"FromALevel", game::SCENE_PLAY, false, game::SCENE_PLAY},
                       BackCase{"FromTheMenu", game::SCENE_MENU, true, game::SCENE_MENU},
                       BackCase{"FromTheBootScreen", game::BOOT_SCENE_NAME, true,
                                game::BOOT_SCENE_NAME}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Back over a popup on the menu or the level screen: the topmost one closes as its close
+// button would and the screen beneath stays; one that offers no close makes back wait.
+struct PopupBackCase {
+    const char* name;
+    bool onLevel;                   // the level screen (else the menu)
+    std::vector<const char*> taps;  // what opens the popups, in order
+    const char* top;                // the popup back meets, "Canvas/<name>"
+    bool closes;                    // back closes it (else it waits)
+    const char* beneath;            // a popup still open after the back, or ""
+};
+
+class PopupBackTest : public ConventionsTest,
+                      public ::testing::WithParamInterface<PopupBackCase> {};
+
+TEST_P(PopupBackTest, BackClosesTheTopmostPopupOrWaitsForIt) {
+    const PopupBackCase& c = GetParam();
+    if (c.onLevel) {
+        PlayALevel();
+        Config::SetCount_ItemHelp(game::ITEMHELP_TYPE::SUGGEST, 0);
+        Config::SetCoin(0);  // the offer's buy then opens the shop
+        game::GamePlayManager::instance->SetUpdate_CountItem();
+    } else {
+        StartFromBoot();
+        ASSERT_TRUE(RunUntilScene(game::SCENE_MENU));
+        Config::SetChestCountStar(15);
+        Headless::Advance(1.5);
+    }
+    for (const char* tap : c.taps) {
+        ASSERT_TRUE(testsupport::TapPath(tap)) << tap;
+        Headless::Advance(2.5);  // the popup's parts are all in, its close among them
+    }
+    const std::string top = std::string("Canvas/") + c.top;
+    std::vector<game::PopupBase*> up = game::PopupsUp();
+    ASSERT_FALSE(up.empty());
+    ASSERT_EQ(up.back()->gameObject().Path(), top);
+    const GAME_STATE state = Config::gameState;
+    const int chestStars = Config::GetChestCountStar();
+    Application::NotifyBack();
+    Headless::Advance(1.0);
+    EXPECT_FALSE(Application::IsQuitRequested());
+    EXPECT_EQ(ActiveScene(), c.onLevel ? game::SCENE_PLAY : game::SCENE_MENU);
+    up = game::PopupsUp();
+    const bool topStillUp =
+        std::any_of(up.begin(), up.end(), [&](auto* p) { return p->gameObject().Path() == top; });
+    EXPECT_EQ(topStillUp, !c.closes);
+    if (*c.beneath) {
+        ASSERT_FALSE(up.empty());
+        EXPECT_EQ(up.back()->gameObject().Path(), std::string("Canvas/") + c.beneath);
+    } else if (c.closes) {
+        EXPECT_TRUE(up.empty());
+        if (c.onLevel) EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
+    }
+    if (!c.closes) EXPECT_EQ(Config::gameState, state);
+    EXPECT_EQ(Config::GetChestCountStar(), chestStars) << "nothing is spent or given back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Popups, PopupBackTest,
+    ::testing::Values(
+        PopupBackCase{"MenuLevelList", false, {"Canvas/BtnLevel"}, "LevelPopup", true, ""},
+        PopupBackCase{"MenuSettings", false, {"Canvas/BtnSetting"}, "SettingPopup", true, ""},
+        PopupBackCase{"MenuShop", false, {"Canvas/BtnShop"}, "ShopPopup2", true, ""},
+        PopupBackCase{"MenuChest", false, {"Canvas/BtnChest"}, "ChestPopup", false, ""},
+        PopupBackCase{"LevelPause", true, {"Canvas/Header/BtnPause"}, "PausePopup2", true, ""},
+        PopupBackCase{
+            "LevelBoosterOffer", true, {"Canvas/Footer/BtnSuggest"}, "BuyItemPopup", true, ""},
+        PopupBackCase{"LevelShopOverTheOffer",
+                      true,
+                      {"Canvas/Footer/BtnSuggest", "Canvas/BuyItemPopup/popup/Content/BtnBuy"},
+                      "ShopPopup2",
+                      true,
+                      "BuyItemPopup"},
+        PopupBackCase{"LevelListOverThePause",
+                      true,
+                      {"Canvas/Header/BtnPause", "Canvas/PausePopup2/popup/Content/BtnLevels"},
+                      "LevelPopup",
+                      true,
+                      ""},
+        PopupBackCase{
+            "LevelSpinWheel", true, {"Canvas/Header/BtnWatchVideo"}, "SpinPopup", true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConventionsTest, BackWaitsWhileAFullScreenAdShowsAndWorksOnceItHasClosed) {
@@ -98,6 +198,7 @@ TEST_F(ConventionsTest, BackWaitsWhileAFullScreenAdShowsAndWorksOnceItHasClosed)
     Headless::Step(2);
     EXPECT_EQ(ActiveScene(), game::SCENE_PLAY);
     EXPECT_FALSE(Application::IsQuitRequested());
+    EXPECT_FALSE(game::PausePopup2::instance->IsOpen());
     ASSERT_TRUE(Headless::AdvanceUntil(
         [] {
             return engine::sdk::Sdk::House()->Showing() &&
@@ -106,13 +207,15 @@ TEST_F(ConventionsTest, BackWaitsWhileAFullScreenAdShowsAndWorksOnceItHasClosed)
         10));
     ASSERT_TRUE(engine::sdk::Sdk::House()->CloseShowing());
     ASSERT_TRUE(Headless::AdvanceUntil([&closed] { return closed; }, 2));
+    Headless::Advance(0.5);
     Application::NotifyBack();
-    EXPECT_TRUE(RunUntilScene(game::SCENE_MENU, 1));
+    Headless::Step(2);
+    EXPECT_TRUE(game::PausePopup2::instance->IsOpen());
 }
 
 // The wheel opened while the last tiles were flying: the level ends beneath it and the wheel
-// closes. Back still waits for the win screen's choice (its coins are paid there), and a lost
-// focus over either end screen pauses nothing.
+// closes. Back still waits for the end screen's choice (a win's coins are paid there), and a
+// lost focus over either end screen pauses nothing.
 TEST_F(ConventionsTest, BackAndALostFocusOverTheEndScreensWithThePopupOpenAtTheEnd) {
     for (bool win : {true, false}) {
         SCOPED_TRACE(win ? "win" : "loss");
@@ -140,26 +243,24 @@ TEST_F(ConventionsTest, BackAndALostFocusOverTheEndScreensWithThePopupOpenAtTheE
         Headless::Step(2);
         EXPECT_EQ(Config::gameState, end);
         EXPECT_FALSE(game::PausePopup2::instance->IsOpen());
-        if (!win) continue;  // back from the lose screen goes home (it loses nothing)
         Application::NotifyBack();
         Headless::Step(2);
         EXPECT_EQ(ActiveScene(), game::SCENE_PLAY);
-        EXPECT_EQ(Config::gameState, GAME_STATE::WIN);
+        EXPECT_EQ(Config::gameState, end);
     }
 }
 
-TEST_F(ConventionsTest, BackWaitsForTheWinScreensChoice) {
+TEST_F(ConventionsTest, BackWaitsOnALevelThatIsNotBeingPlayed) {
     PlayALevel();
-    for (GAME_STATE state : {GAME_STATE::WIN, GAME_STATE::REWARD}) {
+    for (GAME_STATE state : {GAME_STATE::WIN, GAME_STATE::REWARD, GAME_STATE::LOSE}) {
         Config::gameState = state;
         Application::NotifyBack();
         Headless::Step(2);
         EXPECT_EQ(ActiveScene(), game::SCENE_PLAY) << game::ToString(state);
+        EXPECT_EQ(Config::gameState, state);
+        EXPECT_FALSE(game::PausePopup2::instance->IsOpen());
         EXPECT_FALSE(Application::IsQuitRequested());
     }
-    Config::gameState = GAME_STATE::LOSE;  // the lose screen loses nothing by leaving
-    Application::NotifyBack();
-    EXPECT_TRUE(RunUntilScene(game::SCENE_MENU, 1));
 }
 
 struct PauseCase {
@@ -259,19 +360,22 @@ TEST_F(ConventionsTest, OnlyALevelBeingPlayedPauses) {
     EXPECT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
 }
 
-TEST_F(ConventionsTest, BackFromAPausedLevelLeavesItsPauseBehind) {
+// A level the app paused itself (no pause popup on this screen): back changes nothing, and
+// coming back to the front resumes it.
+TEST_F(ConventionsTest, BackOnALevelPausedByTheAppWaitsForItsReturn) {
     PlayALevel();
     engine::Destroy(&game::PausePopup2::instance->gameObject());
     Headless::Step();
     Application::NotifyFocus(false);
     ASSERT_EQ(engine::Time::TimeScale(), 0.0f);
     Application::NotifyBack();
-    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
-    ASSERT_TRUE(RunUntilScene(game::SCENE_MENU, 1));
+    Headless::Step(2);
+    EXPECT_EQ(ActiveScene(), game::SCENE_PLAY);
+    EXPECT_EQ(Config::gameState, GAME_STATE::PAUSE);
     Application::NotifyFocus(true);
+    ASSERT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 2));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_FALSE(game::IsPausedByApp());
-    Headless::Advance(1.2);
-    EXPECT_TRUE(game::MenuManager::instance->EntranceFinished()) << "the menu's time runs";
 }
 
 TEST_F(ConventionsTest, ALevelPausedElsewhereIsNotResumedByComingBack) {

@@ -138,7 +138,8 @@ void ExpectStacked(int width, int height, bool badges = true) {
             const engine::Transform* tile = floor->transform().GetChild(i);
             const engine::Vec3 p = tile->Position();
             const float half = ItemTile::TILE_SIZE / 2 * tile->LossyScale().y;
-            const engine::Vec2 topLeft = camera->WorldToScreenPoint(p + engine::Vec3{-half, half, 0});
+            const engine::Vec2 topLeft =
+                camera->WorldToScreenPoint(p + engine::Vec3{-half, half, 0});
             const engine::Vec2 bottomRight =
                 camera->WorldToScreenPoint(p + engine::Vec3{half, -half, 0});
             boardTop = std::min(boardTop, topLeft.y);
@@ -245,8 +246,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlaySceneLayoutTest,
 // A tile's drawn width in screen pixels.
 float TilePixels(const ItemTile& tile) {
     engine::Camera* camera = engine::Camera::Main();
-    return ItemTile::TILE_SIZE * tile.transform().LossyScale().x *
-           float(engine::Screen::Height()) / (2 * camera->orthographicSize);
+    return ItemTile::TILE_SIZE * tile.transform().LossyScale().x * float(engine::Screen::Height()) /
+           (2 * camera->orthographicSize);
 }
 
 // On a 360 x 800 phone page the board uses its room: small levels grow up to the cap, a wide
