@@ -218,6 +218,7 @@ engine::Vec3 GamePlayManager::SlotWorldPosition() const {
 
 void GamePlayManager::PlaceBoard() {
     placedWidth = engine::Screen::Width();
+    placedInsets = engine::Screen::SafeArea();
     placedHeight = engine::Screen::Height();
     if (auto* board = levelGame.Get(); board && boardPositionSource)
         board->transform().SetPosition(boardPositionSource());
@@ -230,7 +231,9 @@ void GamePlayManager::PlaceBoard() {
 
 void GamePlayManager::LateUpdate() {
     if (!levelGame) return;
-    if (engine::Screen::Width() == placedWidth && engine::Screen::Height() == placedHeight) return;
+    if (engine::Screen::Width() == placedWidth && engine::Screen::Height() == placedHeight &&
+        engine::Screen::SafeArea() == placedInsets)
+        return;
     engine::Log(engine::Str("GamePlayManager: the screen is now ", engine::Screen::Width(), " x ",
                             engine::Screen::Height(), "; the board and the bar move to fit"));
     PlaceBoard();

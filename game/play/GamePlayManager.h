@@ -321,6 +321,7 @@ class GamePlayManager : public engine::Component,
     void PlaceBoard();
     // The screen size the board was last placed for.
     int placedWidth = 0, placedHeight = 0;
+    engine::SafeInsets placedInsets;
     // The level's tiles (board units around the board's origin), measured when it loads.
     BoardExtent levelExtent;
     // Finishing or re-enabling the controls that exist on this screen: the pause, spin and

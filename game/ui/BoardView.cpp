@@ -7,7 +7,7 @@
 
 namespace game {
 
-BoardView FitBoardView(float width, float height) {
+BoardView FitBoardView(float width, float height, engine::SafeInsets insets) {
     using L = LevelScreenLayout;
     width = std::max(width, 1.0f);
     height = std::max(height, 1.0f);
@@ -20,9 +20,11 @@ BoardView FitBoardView(float width, float height) {
     float pixelsPerWorld = height / (2.0f * view.halfHeight);
     view.worldPerCanvas = canvasScale / pixelsPerWorld;
 
-    float top = view.halfHeight - L::HEADER_HEIGHT * view.worldPerCanvas;
-    float barTop =
-        -view.halfHeight + L::SLOT_PLACE_FROM_BOTTOM * view.worldPerCanvas + L::BAR_HALF_HEIGHT;
+    const float insetTop = insets.top / canvasScale, insetBottom = insets.bottom / canvasScale;
+    float top = view.halfHeight - (L::HEADER_HEIGHT + insetTop) * view.worldPerCanvas;
+    float barTop = -view.halfHeight +
+                   (L::SLOT_PLACE_FROM_BOTTOM + insetBottom) * view.worldPerCanvas +
+                   L::BAR_HALF_HEIGHT;
     view.boardY = (top + barTop) / 2.0f;
     view.visibleHalfWidth = view.halfWidth;
     view.visibleHalfHeight = std::max(0.0f, (top - barTop) / 2.0f);

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/Screen.h"
 
 namespace game {
 
@@ -45,8 +46,9 @@ struct BoardView {
     float visibleHalfWidth = 0, visibleHalfHeight = 0;
 };
 
-// The view and the board's place for a screen of `width` x `height` pixels.
-BoardView FitBoardView(float width, float height);
+// The view and the board's place for a screen of `width` x `height` pixels whose header and
+// bar stand `insets` (pixels) in from the top and bottom edges (the safe area, SafeAreaShift).
+BoardView FitBoardView(float width, float height, engine::SafeInsets insets = {});
 
 // A level's tiles, board units around the board's origin (their outer edges).
 struct BoardExtent {

@@ -4,18 +4,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game {
 
 void ScreenFit::FitNow() {
     fittedWidth = engine::Screen::Width();
     fittedHeight = engine::Screen::Height();
+    fittedInsets = engine::Screen::SafeArea();
     Fit();
 }
 
 void ScreenFit::Update() {
     // The fit is kept for a fixed phone screen; a window or a turned device changes it.
-    if (engine::Screen::Width() != fittedWidth || engine::Screen::Height() != fittedHeight)
+    if (engine::Screen::Width() != fittedWidth || engine::Screen::Height() != fittedHeight ||
+        !(engine::Screen::SafeArea() == fittedInsets))
         FitNow();
 }
 
@@ -79,6 +82,33 @@ void CameraFitWidth::Fit() {
         return;
     }
     camera->orthographicSize = SizeFor(initialSize, targetAspect, camera->Aspect());
+}
+
+float SafeAreaShift::InsetFor(Edge edge, const engine::SafeInsets& insets, float scale) {
+    const float pixels = edge == Edge::Top ? insets.top : insets.bottom;
+    return scale > 0 ? pixels / scale : 0.0f;
+}
+
+void SafeAreaShift::Start() {
+    FitNow();
+}
+
+void SafeAreaShift::Fit() {
+    auto* rect = gameObject().GetComponent<engine::ui::RectTransform>();
+    engine::ui::Canvas* canvas = nullptr;
+    for (engine::Transform* t = transform().Parent(); t && !canvas; t = t->Parent())
+        canvas = t->gameObject().GetComponent<engine::ui::Canvas>();
+    if (!rect || !canvas) {
+        engine::LogWarning(engine::Str("SafeAreaShift: ", gameObject().Path(),
+                                       " is not a rect on a canvas; it stays where it is"));
+        return;
+    }
+    if (!placed) {
+        authored = rect->AnchoredPosition();
+        placed = true;
+    }
+    const float inset = InsetFor(edge, engine::Screen::SafeArea(), canvas->ScaleFactor());
+    rect->SetAnchoredPosition({authored.x, authored.y + (edge == Edge::Top ? -inset : inset)});
 }
 
 }  // namespace game

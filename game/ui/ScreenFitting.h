@@ -6,11 +6,15 @@
 //                     screens wider than 9:16;
 //   BackgroundFitAll  a backdrop is enlarged on wider screens so no bare edge shows;
 //   CameraFitWidth    the world camera keeps the authored visible width (2 x 11.04 x 0.5625
-//                     = 12.42 world units), so taller screens see more height.
+//                     = 12.42 world units), so taller screens see more height;
+//   SafeAreaShift     a control along the top or bottom edge moves in by the screen's safe
+//                     area inset (a phone's status bar and notch, its home indicator), so no
+//                     button sits under them.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
 namespace game {
@@ -29,6 +33,7 @@ class ScreenFit : public engine::Component {
 
   private:
     int fittedWidth = 0, fittedHeight = 0;
+    engine::SafeInsets fittedInsets;
 };
 
 class QNCanvasScaler : public ScreenFit {
@@ -74,6 +79,26 @@ class CameraFitWidth : public ScreenFit {
   protected:
     void Awake() override;
     void Fit() override;
+};
+
+// Moves its object's rect in from the top edge by the safe area's top inset (Edge::Top) or up
+// from the bottom edge by the bottom inset (Edge::Bottom), in canvas units of the canvas above
+// it, from the place it was built at (read on its first fit).
+class SafeAreaShift : public ScreenFit {
+  public:
+    enum class Edge { Top, Bottom };
+    Edge edge = Edge::Top;
+
+    // The inset of `edge` in canvas units for a canvas of `scale` screen pixels per unit.
+    static float InsetFor(Edge edge, const engine::SafeInsets& insets, float scale);
+
+  protected:
+    void Start() override;
+    void Fit() override;
+
+  private:
+    bool placed = false;
+    engine::Vec2 authored{};
 };
 
 }  // namespace game

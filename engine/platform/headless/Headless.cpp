@@ -19,6 +19,7 @@ void Headless::Start(const HeadlessDesc& desc) {
     Engine::Reset();
     Application::SetPlatformName("headless");
     Screen::SetSize(desc.width, desc.height);
+    Screen::SetSafeArea({});
     fixedStep = desc.fixedStep > 0 ? desc.fixedStep : 1.0 / 60.0;
     if (desc.seed) Random::Seed(*desc.seed);
     if (!desc.assetsRoot.empty()) Resources::SetRoot(desc.assetsRoot);

@@ -67,6 +67,29 @@ EM_JS(void, tile_web_leave, (), {
     history.back();
 });
 
+// The screen's safe-area insets in CSS pixels (top, right, bottom, left) into out[0..3]: the
+// page is drawn under a phone's status bar and home indicator (viewport-fit=cover), and CSS
+// env(safe-area-inset-*) says how far they reach. A hidden probe element carries them as its
+// padding; the custom properties --tile-safe-top ... --tile-safe-left, when a page sets them,
+// stand in for the browser's values (a page framing the game, a test of a notched phone).
+EM_JS(void, tile_web_safe_area, (double* out), {
+    var probe = document.getElementById("tile-safe-area");
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.id = "tile-safe-area";
+        var sides = [ "top", "right", "bottom", "left" ];
+        var padding = sides.map(function(side) {
+            return "var(--tile-safe-" + side + ", env(safe-area-inset-" + side + ", 0px))";
+        });
+        probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;" +
+                              "pointer-events:none;padding:" + padding.join(" ");
+        document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var values = [ style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft ];
+    for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = parseFloat(values[i]) || 0;
+});
+
 // Shows or hides the mouse cursor over the game's canvas.
 EM_JS(void, tile_web_show_cursor, (const char* selector, int visible), {
     const canvas = document.querySelector(UTF8ToString(selector));
@@ -214,6 +237,11 @@ void UpdateCanvasSize() {
     s.cssWidth = w;
     s.cssHeight = h;
     Screen::SetSize(pixelsW, pixelsH, float(ratio));
+    // The safe area, from CSS pixels to drawable ones.
+    double insets[4] = {0, 0, 0, 0};
+    tile_web_safe_area(insets);
+    Screen::SetSafeArea({float(insets[0] * ratio), float(insets[1] * ratio),
+                         float(insets[2] * ratio), float(insets[3] * ratio)});
 }
 
 // CSS pixels relative to the canvas -> drawable pixels.

@@ -50,6 +50,9 @@ void BuildBanner(engine::Transform* canvas, AdOverlay& overlay) {
     auto* rect = strip->gameObject().GetComponent<ui::RectTransform>();
     rect->SetAnchors({0, 0}, {1, 0});
     rect->sizeDelta = {0, BANNER_HEIGHT};
+    // Above a phone's home indicator.
+    strip->gameObject().AddComponent<game::SafeAreaShift>()->edge =
+        game::SafeAreaShift::Edge::Bottom;
     Transform* s = &strip->transform();
     Image(s, {.name = "Edge",
               .place = {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {REFERENCE.x, 6}},

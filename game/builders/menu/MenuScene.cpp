@@ -52,6 +52,7 @@ void BuildTopBar(Transform* canvas, MenuManager* menu) {
          .icon = "UI/icons/settings",
          .iconSize = {84, 84}});
     Appears(&setting->gameObject());
+    setting->gameObject().AddComponent<SafeAreaShift>()->edge = SafeAreaShift::Edge::Top;
     menu->btnSetting = setting;
 
     engine::ui::Image* pill = kit::SlicedImage(
@@ -61,6 +62,7 @@ void BuildTopBar(Transform* canvas, MenuManager* menu) {
          .sprite = "UI/panels/hud_pill"});
     GameObject* group = &pill->gameObject();
     Appears(group);
+    group->AddComponent<SafeAreaShift>()->edge = SafeAreaShift::Edge::Top;
     auto* coins = group->AddComponent<Menu_CoinGroup>();
     Transform* p = &pill->transform();
     kit::Image(p, {.name = "Coin",

@@ -74,12 +74,13 @@ constexpr const char* LEVEL_LOADING_TEXT = "Loading level…";
 // The view as the fitted camera will show it (CameraFitWidth runs when the scene wakes).
 BoardView FittedView() {
     return FitBoardView(static_cast<float>(engine::Screen::Width()),
-                        static_cast<float>(engine::Screen::Height()));
+                        static_cast<float>(engine::Screen::Height()), engine::Screen::SafeArea());
 }
 
 void BuildHeader(GameObject* canvas, GamePlayManager* play) {
     GameObject* header = kit::Panel(
         &canvas->transform(), {.name = "Header", .place = {.anchor = {0.5f, 1.0f}, .size = {}}});
+    header->AddComponent<SafeAreaShift>()->edge = SafeAreaShift::Edge::Top;
     Transform* top = &header->transform();
 
     Image* pill =
@@ -303,6 +304,7 @@ void BuildPlayScene() {
         {.name = "SlotPlace",
          .place = {
              .anchor = {0.5f, 0.0f}, .position = {0, SLOT_PLACE_FROM_BOTTOM}, .size = {10, 10}}});
+    slotPlace->AddComponent<SafeAreaShift>()->edge = SafeAreaShift::Edge::Bottom;
     play->slotBGTranform = slotPlace;
     engine::Ref<RectTransform> slotRect(slotPlace->GetComponent<RectTransform>());
     play->slotPositionSource = [slotRect]() -> Vec3 {
@@ -326,6 +328,7 @@ void BuildPlayScene() {
                           .sprite = "UI/panels/panel_inner",
                           .color = engine::Color{1, 1, 1, 0.85f}});
     GameObject* footer = &footerImage->gameObject();
+    footer->AddComponent<SafeAreaShift>()->edge = SafeAreaShift::Edge::Bottom;
     play->bgFooter = footer;
     BuildBoosters(footer, play);
     BuildTutorialLayers(*play, *footer);

@@ -5,6 +5,7 @@
 #include "AdsFixture.h"
 
 #include "engine/automation/Inspector.h"
+#include "engine/render/Screen.h"
 #include "game/builders/ads/AdOverlays.h"
 
 namespace adstest {
@@ -48,6 +49,27 @@ class AdOverlayTest : public AdsTest {
     }
     static nlohmann::json Overlay() { return Find("GameHub/AdOverlay")["fields"]["AdOverlay"]; }
 };
+
+// On a notched phone the banner strip stands above the home indicator, and goes back down
+// when the inset goes.
+TEST_F(AdOverlayTest, TheBannerStripKeepsAboveTheHomeIndicator) {
+    BootWithOverlay(Quick());
+    TapWhenOpen("AdOverlay/ConsentForm", "ConsentForm/popup/Content/BtnAccept");
+    engine::Headless::Advance(1);
+    ASSERT_TRUE(Overlay()["bannerShown"]);
+    auto bottom = [&] {
+        const nlohmann::json strip = Find("AdOverlay/Banner");
+        return strip["rect"][1].get<float>() + strip["rect"][3].get<float>();
+    };
+    const float height = float(engine::Screen::Height());
+    EXPECT_NEAR(bottom(), height, 0.5f);
+    engine::Screen::SetSafeArea({0, 0, 34, 0});
+    engine::Headless::Advance(0.2);
+    EXPECT_NEAR(bottom(), height - 34, 0.5f);
+    engine::Screen::SetSafeArea({});
+    engine::Headless::Advance(0.2);
+    EXPECT_NEAR(bottom(), height, 0.5f);
+}
 
 TEST_F(AdOverlayTest, TheFormIsAnsweredByATapAndTheBannerStripFollowsTheBanner) {
     BootWithOverlay(Quick());

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/sdk/HouseAds.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -209,6 +210,22 @@ INSTANTIATE_TEST_SUITE_P(Stars, ChestStatesTest,
                                            ChestCase{"MoreThanFullIsStoredAsFull", 17, "15/15",
                                                      1.0f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On a notched phone the settings button and the coin pill come down below the status bar.
+TEST_F(MenuTest, TheTopBarComesDownBelowANotch) {
+    OpenMenu();
+    Headless::Advance(1.5);
+    const float notch = 90;
+    engine::Screen::SetSafeArea({notch, 0, 60, 0});
+    Headless::Advance(0.2);
+    for (const char* path :
+         {"Canvas/BtnSetting", "Canvas/CoinGroup", "Canvas/CoinGroup/BtnAddCoin"}) {
+        SCOPED_TRACE(path);
+        auto entry = testsupport::FindInScene(path);
+        ASSERT_TRUE(entry && entry->contains("rect"));
+        EXPECT_GE((*entry)["rect"][1].get<float>(), notch);
+    }
+}
 
 TEST_F(MenuTest, AFullChestSpendsItsStarsOnTheChestPopup) {
     OpenMenu([] { Config::SetChestCountStar(15); });

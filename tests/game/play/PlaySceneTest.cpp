@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioBackend.h"
@@ -296,6 +299,45 @@ TEST_F(PlaySceneTest, ATileChangesSizeBetweenTheFittedBoardAndTheBar) {
         EXPECT_EQ(tile->itemTileState, game::ITEMTILE_STATE::FLOOR);
         EXPECT_NEAR(tile->transform().LossyScale().x, boardScale, 1e-4);
     }
+}
+
+// A notched phone (390 x 844 points at 3 pixels a point): the header's buttons come down below
+// the status bar; the footer and the bar go up above the home indicator; the board
+// fits between them, and follows when the insets change.
+TEST_F(PlaySceneTest, TheHeaderFooterAndBannerKeepInsideTheSafeArea) {
+    const int width = 1170, height = 2532;
+    Start(width, height, 10);
+    ASSERT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
+    auto rectOf = [](const char* path) -> std::optional<nlohmann::json> {
+        auto entry = testsupport::FindInScene(path);
+        if (!entry || !entry->contains("rect")) return std::nullopt;
+        return (*entry)["rect"];
+    };
+    const float scaleBefore = Board()->FloorScale();
+    const engine::SafeInsets notch{141, 0, 102, 0};
+    engine::Screen::SetSafeArea(notch);
+    Headless::Advance(0.5);
+    for (const char* path : {"Canvas/Header/BtnPause", "Canvas/Header/BtnWatchVideo",
+                             "Canvas/Header/LevelPill", "Canvas/Header/StarGroup"}) {
+        SCOPED_TRACE(path);
+        auto r = rectOf(path);
+        ASSERT_TRUE(r);
+        EXPECT_GE((*r)[1].get<float>(), notch.top);
+    }
+    for (const char* path : {"Canvas/Footer"}) {
+        SCOPED_TRACE(path);
+        auto r = rectOf(path);
+        ASSERT_TRUE(r);
+        EXPECT_LE((*r)[1].get<float>() + (*r)[3].get<float>(), height - notch.bottom + 0.5f);
+    }
+    ExpectStacked(width, height);
+    EXPECT_LE(Board()->FloorScale(), scaleBefore) << "the band is smaller";
+    engine::Screen::SetSafeArea({});
+    Headless::Advance(0.5);
+    auto pause = rectOf("Canvas/Header/BtnPause");
+    ASSERT_TRUE(pause);
+    EXPECT_LT((*pause)[1].get<float>(), notch.top);
+    EXPECT_NEAR(Board()->FloorScale(), scaleBefore, 1e-4);
 }
 
 TEST_F(PlaySceneTest, TappingByPathFindsTheObjectOnScreenOrSaysWhyNot) {
