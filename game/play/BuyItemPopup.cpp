@@ -14,6 +14,7 @@
 #include "game/screens/meta/NotificationPopup.h"
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/GameHub.h"
+#include "game/ui/ControlReveal.h"
 #include "game/ui/QNUIButton.h"
 #include "game/ui/QNUIView.h"
 #include "game/ui/SceneKit.h"
@@ -23,24 +24,6 @@ namespace game {
 namespace {
 
 // The offer's count badge at the top right of the booster's icon (canvas units).
-
-void Notify(const char* text) {
-    if (auto* notices = NotificationPopup::instance.Get())
-        notices->AddNotification(text);
-    else
-        engine::Log(engine::Str("BuyItemPopup: no notice on this screen for \"", text, "\""));
-}
-
-void ShowLater(engine::Sequence& timeline, float at, engine::Ref<QNUIButton> button) {
-    timeline.InsertCallback(at, [button] {
-        if (auto* b = button.Get()) {
-            if (auto* view = b->gameObject().GetComponent<QNUIView>())
-                view->ShowView();
-            else
-                b->gameObject().SetActive(true);
-        }
-    });
-}
 
 }  // namespace
 
@@ -88,8 +71,8 @@ void BuyItemPopup::OnOpen() {
     if (auto* close = btnClose.Get()) close->gameObject().SetActive(false);
     engine::Sequence timeline = engine::Tweens::CreateSequence();
     timeline.SetTarget(&gameObject());
-    ShowLater(timeline, SHOW_BUY_AT, btnWatchAds);
-    ShowLater(timeline, SHOW_CLOSE_AT, btnClose);
+    ShowControlAt(timeline, SHOW_BUY_AT, btnWatchAds);
+    ShowControlAt(timeline, SHOW_CLOSE_AT, btnClose);
 }
 
 void BuyItemPopup::TouchBuyItem() {

@@ -17,6 +17,7 @@
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameHub.h"
+#include "game/ui/ControlReveal.h"
 #include "game/ui/QNUIButton.h"
 #include "game/ui/QNUIView.h"
 #include "game/ui/SceneKit.h"
@@ -26,24 +27,6 @@ namespace game {
 namespace {
 
 // The offer's count badge at the top right of the booster's icon (canvas units).
-
-void Notify(const char* text) {
-    if (auto* notices = NotificationPopup::instance.Get())
-        notices->AddNotification(text);
-    else
-        engine::Log(engine::Str("FreeItemPopup: no notice on this screen for \"", text, "\""));
-}
-
-void ShowLater(engine::Sequence& timeline, float at, engine::Ref<QNUIButton> button) {
-    timeline.InsertCallback(at, [button] {
-        if (auto* b = button.Get()) {
-            if (auto* view = b->gameObject().GetComponent<QNUIView>())
-                view->ShowView();
-            else
-                b->gameObject().SetActive(true);
-        }
-    });
-}
 
 bool VideoReady() {
     GameAdsManager* ads = GameHub::AdsIfAny();
@@ -107,8 +90,8 @@ void FreeItemPopup::OnOpen() {
     if (auto* close = btnClose.Get()) close->gameObject().SetActive(false);
     engine::Sequence timeline = engine::Tweens::CreateSequence();
     timeline.SetTarget(&gameObject());
-    ShowLater(timeline, SHOW_WATCH_AT, btnWatchAds);
-    ShowLater(timeline, SHOW_CLOSE_AT, btnClose);
+    ShowControlAt(timeline, SHOW_WATCH_AT, btnWatchAds);
+    ShowControlAt(timeline, SHOW_CLOSE_AT, btnClose);
     // Said with the greyed button, so the player knows why it takes no taps.
     if (!ready) timeline.InsertCallback(SHOW_WATCH_AT, [] { Notify(NO_VIDEO_AVAILABLE); });
 }

@@ -33,6 +33,7 @@
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameHub.h"
+#include "game/ui/ControlReveal.h"
 #include "game/ui/Popup.h"
 #include "game/ui/QNUIButton.h"
 #include "game/ui/QNUIView.h"
@@ -51,23 +52,6 @@ bool ScreenCoveredByAdOverlay() {
     if (const auto* consent = Sdk::HouseConsentModule(); consent && consent->FormShowing())
         return true;
     return false;
-}
-
-// Activates a control of the level screen and plays its show animation when it has one.
-void ShowControl(engine::GameObject* object) {
-    if (!object) return;
-    if (auto* view = object->GetComponent<QNUIView>())
-        view->ShowView();
-    else
-        object->SetActive(true);
-}
-
-engine::GameObject* ObjectOf(QNUIButton* button) {
-    return button ? &button->gameObject() : nullptr;
-}
-
-void HideControl(engine::GameObject* object) {
-    if (object) object->SetActive(false);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/ScreenFitting.h"
 
 namespace game::kit {
 
@@ -182,6 +184,23 @@ void WirePopup(PopupBase& popup, const PopupParts& parts) {
     popup.lockGroup = parts.lockGroup;
     popup.btnClose = parts.btnClose;
     popup.background = parts.background;
+}
+
+engine::Camera* ScreenCamera(Color background, Vec2 position) {
+    GameObject* object = GameObject::Create("Main Camera");
+    object->SetTag("MainCamera");
+    object->transform().SetPosition({position.x, position.y, -10});
+    auto* camera = object->AddComponent<engine::Camera>();
+    camera->backgroundColor = background;
+    return camera;
+}
+
+Transform* ScreenCanvas(bool fitted) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    canvas->AddComponent<engine::ui::CanvasScaler>()->referenceResolution = REFERENCE_SIZE;
+    if (fitted) canvas->AddComponent<QNCanvasScaler>();
+    return &canvas->transform();
 }
 
 }  // namespace game::kit

@@ -31,6 +31,10 @@
 #include "game/ui/QNUIButton.h"
 #include "game/ui/QNUIView.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace game::kit {
 
 using engine::Color;
@@ -43,6 +47,18 @@ inline constexpr const char* TITLE_FONT = "Fonts/OrchardTitle-Bold";
 inline constexpr const char* TEXT_FONT = "Fonts/Quicksand-Bold";
 // The ink of text on light panels.
 inline constexpr Color INK{0.23f, 0.16f, 0.29f, 1};
+// The sky the screens clear to behind their backdrop.
+inline constexpr Color SKY{0.55f, 0.78f, 0.93f, 1};
+// The canvas size every screen's layout is authored for.
+inline constexpr Vec2 REFERENCE_SIZE{1080, 1920};
+
+// A screen's root camera: "Main Camera", tagged MainCamera, looking from z = -10 at `position`
+// and clearing to `background`.
+engine::Camera* ScreenCamera(Color background = SKY, Vec2 position = {});
+// A screen's root canvas "Canvas" on the REFERENCE_SIZE: Canvas, CanvasScaler and, when
+// `fitted`, the game's QNCanvasScaler (the banner strip and tall screens); returns its
+// transform, the parent of the screen's widgets.
+Transform* ScreenCanvas(bool fitted = true);
 
 // Where a widget sits in its parent's rectangle.
 struct Place {

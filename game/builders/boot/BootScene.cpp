@@ -23,14 +23,12 @@ namespace {
 using engine::GameObject;
 using engine::Transform;
 
-constexpr engine::Vec2 REFERENCE{1080, 1920};
 // Canvas units from the screen's centre.
 constexpr float LOGO_Y = 260;
 constexpr float BAR_Y = -520;
 constexpr engine::Vec2 LOGO_SIZE{900, 450};
 constexpr engine::Vec2 BAR_SIZE{800, 96};
 constexpr engine::Vec2 FILL_SIZE{768, 64};
-constexpr engine::Color SKY{0.55f, 0.78f, 0.93f, 1};
 
 void BuildLoadingBar(Transform* canvas, LoadSceneManager* loader) {
     engine::ui::Image* track =
@@ -70,16 +68,8 @@ void CreateGameServices() {
 void BuildBootScene() {
     CreateGameServices();
 
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->transform().SetPosition({0, 0, -10});
-    cameraObject->AddComponent<engine::Camera>()->backgroundColor = SKY;
-
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::ui::Canvas>();
-    canvas->AddComponent<engine::ui::CanvasScaler>()->referenceResolution = REFERENCE;
-    canvas->AddComponent<QNCanvasScaler>();
-    Transform* c = &canvas->transform();
+    kit::ScreenCamera();
+    Transform* c = kit::ScreenCanvas();
     kit::Image(c, {.name = "Backdrop", .place = kit::Fill(), .sprite = "Board/backdrop"});
     kit::Image(c, {.name = "Logo",
                    .place = {.position = {0, LOGO_Y}, .size = LOGO_SIZE},

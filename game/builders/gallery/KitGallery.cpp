@@ -272,18 +272,10 @@ void BuildPopup(Transform* canvas) {
 void BuildKitGallery() {
     if (!GameHub::One()) CreateGameHub();  // the click and notice sounds
 
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->transform().SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->backgroundColor = Color{0.55f, 0.78f, 0.93f, 1};
+    kit::ScreenCamera();
 
     engine::BuildScope scope;
-    GameObject* canvasObject = GameObject::Create("Canvas");
-    canvasObject->AddComponent<engine::ui::Canvas>();
-    canvasObject->AddComponent<engine::ui::CanvasScaler>();
-    canvasObject->AddComponent<QNCanvasScaler>();
-    Transform* canvas = &canvasObject->transform();
+    Transform* canvas = kit::ScreenCanvas();
 
     kit::Image(canvas, {.name = "Backdrop", .place = kit::Fill(), .sprite = "Board/backdrop"});
     engine::ui::Image* ribbon = kit::SlicedImage(

@@ -26,8 +26,6 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
 
-constexpr Vec2 REFERENCE{1080, 1920};
-constexpr engine::Color SKY{0.55f, 0.78f, 0.93f, 1};
 // Canvas units from the top corners to the top bar's centres.
 constexpr float TOP_BAR_FROM_TOP = 110;
 // The centred column: canvas units from the screen's centre.
@@ -198,16 +196,8 @@ void BuildPlayColumn(Transform* canvas, MenuManager* menu) {
 }  // namespace
 
 void BuildMenuScene() {
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->transform().SetPosition({0, 0, -10});
-    cameraObject->AddComponent<engine::Camera>()->backgroundColor = SKY;
-
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::ui::Canvas>();
-    canvas->AddComponent<engine::ui::CanvasScaler>()->referenceResolution = REFERENCE;
-    canvas->AddComponent<QNCanvasScaler>();
-    Transform* c = &canvas->transform();
+    kit::ScreenCamera();
+    Transform* c = kit::ScreenCanvas();
     kit::Image(c, {.name = "Backdrop", .place = kit::Fill(), .sprite = "Board/backdrop"});
 
     GameObject* controller = GameObject::Create("MenuManager");

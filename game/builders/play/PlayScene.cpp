@@ -233,13 +233,9 @@ void BuildPlayScene() {
     InstallBoardSortingLayers();
     const BoardView view = FittedView();
 
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->transform().SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    engine::Camera* camera = kit::ScreenCamera();
     camera->orthographicSize = CAMERA_SIZE;
-    camera->backgroundColor = engine::Color{0.55f, 0.78f, 0.93f, 1};
-    cameraObject->AddComponent<CameraFitWidth>()->initialSize = CAMERA_SIZE;
+    camera->gameObject().AddComponent<CameraFitWidth>()->initialSize = CAMERA_SIZE;
 
     // The backdrop is stretched over the fitted view (the picture is drawn to be stretched);
     // BackgroundFitAll then enlarges its holder on screens wider than 9:16.
@@ -261,10 +257,7 @@ void BuildPlayScene() {
     overlay->transform().SetLocalScale({2 * view.halfWidth * 1.6f, 2 * view.halfHeight * 1.1f, 1});
     overlay->SetActive(false);
 
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::ui::Canvas>();
-    canvas->AddComponent<engine::ui::CanvasScaler>()->referenceResolution = REFERENCE;
-    canvas->AddComponent<QNCanvasScaler>();
+    GameObject* canvas = &kit::ScreenCanvas()->gameObject();
 
     GameObject* controller = GameObject::Create("GamePlayManager");
     auto* play = controller->AddComponent<GamePlayManager>();

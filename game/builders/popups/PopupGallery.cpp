@@ -90,19 +90,10 @@ void BuildPopupGallery() {
     Config::GetCurrLevel();
     Config::GetLevelStar();
 
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->transform().SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->backgroundColor = engine::Color{0.55f, 0.78f, 0.93f, 1};
-    cameraObject->AddComponent<GalleryBanner>();
+    kit::ScreenCamera()->gameObject().AddComponent<GalleryBanner>();
 
     engine::BuildScope scope;
-    GameObject* canvasObject = GameObject::Create("Canvas");
-    canvasObject->AddComponent<engine::ui::Canvas>();
-    canvasObject->AddComponent<engine::ui::CanvasScaler>();
-    canvasObject->AddComponent<QNCanvasScaler>();
-    Transform* canvas = &canvasObject->transform();
+    Transform* canvas = kit::ScreenCanvas();
     kit::Image(canvas, {.name = "Backdrop", .place = kit::Fill(), .sprite = "Board/backdrop"});
     BuildButtons(canvas);
     BuildPausePopup(canvas);

@@ -22,6 +22,7 @@
 #include "game/prototype/GridDiagnostic.h"
 #include "game/prototype/MouseCustom.h"
 #include "game/prototype/ScaleTransision.h"
+#include "game/ui/SceneKit.h"
 
 namespace game::prototype {
 
@@ -160,19 +161,14 @@ GameObject* BuildPrototypeLevel(const PrototypeLevelData& data, engine::Transfor
 }
 
 void BuildPrototypeScene() {
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->transform().SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->backgroundColor = engine::Color{0.55f, 0.78f, 0.93f, 1};
+    kit::ScreenCamera();
 
     auto* diagnostic = GameObject::Create("GridDiagnostic")->AddComponent<GridDiagnostic>();
     diagnostic->mapPath = "NewLevel/Level1";
 
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::ui::Canvas>();
-    auto* scaler = canvas->AddComponent<engine::ui::CanvasScaler>();
-    scaler->referenceResolution = REFERENCE;
+    engine::Transform* canvasTransform = kit::ScreenCanvas(false);
+    GameObject* canvas = &canvasTransform->gameObject();
+    auto* scaler = canvas->GetComponent<engine::ui::CanvasScaler>();
     // The whole 9:16 layout stays in view: wider screens follow the height, narrower the width.
     scaler->matchWidthOrHeight = engine::Screen::Aspect() > REFERENCE.x / REFERENCE.y ? 1.0f : 0.0f;
 
@@ -240,13 +236,9 @@ AdTile* BuildAdTile(engine::Transform* parent) {
 void BuildPrototypeAdScene() {
     engine::SortingLayers::Set({"Background", "Default", "Tiles", "Cursor"});
     float aspect = std::max(engine::Screen::Aspect(), 0.01f);
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->transform().SetPosition({AD_GRID_CENTRE.x, AD_GRID_CENTRE.y, -10});
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    engine::Camera* camera = kit::ScreenCamera(kit::SKY, {AD_GRID_CENTRE.x, AD_GRID_CENTRE.y});
     // The grid keeps its width on screens narrower than 9:16.
     camera->orthographicSize = AD_CAMERA_SIZE * std::max(1.0f, (9.0f / 16.0f) / aspect);
-    camera->backgroundColor = engine::Color{0.55f, 0.78f, 0.93f, 1};
 
     auto* backdrop =
         AddSprite("Backdrop", nullptr, engine::Sprites::Load("Board/backdrop"), "Background", 0);

@@ -13,29 +13,6 @@
 
 namespace game {
 
-engine::GameObject* ObjectOfView(QNUIView* view) {
-    return view ? &view->gameObject() : nullptr;
-}
-
-engine::GameObject* ObjectOfButton(QNUIButton* button) {
-    return button ? &button->gameObject() : nullptr;
-}
-
-void ShowPart(engine::GameObject* object) {
-    if (!object) return;
-    if (auto* view = object->GetComponent<QNUIView>())
-        view->ShowView();
-    else
-        object->SetActive(true);
-}
-
-void NotifyPlayer(const char* text) {
-    if (auto* notices = NotificationPopup::instance.Get())
-        notices->AddNotification(text);
-    else
-        engine::Log(engine::Str("End screens: no notice on this screen for \"", text, "\""));
-}
-
 bool LoadMenuScene(const char* who) {
     if (engine::SceneManager::BuildIndexOf(SCENE_MENU) < 0) {
         engine::LogWarning(engine::Str(who, ": the scene \"", SCENE_MENU,

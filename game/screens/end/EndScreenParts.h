@@ -14,12 +14,6 @@ namespace game {
 class QNUIButton;
 class QNUIView;
 
-engine::GameObject* ObjectOfView(QNUIView* view);
-engine::GameObject* ObjectOfButton(QNUIButton* button);
-// Activates `object` and plays its view's show animation when it has one.
-void ShowPart(engine::GameObject* object);
-// Shows `text` in the screen's floating notice (a log line where the screen has none).
-void NotifyPlayer(const char* text);
 // Loads the scene "Menu"; false, with a log line naming `who`, when this build has no such
 // scene (the caller then keeps its screen usable).
 bool LoadMenuScene(const char* who);

@@ -8,8 +8,10 @@
 #include "game/data/Config.h"
 #include "game/screens/end/EndScreenParts.h"
 #include "game/screens/meta/LevelScreenHost.h"
+#include "game/screens/meta/NotificationPopup.h"
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/GameHub.h"
+#include "game/ui/ControlReveal.h"
 #include "game/ui/QNUIButton.h"
 #include "game/ui/QNUIView.h"
 
@@ -101,10 +103,9 @@ void LosePopup2::ShowLosePopup(int levelLost, bool revived) {
     Open();
     Lock(true);
     for (engine::GameObject* o :
-         {ObjectOfView(popupReward.Get()), ObjectOfButton(btnContinue_Video.Get()),
-          ObjectOfButton(btnContinue_Coin.Get()), ObjectOfButton(btnNoThanks.Get()),
-          ObjectOfView(popupAction.Get()), ObjectOfButton(btnRestart.Get()),
-          ObjectOfButton(btnHome.Get())})
+         {ObjectOf(popupReward.Get()), ObjectOf(btnContinue_Video.Get()),
+          ObjectOf(btnContinue_Coin.Get()), ObjectOf(btnNoThanks.Get()),
+          ObjectOf(popupAction.Get()), ObjectOf(btnRestart.Get()), ObjectOf(btnHome.Get())})
         if (o) o->SetActive(false);
     if (isRevive) {
         ShowActionPanel();  // one revive per attempt
@@ -116,15 +117,15 @@ void LosePopup2::ShowLosePopup(int levelLost, bool revived) {
 
 engine::Routine LosePopup2::Offer_Routine() {
     co_await engine::WaitForSeconds{OFFER_AT};
-    ShowPart(ObjectOfView(popupReward.Get()));
+    ShowControl(ObjectOf(popupReward.Get()));
     co_await engine::WaitForSeconds{OFFER_STEP};
     // Offered on every first loss: the daily free revive is not limited (Config).
-    if (Config::CheckDaily_FreeRevive()) ShowPart(ObjectOfButton(btnContinue_Video.Get()));
+    if (Config::CheckDaily_FreeRevive()) ShowControl(ObjectOf(btnContinue_Video.Get()));
     co_await engine::WaitForSeconds{OFFER_STEP};
-    ShowPart(ObjectOfButton(btnContinue_Coin.Get()));
+    ShowControl(ObjectOf(btnContinue_Coin.Get()));
     if (stage == Stage::Offer) Lock(false);
     co_await engine::WaitForSeconds{NO_THANKS_AFTER};
-    if (stage == Stage::Offer || stage == Stage::Video) ShowPart(ObjectOfButton(btnNoThanks.Get()));
+    if (stage == Stage::Offer || stage == Stage::Video) ShowControl(ObjectOf(btnNoThanks.Get()));
 }
 
 bool LosePopup2::CanRevive() const {
@@ -155,7 +156,7 @@ void LosePopup2::TouchContinue_Video() {
     videoSerial = 0;
     stage = Stage::Offer;
     Lock(false);
-    NotifyPlayer(NO_VIDEO);
+    Notify(NO_VIDEO);
 }
 
 void LosePopup2::OnRewardedResult(AdResultState result, uint64_t serial) {
@@ -168,7 +169,7 @@ void LosePopup2::OnRewardedResult(AdResultState result, uint64_t serial) {
     if (result == AdResultState::FAIL) {
         stage = Stage::Offer;
         Lock(false);
-        NotifyPlayer(REVIVE_FAIL);
+        Notify(REVIVE_FAIL);
         return;
     }
     if (!CanRevive()) {
@@ -186,7 +187,7 @@ void LosePopup2::TouchContinue_Coin() {
         return;
     }
     if (Config::currCoin < Config::PRICE_COIN_REVIVE) {
-        NotifyPlayer(NOT_ENOUGH_COIN);
+        Notify(NOT_ENOUGH_COIN);
         if (LevelScreenHost* host = LevelScreenHost::Current()) host->OpenShopPopup();
         return;
     }
@@ -243,16 +244,16 @@ void LosePopup2::PopupReward_HideView_Finished() {
 void LosePopup2::ShowActionPanel() {
     stage = Stage::Action;
     Lock(true);
-    ShowPart(ObjectOfView(popupAction.Get()));
+    ShowControl(ObjectOf(popupAction.Get()));
     StartRoutine(Action_Routine());
 }
 
 engine::Routine LosePopup2::Action_Routine() {
     co_await engine::WaitForSeconds{RESTART_AFTER};
-    ShowPart(ObjectOfButton(btnRestart.Get()));
+    ShowControl(ObjectOf(btnRestart.Get()));
     if (stage == Stage::Action) Lock(false);
     co_await engine::WaitForSeconds{HOME_AFTER};
-    ShowPart(ObjectOfButton(btnHome.Get()));
+    ShowControl(ObjectOf(btnHome.Get()));
 }
 
 void LosePopup2::TouchRestart() {

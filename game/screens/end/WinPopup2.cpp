@@ -14,8 +14,10 @@
 #include "game/data/Config.h"
 #include "game/screens/end/EndScreenParts.h"
 #include "game/screens/meta/LevelScreenHost.h"
+#include "game/screens/meta/NotificationPopup.h"
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/GameHub.h"
+#include "game/ui/ControlReveal.h"
 #include "game/ui/QNUIButton.h"
 #include "game/ui/QNUIView.h"
 
@@ -167,9 +169,8 @@ void WinPopup2::InitViews_ShowView() {
     Open();
     Lock(true);
     for (engine::GameObject* o :
-         {ObjectOfView(popupReward.Get()), ObjectOfButton(btnClaim.Get()),
-          ObjectOfButton(btnClaimxReward.Get()), ObjectOfView(popupAction.Get()),
-          ObjectOfButton(btnNextLevel.Get()), ObjectOfButton(btnHome.Get())})
+         {ObjectOf(popupReward.Get()), ObjectOf(btnClaim.Get()), ObjectOf(btnClaimxReward.Get()),
+          ObjectOf(popupAction.Get()), ObjectOf(btnNextLevel.Get()), ObjectOf(btnHome.Get())})
         if (o) o->SetActive(false);
     for (auto& star : listStars)
         if (auto* s = star.Get()) s->SetActive(false);
@@ -181,21 +182,21 @@ void WinPopup2::InitViews_ShowView() {
 
 engine::Routine WinPopup2::InitViews_Routine() {
     co_await engine::WaitForSeconds{REWARD_AT};
-    ShowPart(ObjectOfView(popupReward.Get()));
+    ShowControl(ObjectOf(popupReward.Get()));
     co_await engine::WaitForSeconds{FIRST_STAR_AT};
     for (int i = 0; i < countStar && i < int(listStars.size()); ++i) {
         if (i > 0) co_await engine::WaitForSeconds{STAR_GAP};
         if (auto* sound = GameHub::SoundIfAny()) sound->PlaySound_WinStarPop();
-        ShowPart(listStars[size_t(i)].Get());
+        ShowControl(listStars[size_t(i)].Get());
     }
     co_await engine::WaitForSeconds{STAR_GAP};
-    ShowPart(ObjectOfButton(btnClaimxReward.Get()));
+    ShowControl(ObjectOf(btnClaimxReward.Get()));
     StartSlider();
     stage = Stage::Reward;
     Lock(false);
     co_await engine::WaitForSeconds{CLAIM_AFTER};
     // A claim made in between has sent the panel away; its plain claim stays out.
-    if (stage == Stage::Reward || stage == Stage::Video) ShowPart(ObjectOfButton(btnClaim.Get()));
+    if (stage == Stage::Reward || stage == Stage::Video) ShowControl(ObjectOf(btnClaim.Get()));
 }
 
 void WinPopup2::StartSlider() {
@@ -296,7 +297,7 @@ void WinPopup2::TouchClaimxReward() {
     videoSerial = 0;
     stage = Stage::Reward;
     Lock(false);
-    NotifyPlayer(NO_VIDEO);
+    Notify(NO_VIDEO);
 }
 
 void WinPopup2::OnRewardedResult(AdResultState result, uint64_t serial) {
@@ -309,7 +310,7 @@ void WinPopup2::OnRewardedResult(AdResultState result, uint64_t serial) {
         videoSerial = 0;
         stage = Stage::Reward;  // the bar stays still; both claims stay usable
         Lock(false);
-        NotifyPlayer(CLAIM_FAIL);
+        Notify(CLAIM_FAIL);
         return;
     }
     if (!Pay(coinValue * xReward)) {
@@ -347,16 +348,16 @@ void WinPopup2::PopupReward_HideView_Finished() {
     if (stage != Stage::Claimed) return;
     stage = Stage::Action;
     Lock(true);
-    ShowPart(ObjectOfView(popupAction.Get()));
+    ShowControl(ObjectOf(popupAction.Get()));
     StartRoutine(ShowAction_Routine());
 }
 
 engine::Routine WinPopup2::ShowAction_Routine() {
     co_await engine::WaitForSeconds{NEXT_AFTER};
-    ShowPart(ObjectOfButton(btnNextLevel.Get()));
+    ShowControl(ObjectOf(btnNextLevel.Get()));
     Lock(false);
     co_await engine::WaitForSeconds{HOME_AFTER};
-    ShowPart(ObjectOfButton(btnHome.Get()));
+    ShowControl(ObjectOf(btnHome.Get()));
 }
 
 void WinPopup2::TouchNextLevel() {

@@ -14,8 +14,8 @@
 #include "game/ads/GameAdsManager.h"
 #include "game/data/Config.h"
 #include "game/screens/meta/LevelScreenHost.h"
-#include "game/screens/meta/PopupReveal.h"
 #include "game/services/GameHub.h"
+#include "game/ui/ControlReveal.h"
 
 namespace game {
 
@@ -109,9 +109,9 @@ void LevelPopup::ShowLevelPopup() {
 
 void LevelPopup::OnOpen() {
     if (auto* text = txtCounStar.Get()) text->SetText(StarCaption());
-    reveal::Hide(btnClose);
-    engine::Sequence steps = reveal::Restart(timeline, gameObject());
-    reveal::ShowAt(steps, SHOW_CLOSE_AT, btnClose);
+    HideControl(btnClose);
+    engine::Sequence steps = RestartRevealTimeline(timeline, gameObject());
+    ShowControlAt(steps, SHOW_CLOSE_AT, btnClose);
     playerScrolled = false;
     if (auto* a = adapter.Get(); a && a->IsFilled()) ScrollToCurrentLevel();
 }

@@ -53,6 +53,13 @@ void NotificationPopup::Awake() {
     instance = this;
 }
 
+void Notify(const std::string& text) {
+    if (auto* notices = NotificationPopup::instance.Get())
+        notices->AddNotification(text);
+    else
+        engine::Log("No notice on this screen for \"" + text + "\"");
+}
+
 void NotificationPopup::AddNotification(const std::string& content) {
     if (SoundManager* sound = GameHub::SoundIfAny()) sound->PlaySound_Notification();
     if (!itemNotificationPrefab) {

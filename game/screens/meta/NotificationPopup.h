@@ -59,6 +59,11 @@ class NotificationPopup : public engine::Component, public engine::Inspectable {
     void Awake() override;
 };
 
+// Floats `text` on the screen's notice (NotificationPopup::instance); on a screen without one
+// (a bare test scene) only a log line says what was not shown. Every screen's notices go
+// through here.
+void Notify(const std::string& text);
+
 // The notice template the scenes use: a dark pill (UI/panels/notice_bg) 640 x 120 canvas
 // units with a white text, an ItemNotification on its root.
 engine::GameObject* BuildItemNotification(engine::Transform* parent);

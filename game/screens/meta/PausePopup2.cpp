@@ -12,9 +12,9 @@
 #include "game/screens/meta/AudioSwitches.h"
 #include "game/screens/meta/LevelScreenHost.h"
 #include "game/screens/meta/LevelSelect.h"
-#include "game/screens/meta/PopupReveal.h"
 #include "game/screens/meta/RatePopup.h"
 #include "game/services/GameHub.h"
+#include "game/ui/ControlReveal.h"
 #include "game/ui/QNUIButton.h"
 
 namespace game {
@@ -83,9 +83,9 @@ void PausePopup2::OpenPausePopup(int) {
 void PausePopup2::OnOpen() {
     if (auto* sound = GameHub::SoundIfAny()) sound->PlaySound_Popup();
     ShowIcons();
-    reveal::Hide(btnClose);
-    engine::Sequence steps = reveal::Restart(timeline, gameObject());
-    reveal::ShowAt(steps, SHOW_CLOSE_AT, btnClose);
+    HideControl(btnClose);
+    engine::Sequence steps = RestartRevealTimeline(timeline, gameObject());
+    ShowControlAt(steps, SHOW_CLOSE_AT, btnClose);
 }
 
 void PausePopup2::ShowIcons() {

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/data/Config.h"
-#include "game/screens/meta/PopupReveal.h"
+#include "game/ui/ControlReveal.h"
 #include "game/ui/QNUIButton.h"
 
 namespace game {
@@ -55,11 +55,11 @@ void RatePopup::OpenRatePopup() {
 }
 
 void RatePopup::OnOpen() {
-    reveal::Hide(btnClose);
-    reveal::Hide(btnLike);
-    engine::Sequence steps = reveal::Restart(timeline, gameObject());
-    reveal::ShowAt(steps, SHOW_CLOSE_AT, btnClose);
-    reveal::ShowAt(steps, SHOW_LIKE_AT, btnLike);
+    HideControl(btnClose);
+    HideControl(btnLike);
+    engine::Sequence steps = RestartRevealTimeline(timeline, gameObject());
+    ShowControlAt(steps, SHOW_CLOSE_AT, btnClose);
+    ShowControlAt(steps, SHOW_LIKE_AT, btnLike);
 }
 
 void RatePopup::TouchLike() {

@@ -12,8 +12,10 @@
 #include "game/data/Config.h"
 #include "game/screens/meta/LevelScreenHost.h"
 #include "game/screens/meta/MenuManager.h"
+#include "game/screens/meta/NotificationPopup.h"
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/GameHub.h"
+#include "game/ui/ControlReveal.h"
 #include "game/ui/QNUIButton.h"
 #include "game/ui/QNUIView.h"
 
@@ -150,9 +152,9 @@ void RewardPopup::OnOpen() {
             }
     });
     show.InsertCallback(BUTTONS_AT, [this] {
-        if (QNUIButton* close = btnClose.Get()) rewards::ShowControl(&close->gameObject());
+        if (QNUIButton* close = btnClose.Get()) ShowControl(&close->gameObject());
         if (QNUIButton* x2 = btnCollectx2.Get(); x2 && isShowCollectx2)
-            rewards::ShowControl(&x2->gameObject());
+            ShowControl(&x2->gameObject());
     });
 }
 
@@ -185,7 +187,7 @@ void RewardPopup::TouchWatchAds() {
             waitingVideo = false;
             Lock(false);
             if (result != AdResultState::SUCCESS) {
-                rewards::Notify(rewards::CLAIM_REWARD_FAIL);
+                Notify(rewards::CLAIM_REWARD_FAIL);
                 return;
             }
             if (collected) return;
@@ -199,7 +201,7 @@ void RewardPopup::TouchWatchAds() {
     if (!shown) {
         waitingVideo = false;
         Lock(false);
-        rewards::Notify(rewards::NO_VIDEO_AVAILABLE);
+        Notify(rewards::NO_VIDEO_AVAILABLE);
     }
 }
 
@@ -331,10 +333,10 @@ void ChestPopup::OnOpen() {
             if (RewardItem* item = icon.Get()) item->ShowView();
     });
     show.InsertCallback(CLAIM_AT, [this] {
-        if (btnWatchAds) rewards::ShowControl(&btnWatchAds->gameObject());
+        if (btnWatchAds) ShowControl(&btnWatchAds->gameObject());
     });
     show.InsertCallback(CLOSE_AT, [this] {
-        if (btnClose) rewards::ShowControl(&btnClose->gameObject());
+        if (btnClose) ShowControl(&btnClose->gameObject());
     });
 }
 
@@ -347,7 +349,7 @@ void ChestPopup::TouchWatchAds() {
             waitingVideo = false;
             Lock(false);
             if (result != AdResultState::SUCCESS) {
-                rewards::Notify(rewards::CLAIM_REWARD_FAIL);
+                Notify(rewards::CLAIM_REWARD_FAIL);
                 return;
             }
             if (claimed) return;
@@ -361,7 +363,7 @@ void ChestPopup::TouchWatchAds() {
     if (!shown) {
         waitingVideo = false;
         Lock(false);
-        rewards::Notify(rewards::NO_VIDEO_AVAILABLE);
+        Notify(rewards::NO_VIDEO_AVAILABLE);
     }
 }
 

@@ -13,21 +13,6 @@
 
 namespace game::rewards {
 
-void Notify(const char* text) {
-    if (auto* notices = NotificationPopup::instance.Get())
-        notices->AddNotification(text);
-    else
-        engine::Log(engine::Str("Rewards: no notice on this screen for \"", text, "\""));
-}
-
-void ShowControl(engine::GameObject* object) {
-    if (!object) return;
-    if (auto* view = object->GetComponent<QNUIView>())
-        view->ShowView();
-    else
-        object->SetActive(true);
-}
-
 void BringToFront(engine::GameObject& popup) {
     engine::Transform& t = popup.transform();
     t.SetAsLastSibling();

@@ -1,7 +1,6 @@
-// What the reward and shop popups share: the notices they float, a control revealed through
-// its view, bringing a popup in front of its siblings, one icon per reward record, the
-// rewarded-video request that hands back exactly one result to a popup still waiting for it,
-// and the description of reward records for inspection.
+// What the reward and shop popups share: the notices they float, bringing a popup in front of its
+// siblings, one icon per reward record, the rewarded-video request that hands back exactly one
+// result to a popup still waiting for it, and the description of reward records for inspection.
 #pragma once
 
 #include <functional>
@@ -27,10 +26,6 @@ inline constexpr const char* BUY_SUCCESS = "Buy Success!";
 inline constexpr const char* NO_VIDEO_AVAILABLE = "No Video Available!";
 inline constexpr const char* CLAIM_REWARD_FAIL = "Claim Reward Fail!";
 
-// Floats `text` on the screen's notice; without one (a bare test scene) only a log line.
-void Notify(const char* text);
-// Shows a control through its view (activating it), or just activates it when it has none.
-void ShowControl(engine::GameObject* object);
 // Moves `popup` in front of its siblings, keeping the screen's notices in front of it: a popup
 // opened over another one (the shop over the wheel or the lose screen) must draw on top.
 void BringToFront(engine::GameObject& popup);

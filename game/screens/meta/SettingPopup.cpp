@@ -8,9 +8,9 @@
 #include "game/ads/AdNetworkManager.h"
 #include "game/data/Config.h"
 #include "game/screens/meta/AudioSwitches.h"
-#include "game/screens/meta/PopupReveal.h"
 #include "game/screens/meta/RatePopup.h"
 #include "game/services/GameHub.h"
+#include "game/ui/ControlReveal.h"
 #include "game/ui/QNUIButton.h"
 
 namespace game {
@@ -54,15 +54,15 @@ void SettingPopup::OpenSettingPopup() {
 
 void SettingPopup::OnOpen() {
     if (auto* sound = GameHub::SoundIfAny()) sound->PlaySound_Popup();
-    reveal::Hide(btnClose);
+    HideControl(btnClose);
     for (QNUIButton* b : {btnSound.Get(), btnMusic.Get(), btnRate.Get()})
         if (b) b->gameObject().SetActive(true);
     if (auto* privacy = btnPrivacy.Get())
         privacy->gameObject().SetActive(bool(AdNetworkManager::instance));
     ShowButtonSound();
     ShowButtonMusic();
-    engine::Sequence steps = reveal::Restart(timeline, gameObject());
-    reveal::ShowAt(steps, SHOW_CLOSE_AT, btnClose);
+    engine::Sequence steps = RestartRevealTimeline(timeline, gameObject());
+    ShowControlAt(steps, SHOW_CLOSE_AT, btnClose);
 }
 
 void SettingPopup::ShowButtonSound() {

@@ -10,9 +10,11 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/data/Config.h"
+#include "game/screens/meta/NotificationPopup.h"
 #include "game/screens/meta/RewardsCommon.h"
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/GameHub.h"
+#include "game/ui/ControlReveal.h"
 #include "game/ui/QNUIButton.h"
 #include "game/ui/QNUIView.h"
 
@@ -86,7 +88,7 @@ void ShopPopup2::OnOpen() {
 
 engine::Routine ShopPopup2::ShowClose() {
     co_await engine::WaitForSecondsRealtime{SHOW_CLOSE_AT};
-    if (auto* close = btnClose.Get()) rewards::ShowControl(&close->gameObject());
+    if (auto* close = btnClose.Get()) ShowControl(&close->gameObject());
 }
 
 void ShopPopup2::InitLoadMores() {
@@ -171,14 +173,14 @@ void ItemShop::OnDestroy() {
 
 void ItemShop::TouchBuy() {
     if (Config::currCoin < itemShopData.price) {
-        rewards::Notify(rewards::NOT_ENOUGH_COIN);
+        Notify(rewards::NOT_ENOUGH_COIN);
         engine::LogError(rewards::NOT_ENOUGH_COIN);
         return;
     }
     if (auto* sound = Sound()) sound->PlaySound_Cash();
     Config::SetCoin(Config::currCoin - itemShopData.price);
     Config::BuySucces_ItemShop(itemShopData);
-    rewards::Notify(rewards::BUY_SUCCESS);
+    Notify(rewards::BUY_SUCCESS);
 }
 
 void ItemShop::Inspect(nlohmann::json& fields) const {
@@ -262,7 +264,7 @@ void ItemShop_VideoCoin::TouchBuy() {
             waitingVideo = false;
             SetLocked(false);
             if (result != AdResultState::SUCCESS) {
-                rewards::Notify(rewards::CLAIM_REWARD_FAIL);
+                Notify(rewards::CLAIM_REWARD_FAIL);
                 ShowCount();
                 return;
             }
@@ -276,7 +278,7 @@ void ItemShop_VideoCoin::TouchBuy() {
     if (!shown) {
         waitingVideo = false;
         SetLocked(false);
-        rewards::Notify(rewards::NO_VIDEO_AVAILABLE);
+        Notify(rewards::NO_VIDEO_AVAILABLE);
         ShowCount();
     }
 }

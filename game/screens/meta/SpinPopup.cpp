@@ -12,11 +12,13 @@
 #include "game/data/Config.h"
 #include "game/screens/meta/CountDownTimeGroup.h"
 #include "game/screens/meta/LevelScreenHost.h"
+#include "game/screens/meta/NotificationPopup.h"
 #include "game/screens/meta/RewardPopup.h"
 #include "game/screens/meta/ShopPopup2.h"
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/screens/meta/zelk/RandomExtension.h"
 #include "game/services/GameHub.h"
+#include "game/ui/ControlReveal.h"
 #include "game/ui/QNUIButton.h"
 #include "game/ui/QNUIView.h"
 
@@ -123,7 +125,7 @@ void SpinPopup::OnOpen() {
         });
     auto reveal = [](engine::Ref<QNUIButton> button) {
         return [button] {
-            if (button) rewards::ShowControl(&button->gameObject());
+            if (button) ShowControl(&button->gameObject());
         };
     };
     show.InsertCallback(WATCH_ADS_AT, reveal(btnWatchAds));
@@ -166,7 +168,7 @@ bool SpinPopup::CanSpin() const {
 void SpinPopup::TouchSpinCoin() {
     if (!CanSpin()) return;
     if (Config::currCoin < Config::SPIN_PRICE) {
-        rewards::Notify(rewards::NOT_ENOUGH_COIN);
+        Notify(rewards::NOT_ENOUGH_COIN);
         OpenShop();
         return;
     }
@@ -196,7 +198,7 @@ void SpinPopup::TouchWatchAds() {
         waitingVideo = false;
         if (watch) watch->SetInteractable(true);
         Lock(false);
-        rewards::Notify(rewards::NO_VIDEO_AVAILABLE);
+        Notify(rewards::NO_VIDEO_AVAILABLE);
     }
 }
 

@@ -27,6 +27,7 @@
 #include "game/data/Config.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameHub.h"
+#include "tests/support/QuickAds.h"
 
 namespace adstest {
 
@@ -66,18 +67,9 @@ class AdsTest : public ::testing::Test {
     }
     // Round, short numbers: starts and loads 0.1 s, countdown 0.5 s, video 1 s.
     static engine::sdk::SdkSettings Quick(HouseAdsMode mode = HouseAdsMode::Ready) {
-        engine::sdk::SdkSettings s;
-        s.mode = mode;
-        s.initSeconds = 0.1;
-        s.loadSeconds = 0.1;
-        s.interstitialSeconds = 0.5;
-        s.rewardedSeconds = 1;
-        s.noRewardCloseSeconds = 0.3;
-        s.analyticsCheckSeconds = 0.1;
+        engine::sdk::SdkSettings s = testsupport::QuickAds(mode);
         s.consentRequired = true;
-        s.debug = {"d3bugk3y", "d3bugb4nn3r00001", "d3bug1nt3r000001",
-                   "ho-app-pub-0000000000000000/0000000001"};
-        s.testDeviceIds = {"EMULATOR", "5A1C0E3F9B7D42E68C0F1A2B3C4D5E6F"};
+        s.testDeviceIds = testsupport::TEST_DEVICE_IDS;
         return s;
     }
     // Installs the services, builds the hub (with the ad managers unless `withAds` is false)

@@ -33,6 +33,7 @@
 #include "game/screens/end/LosePopup2.h"
 #include "game/screens/end/WinPopup2.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/QuickAds.h"
 #include "tests/support/Scenes.h"
 #include "tests/support/TapPath.h"
 
@@ -81,16 +82,7 @@ struct EndTest : ::testing::Test {
                            duration<double>(engine::Time::RealtimeSinceStartup() + clockOffset));
             },
             {});
-        engine::sdk::SdkSettings s;
-        s.mode = mode;
-        s.initSeconds = 0.1;
-        s.loadSeconds = 0.1;
-        s.interstitialSeconds = 0.5;
-        s.rewardedSeconds = 1;
-        s.noRewardCloseSeconds = 0.3;
-        s.debug = {"d3bugk3y", "d3bugb4nn3r00001", "d3bug1nt3r000001",
-                   "ho-app-pub-0000000000000000/0000000001"};
-        Sdk::InstallHouse(s);
+        Sdk::InstallHouse(testsupport::QuickAds(mode));
         if (withMenu)
             game::RegisterGameScenes();
         else

@@ -20,6 +20,7 @@
 #include "engine/storage/Storage.h"
 #include "game/builders/start/GameStart.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/QuickAds.h"
 
 namespace menutest {
 
@@ -36,14 +37,13 @@ struct WayInTest : testsupport::GameRunTest {
 
     // Short start-up times; consent asked (the form shows) only with `consentRequired`.
     static engine::sdk::SdkSettings Quick(bool consentRequired = false) {
-        engine::sdk::SdkSettings s;
-        s.initSeconds = 0.1;
-        s.loadSeconds = 0.1;
-        s.analyticsCheckSeconds = 0.1;
+        engine::sdk::SdkSettings s = testsupport::QuickAds();
+        // Full-length ads: the menu's tests sit through them.
+        s.interstitialSeconds = 3;
+        s.rewardedSeconds = 5;
+        s.noRewardCloseSeconds = 1.5;
         s.consentRequired = consentRequired;
-        s.debug = {"d3bugk3y", "d3bugb4nn3r00001", "d3bug1nt3r000001",
-                   "ho-app-pub-0000000000000000/0000000001"};
-        s.testDeviceIds = {"EMULATOR", "5A1C0E3F9B7D42E68C0F1A2B3C4D5E6F"};
+        s.testDeviceIds = testsupport::TEST_DEVICE_IDS;
         return s;
     }
     // Installs the services and, unless `gameScenes` is false, the game's scenes (nothing is

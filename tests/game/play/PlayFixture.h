@@ -23,6 +23,7 @@
 #include "game/data/Config.h"
 #include "game/play/GamePlayManager.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/QuickAds.h"
 #include "tests/support/TapPath.h"
 
 namespace playtest {
@@ -48,17 +49,8 @@ struct LevelScreenTest : ::testing::Test {
     // Round, short numbers: starts and loads 0.1 s, the rewarded video 1 s.
     static engine::sdk::SdkSettings QuickAds(engine::sdk::HouseAdsMode mode,
                                              double loadSeconds = 0.1) {
-        engine::sdk::SdkSettings s;
-        s.mode = mode;
-        s.initSeconds = 0.1;
+        engine::sdk::SdkSettings s = testsupport::QuickAds(mode);
         s.loadSeconds = loadSeconds;
-        s.interstitialSeconds = 0.5;
-        s.rewardedSeconds = 1;
-        s.noRewardCloseSeconds = 0.3;
-        s.analyticsCheckSeconds = 0.1;
-        s.consentRequired = false;
-        s.debug = {"d3bugk3y", "d3bugb4nn3r00001", "d3bug1nt3r000001",
-                   "ho-app-pub-0000000000000000/0000000001"};
         return s;
     }
     static inline const std::string SMALL_LEVEL =

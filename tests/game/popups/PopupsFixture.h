@@ -34,6 +34,7 @@
 #include "game/screens/meta/SettingPopup.h"
 #include "game/services/GameHub.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/QuickAds.h"
 #include "tests/support/TapPath.h"
 
 namespace popupstest {
@@ -63,17 +64,10 @@ struct PopupsTest : ::testing::Test {
 
     void InstallServices() {
         engine::Renderer::Install();
-        engine::sdk::SdkSettings s;
-        s.mode = adsMode;
-        s.initSeconds = 0.05;
-        s.loadSeconds = 0.05;
-        s.interstitialSeconds = 0.5;
-        s.rewardedSeconds = 1;
-        s.analyticsCheckSeconds = 0.05;
-        s.consentRequired = false;
-        s.debug = {"d3bugk3y", "d3bugb4nn3r00001", "d3bug1nt3r000001",
-                   "ho-app-pub-0000000000000000/0000000001"};
-        s.testDeviceIds = {"EMULATOR", "5A1C0E3F9B7D42E68C0F1A2B3C4D5E6F"};
+        engine::sdk::SdkSettings s = testsupport::QuickAds(adsMode);
+        s.initSeconds = s.loadSeconds = s.analyticsCheckSeconds = 0.05;
+        s.noRewardCloseSeconds = 1.5;
+        s.testDeviceIds = testsupport::TEST_DEVICE_IDS;
         Sdk::InstallHouse(s);
         game::RegisterGameScenes();
     }

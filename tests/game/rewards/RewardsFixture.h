@@ -33,6 +33,7 @@
 #include "game/screens/meta/SpinPopup.h"
 #include "game/ui/ScreenFitting.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/QuickAds.h"
 #include "tests/support/TapPath.h"
 
 namespace rewardstest {
@@ -80,19 +81,7 @@ class RewardsTest : public ::testing::Test {
         Config::SetClock({}, {});
     }
 
-    static engine::sdk::SdkSettings Quick(HouseAdsMode mode) {
-        engine::sdk::SdkSettings s;
-        s.mode = mode;
-        s.initSeconds = 0.1;
-        s.loadSeconds = 0.1;
-        s.interstitialSeconds = 0.5;
-        s.rewardedSeconds = 1;
-        s.noRewardCloseSeconds = 0.3;
-        s.analyticsCheckSeconds = 0.1;
-        s.debug = {"d3bugk3y", "d3bugb4nn3r00001", "d3bug1nt3r000001",
-                   "ho-app-pub-0000000000000000/0000000001"};
-        return s;
-    }
+    static engine::sdk::SdkSettings Quick(HouseAdsMode mode) { return testsupport::QuickAds(mode); }
 
     // The clock described in the file comment.
     void InstallClock() {
