@@ -13,6 +13,11 @@ if ! command -v chromium >/dev/null; then
     $SUDO apt-get install -y -qq --no-install-recommends chromium
 fi
 scripts/web.sh
+# The studio's analytics store and edge for the page's sender test, on free loopback ports,
+# stopped when the tests end (passed or not).
+export TILE_ANALYTICS_DIR="$PWD/build/web/analytics-e2e"
+ANALYTICS_PORTS=auto scripts/analytics.sh start "$TILE_ANALYTICS_DIR"
+trap 'scripts/analytics.sh stop "$TILE_ANALYTICS_DIR"' EXIT
 # TILE_JOBS (when set) also caps how many browser test files run at once.
 concurrency=()
 if [ -n "${TILE_JOBS:-}" ]; then concurrency=(--test-concurrency="$TILE_JOBS"); fi

@@ -22,9 +22,19 @@
 //       described in tools/levelgen/Bot.h. --summary prints instead the levels by hundred
 //       (figures, both players' rates on normal levels, peaks and breathers, unwinnable
 //       deals) as Markdown tables, the outliers and the breathers short of 1.6 x their peak.
+//   leveltool players REPORT.jsonl [--levels FOLDER] [--deals N] [--seed S] [--jobs J] [--csv]
+//                     [-o PLOT.png]
+//       How real players fare per level, from the studio's analytics store (the rows of
+//       studio/analytics/players.sql; scripts/analytics.sh report runs both): attempts, wins,
+//       losses, the win rate with its 95% interval, revives and boosters per attempt, beside
+//       the casual and strong players' win rates on the same level file of FOLDER (default
+//       assets/NewLevel) over N deals (default 200); the plot shows the three win rates.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -32,6 +42,7 @@
 
 #include "Check.h"
 #include "Difficulty.h"
+#include "Players.h"
 #include "Render.h"
 #include "engine/core/Log.h"
 #include "tools/levelgen/Generator.h"
@@ -52,7 +63,9 @@ int Usage() {
                  "       leveltool plot FOLDER -o PLOT.png [--deals N] [--seed S]\n"
                  "       leveltool stats FOLDER\n"
                  "       leveltool difficulty [--deals N] [--seed S] [--budget P] [--jobs J] "
-                 "[--csv | --summary] FILES-OR-FOLDERS...\n");
+                 "[--csv | --summary] FILES-OR-FOLDERS...\n"
+                 "       leveltool players REPORT.jsonl [--levels FOLDER] [--deals N] [--seed S] "
+                 "[--jobs J] [--csv] [-o PLOT.png]\n");
     return 2;
 }
 
@@ -347,6 +360,47 @@ void PrintSummary(const std::vector<leveltool::LevelDifficulty>& measured, int b
     PrintRampReport(measured);
 }
 
+int Players(const std::vector<std::string>& args) {
+    MeasureOptions options;
+    options.deals = 200;
+    std::string report, plot, folder = "assets/NewLevel";
+    for (size_t i = 0; i < args.size(); ++i) {
+        bool taken = false;
+        if (!TakeMeasureOption(args, i, options, taken)) return Usage();
+        if (taken) continue;
+        if ((args[i] == "-o" || args[i] == "--levels") && i + 1 < args.size()) {
+            (args[i] == "-o" ? plot : folder) = args[i + 1];
+            ++i;
+        } else if (report.empty() && !args[i].starts_with("-")) {
+            report = args[i];
+        } else {
+            return Usage();
+        }
+    }
+    if (report.empty()) return Usage();
+    std::ifstream in(report, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "leveltool players: cannot read %s\n", report.c_str());
+        return 1;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<leveltool::PlayerReportLine> lines;
+    std::vector<std::string> files;
+    for (const leveltool::PlayerFigures& f : leveltool::ReadPlayerFigures(text)) {
+        lines.push_back({f, std::nullopt});
+        std::string file = folder + "/Level" + std::to_string(f.level) + ".tmj";
+        if (std::filesystem::exists(file)) files.push_back(file);
+    }
+    if (options.deals > 0)
+        for (leveltool::LevelDifficulty& d :
+             leveltool::MeasureFiles(files, options.deals, options.seed, 0, options.jobs))
+            for (leveltool::PlayerReportLine& l : lines)
+                if (l.real.level == d.number) l.estimate = d;
+    std::fputs(leveltool::FormatPlayerReport(lines, options.csv).c_str(), stdout);
+    if (!plot.empty() && !engine::SavePng(leveltool::PlotPlayers(lines), plot)) return 1;
+    return 0;
+}
+
 int Stats(const std::vector<std::string>& args) {
     if (args.size() != 1) return Usage();
     std::printf("level,tiles,pictures,floors\n");
@@ -366,5 +420,6 @@ int main(int argc, char** argv) {
     if (command == "plot") return Plot(args);
     if (command == "stats") return Stats(args);
     if (command == "difficulty") return Difficulty(args);
+    if (command == "players") return Players(args);
     return Usage();
 }

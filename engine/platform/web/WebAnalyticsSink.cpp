@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -40,29 +41,86 @@ EM_JS(int, tile_analytics_beacon, (const char* url, const char* body), {
         return 0;
     }
 });
+
+// Starts a keep-alive POST; its id for tile_analytics_fetch_status, or 0 when none started.
+EM_JS(int, tile_analytics_fetch, (const char* url, const char* body), {
+    try {
+        var posts = Module.tileAnalyticsPosts = Module.tileAnalyticsPosts || {};
+        var id = Module.tileAnalyticsPost = (Module.tileAnalyticsPost || 0) + 1;
+        posts[id] = 0;
+        fetch(UTF8ToString(url), {method: "POST", body: UTF8ToString(body), keepalive: true,
+                                  credentials: "omit"})
+            .then(function(r) { posts[id] = r.status || -1; }, function() { posts[id] = -1; });
+        return id;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// 0 while the POST is under way, then its HTTP status, or -1 when it did not reach the collector.
+EM_JS(int, tile_analytics_fetch_status, (int id), {
+    var posts = Module.tileAnalyticsPosts || {};
+    var status = posts[id];
+    if (status === undefined) return -1;
+    if (status !== 0) delete posts[id];
+    return status;
+});
+
+// The collector the site's host named in the page (<meta name="tile-collector">), or "".
+EM_JS(char*, tile_analytics_page_collector, (), {
+    var text = "";
+    try {
+        var meta = document.querySelector('meta[name="tile-collector"]');
+        text = (meta && meta.content) || "";
+    } catch (e) {}
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
 // clang-format on
 
 namespace engine {
 
-WebAnalyticsSink::WebAnalyticsSink(size_t ringSize, std::string address)
-    : ringSize(ringSize < 1 ? 1 : ringSize) {
-    if (!address.empty()) {
-        if (address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0)
-            collector = std::move(address);
-        else
-            LogWarning(Str("Analytics: the collector must be an http(s) address, not \"", address,
-                           "\"; nothing is sent"));
-    }
-    char* text = tile_analytics_ring_load(RING_KEY);
+namespace {
+
+// The JSON list of texts stored under `key`, or nothing.
+std::deque<std::string> LoadList(const char* key, const char* what) {
+    std::deque<std::string> list;
+    char* text = tile_analytics_ring_load(key);
     nlohmann::json saved = nlohmann::json::parse(text, nullptr, false);
     std::free(text);
     if (saved.is_array()) {
         for (auto& line : saved)
-            if (line.is_string()) ring.push_back(line.get<std::string>());
+            if (line.is_string()) list.push_back(line.get<std::string>());
     } else if (!saved.is_discarded()) {
-        Log("Analytics: the stored ring was not a list; starting a new one");
+        Log(Str("Analytics: the stored ", what, " was not a list; starting a new one"));
     }
+    return list;
+}
+
+std::string ListText(const std::deque<std::string>& lines) {
+    nlohmann::json list = nlohmann::json::array();
+    for (auto& line : lines) list.push_back(line);
+    return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+WebAnalyticsSink::WebAnalyticsSink(size_t ringSize, std::string address)
+    : ringSize(ringSize < 1 ? 1 : ringSize) {
+    char* page = tile_analytics_page_collector();
+    if (*page) address = page;
+    std::free(page);
+    if (sdk::Collector::IsCollectorAddress(address))
+        collector = std::move(address);
+    else if (!address.empty())
+        LogWarning(Str("Analytics: the collector must be an http(s) address, not \"", address,
+                       "\"; nothing is sent"));
+    ring = LoadList(RING_KEY, "ring");
     while (ring.size() > this->ringSize) ring.pop_front();
+    outbox = LoadList(OUTBOX_KEY, "outbox");
+    while (outbox.size() > OUTBOX_ROWS) outbox.pop_front();
     Application::SetPauseListener("web-analytics", [this](bool paused) {
         if (paused) Flush();
     });
@@ -77,48 +135,94 @@ void WebAnalyticsSink::Write(std::string_view line) {
     ring.emplace_back(line);
     while (ring.size() > ringSize) ring.pop_front();
     SaveRing();
-    if (collector.empty()) return;
-    if (batch.empty()) batchStarted = lastNow;
-    batch.emplace_back(line);
-    if (batch.size() > ringSize) batch.erase(batch.begin());
-    if (batch.size() >= BATCH_LINES) Send();
+    if (collector.empty() || !sdk::Collector::MaySend()) return;
+    std::string row = sdk::Collector::Row(line, {sdk::Collector::GameVersion(), "web"});
+    if (row.empty()) return;
+    if (outbox.empty() && retry == 0) waitingSince = lastNow;
+    outbox.push_back(std::move(row));
+    if (outbox.size() > OUTBOX_ROWS) {
+        outbox.pop_front();
+        ++generation;  // the rows under way are no longer the front
+        Log("Analytics: the outbox is full; its oldest row is dropped unsent");
+    }
+    SaveOutbox();
+    if (outbox.size() >= BATCH_LINES && retry == 0) Post();
 }
 
 void WebAnalyticsSink::Poll(double now) {
     lastNow = now;
-    if (!batch.empty() && now - batchStarted >= BATCH_SECONDS) Send();
+    if (inFlight) {
+        int status = tile_analytics_fetch_status(inFlight);
+        if (status == 0) return;
+        inFlight = 0;
+        if (status >= 200 && status < 300) {
+            if (inFlightGeneration == generation)
+                outbox.erase(outbox.begin(),
+                             outbox.begin() + long(std::min(inFlightRows, outbox.size())));
+            SaveOutbox();
+            retry = 0;
+            waitingSince = now;
+            if (outbox.size() >= BATCH_LINES) Post();
+        } else {
+            retry = std::clamp(retry * 2, BATCH_SECONDS, LAST_RETRY_SECONDS);
+            waitingSince = now;
+            Log(Str("Analytics: the collector did not take a batch (", status, "); again in ",
+                    retry, " s"));
+        }
+        return;
+    }
+    if (!outbox.empty() && now - waitingSince >= (retry > 0 ? retry : BATCH_SECONDS)) Post();
 }
 
 void WebAnalyticsSink::Flush() {
-    Send();
+    if (collector.empty() || outbox.empty()) return;
+    size_t rows = 0;
+    std::string body = Batch(&rows);
+    tile_analytics_beacon(collector.c_str(), body.c_str());
+}
+
+void WebAnalyticsSink::ConsentWithdrawn() {
+    outbox.clear();
+    ++generation;
+    SaveOutbox();
+    Log("Analytics: consent withdrawn; the unsent rows are dropped");
 }
 
 void WebAnalyticsSink::SaveRing() {
-    nlohmann::json list = nlohmann::json::array();
-    for (auto& line : ring) list.push_back(line);
-    std::string text = list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!tile_analytics_ring_save(RING_KEY, text.c_str())) {
+    if (!tile_analytics_ring_save(RING_KEY, ListText(ring).c_str())) {
         // Storage full: halve the ring and try once more, so the newest lines stay.
         while (ring.size() > 1 && ring.size() > ringSize / 2) ring.pop_front();
-        list = nlohmann::json::array();
-        for (auto& line : ring) list.push_back(line);
-        text = list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        tile_analytics_ring_save(RING_KEY, text.c_str());
+        tile_analytics_ring_save(RING_KEY, ListText(ring).c_str());
     }
 }
 
-void WebAnalyticsSink::Send() {
-    if (collector.empty() || batch.empty()) return;
+void WebAnalyticsSink::SaveOutbox() {
+    if (!tile_analytics_ring_save(OUTBOX_KEY, ListText(outbox).c_str()))
+        Log("Analytics: the outbox cannot be stored; its rows are kept for this visit only");
+}
+
+std::string WebAnalyticsSink::Batch(size_t* rows) const {
     std::string body;
-    for (auto& line : batch) {
-        body += line;
+    *rows = 0;
+    for (const std::string& row : outbox) {
+        if (*rows > 0 && (*rows >= sdk::Collector::MAX_BATCH_LINES ||
+                          body.size() + row.size() + 1 > sdk::Collector::MAX_BATCH_BYTES))
+            break;
+        body += row;
         body += '\n';
+        ++*rows;
     }
-    if (tile_analytics_beacon(collector.c_str(), body.c_str())) {
-        batch.clear();
-        batchStarted = -1;
-    } else {
-        batchStarted = lastNow;  // try again after another BATCH_SECONDS
+    return body;
+}
+
+void WebAnalyticsSink::Post() {
+    if (inFlight || collector.empty() || outbox.empty()) return;
+    std::string body = Batch(&inFlightRows);
+    inFlightGeneration = generation;
+    inFlight = tile_analytics_fetch(collector.c_str(), body.c_str());
+    if (!inFlight) {
+        retry = std::clamp(retry * 2, BATCH_SECONDS, LAST_RETRY_SECONDS);
+        waitingSince = lastNow;
     }
 }
 

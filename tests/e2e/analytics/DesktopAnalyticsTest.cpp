@@ -14,6 +14,7 @@
 #include "ProgramDriver.h"
 #include "Services.h"
 #include "engine/sdk/Collector.h"
+#include "engine/storage/SqliteStore.h"
 
 namespace {
 
@@ -104,30 +105,37 @@ struct DesktopAnalyticsTest : ::testing::Test {
         WaitFor([](const nlohmann::json& s) { return !Shown(s, "AdOverlay/ConsentForm"); },
                 "the consent form closing");
     }
-    // Loses the level: free tiles whose picture is not in the bar twice, until the bar fills.
-    void Lose() {
+    // Plays the level to its end: to win, free tiles whose picture is in the bar twice, then
+    // once, then any; to lose, pictures not in the bar, then those there once, never a third.
+    // The end it came to: "WIN" or "LOSE" (empty when it came to none).
+    std::string PlayOut(bool win) {
         WaitFor([](const nlohmann::json& s) { return GameState(s) == "PLAYING"; }, "play");
-        for (int taps = 0; taps < 40 && !HasFailure(); ++taps) {
+        for (int taps = 0; taps < 400 && !HasFailure(); ++taps) {
             nlohmann::json scene = Inspect(0.05);
-            if (scene.is_null() || GameState(scene) != "PLAYING") return;
+            if (scene.is_null() || GameState(scene) != "PLAYING") break;
             std::map<int, int> bar;
             for (int picture : Fields(scene, "GameLevelManager")["bar"])
                 if (picture) ++bar[picture];
             int filled = 0;
             for (auto [picture, count] : bar) filled += count;
             const nlohmann::json* pick = nullptr;
+            int best = -1;
             for (const auto& o : scene["objects"]) {
                 if (!o.contains("fields") || !o["fields"].contains("ItemTile")) continue;
                 const auto& t = o["fields"]["ItemTile"];
-                if (t["free"] == true && t["state"] == "FLOOR" && bar[int(t["picture"])] < 2) {
-                    pick = &o;
-                    break;
-                }
+                if (t["free"] != true || t["state"] != "FLOOR") continue;
+                int inBar = bar[int(t["picture"])];
+                int score = win ? inBar : (inBar < 2 ? 2 - inBar : -1);
+                if (score > best) best = score, pick = &o;
             }
-            if (pick && filled < BAR_PLACES) TapCentre(*pick);
+            if (pick && best >= 0 && filled < BAR_PLACES) TapCentre(*pick);
         }
-        WaitFor([](const nlohmann::json& s) { return GameState(s) == "LOSE"; }, "the loss");
+        nlohmann::json end = WaitFor(
+            [](const nlohmann::json& s) { return GameState(s) == "WIN" || GameState(s) == "LOSE"; },
+            "the level's end");
+        return end.is_null() ? "" : GameState(end);
     }
+    void Lose() { EXPECT_EQ(PlayOut(false), "LOSE"); }
     std::string InstallId() {
         nlohmann::json scene = Inspect(0);
         return Fields(scene, "AdOverlay")["analytics"].value("installId", "");
@@ -237,6 +245,79 @@ TEST_F(DesktopAnalyticsTest, DeclinedConsentSendsNothingAndMakesNoInstallId) {
         names + ") AND time IN (" + times + ")");
     ASSERT_EQ(rows.size(), 1U);
     EXPECT_EQ(rows[0].value("n", "?"), "0") << rows[0].dump();
+}
+
+// Real plays of levels 1 to 10 in the desktop program, each level won once (or lost, when the
+// greedy play fails) and lost once, fill the designers' report: its attempts, wins and losses are
+// what was played. The report's figures are printed for the studio's notes.
+TEST_F(DesktopAnalyticsTest, ScriptedPlaysOfTheFirstTenLevelsAreWhatTheDesignersReportCounts) {
+    std::map<int, std::pair<int, int>> played;  // level: wins, losses
+    // Consent first, so that every play is sent from its level's start.
+    if (!Start(1, "consent.txt")) {
+        if (noWindow) GTEST_SKIP() << "no window or GL here";
+        return;
+    }
+    AnswerConsent(true);
+    Quit();
+    std::string install;
+    for (int level = 1; level <= 10; ++level)
+        for (bool win : {true, false}) {
+            {
+                // The level is the player's current one, its tutorial and introductions done.
+                auto store = engine::SqliteStore::Open({.folder = dir / "data"});
+                store->SetInt("CURR_LEVEL", level);
+                for (const char* flag :
+                     {"tut_1", "tut_2", "tut_3", "tut_4", "TUT_TOUCHSPIN_LEVEL5"})
+                    store->SetInt(flag, 1);
+                store->Save();
+            }
+            logFile = dir / ("level-" + std::to_string(level) + (win ? "-win" : "-lose") + ".txt");
+            game.emplace(
+                std::vector<std::string>{"--data-dir", (dir / "data").string(), "--offscreen",
+                                         "--fixed-step", "--size", "540x960", "--scene", "Play",
+                                         "--seed", std::to_string(level), "--collector",
+                                         CollectorAddress(), "--script", "-"},
+                logFile);
+            ASSERT_TRUE(game->Started());
+            if (Inspect(0.02).is_null()) {
+                if (game->Wait() == EXIT_NO_WINDOW) GTEST_SKIP() << "no window or GL here";
+                FAIL() << ReadText(logFile);
+            }
+            std::string end = PlayOut(win);
+            ASSERT_FALSE(end.empty()) << "level " << level;
+            (end == "WIN" ? played[level].first : played[level].second) += 1;
+            if (install.empty()) install = InstallId();
+            Quit();
+            ASSERT_FALSE(HasFailure()) << "level " << level;
+        }
+    ASSERT_EQ(install.size(), 32U);
+
+    // The report's query, restricted to this test's install.
+    std::string sql = FileText(fs::path(TILE_SOURCE_DIR) / "studio/analytics/players.sql");
+    const std::string where = "WHERE level > 0";
+    size_t at = sql.find(where);
+    ASSERT_NE(at, std::string::npos) << "the report's query filters by level";
+    sql.replace(at, where.size(), where + " AND install_id = " + Quoted(install));
+    sql = sql.substr(0, sql.rfind("FORMAT JSONEachRow"));
+    std::map<int, nlohmann::json> report;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        report.clear();
+        for (const auto& row : Query(sql)) report[row.value("level", 0)] = row;
+        if (report.size() >= 10) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    std::cout << "[ report ] level attempts wins losses revives boosters\n";
+    for (int level = 1; level <= 10; ++level) {
+        const nlohmann::json& row = report[level];
+        std::cout << "[ report ] " << level << " " << row.value("attempts", "-") << " "
+                  << row.value("wins", "-") << " " << row.value("losses", "-") << " "
+                  << row.value("revives", "-") << " " << row.value("boosters", "-") << "\n";
+        EXPECT_EQ(row.value("attempts", ""), "2") << "level " << level;
+        EXPECT_EQ(row.value("wins", ""), std::to_string(played[level].first)) << "level " << level;
+        EXPECT_EQ(row.value("losses", ""), std::to_string(played[level].second))
+            << "level " << level;
+        EXPECT_EQ(row.value("revives", ""), "0") << "level " << level;
+    }
 }
 
 }  // namespace
