@@ -1,6 +1,7 @@
 #include "Players.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,7 +30,7 @@ std::optional<long long> Count(const nlohmann::json& row, const char* name) {
 }
 
 std::string Rate(std::optional<double> rate) {
-    return rate ? Str(int(*rate * 1000 + 0.5) / 10.0, "%") : std::string("-");
+    return rate ? Str(double(std::lround(*rate * 1000)) / 10.0, "%") : std::string("-");
 }
 
 }  // namespace
