@@ -2,7 +2,7 @@
 # The studio's analytics services on this machine: the store (ClickHouse) and the edge (nginx) in
 # front of it, both on loopback, everything they keep in one scratch folder.
 #
-# Usage: scripts/analytics.sh COMMAND [DIR]        (DIR defaults to build/analytics)
+# Usage: scripts/analytics.sh COMMAND [DIR] [ARGS]  (DIR defaults to build/analytics)
 #   start    creates the folder's configuration (first time: new secrets), starts the store,
 #            loads the schema, starts the edge; prints the collector address for services.json
 #   stop     stops the edge and the store of that folder (only the processes it started)
@@ -18,12 +18,20 @@
 # read, so only start needs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root="$PWD"
 command="${1:-}"
-dir="${2:-build/analytics}"
+(($#)) && shift
+dir=build/analytics
+if (($#)) && [[ "$1" != -* ]]; then
+    dir="$1"
+    shift
+fi
 mkdir -p "$dir"
 dir="$(cd "$dir" && pwd)"
-shift $(($# > 1 ? 2 : $#))
+
+running() {
+    # Whether process $1 runs (an ended one that no parent has reaped yet does not).
+    kill -0 "$1" 2>/dev/null && [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" != Z ]
+}
 
 free_port() {
     # A port nothing listens on, from the dynamic range.
@@ -37,7 +45,7 @@ free_port() {
     done
 }
 
-if [ "$command" = start ] && [ "${ANALYTICS_PORTS:-}" = auto ] && ! { [ -s "$dir/store/pid" ] && kill -0 "$(cat "$dir/store/pid")" 2>/dev/null; }; then
+if [ "$command" = start ] && [ "${ANALYTICS_PORTS:-}" = auto ] && ! { [ -s "$dir/store/pid" ] && running "$(cat "$dir/store/pid")"; }; then
     STORE_PORT="$(free_port)" STORE_TCP_PORT="$(free_port)" EDGE_PORT="$(free_port)"
     export STORE_PORT STORE_TCP_PORT EDGE_PORT
 elif [ -f "$dir/ports.env" ]; then
@@ -83,7 +91,7 @@ store_query() {
     curl -sS --fail-with-body -u "default:$(secret reader)" "http://127.0.0.1:$store_port/" --data-binary @-
 }
 
-alive() { [ -s "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
+alive() { [ -s "$1" ] && running "$(cat "$1")"; }
 
 start() {
     command -v clickhouse-server >/dev/null && command -v nginx >/dev/null ||
@@ -131,7 +139,7 @@ stop_pid() {
     pid="$(cat "$file")"
     kill "$pid"
     for i in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || return 0
+        running "$pid" || return 0
         sleep 0.1
     done
     kill -9 "$pid" 2>/dev/null || true

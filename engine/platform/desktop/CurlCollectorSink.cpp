@@ -81,7 +81,7 @@ void CurlCollectorSink::ConsentWithdrawn() {
     Log("Analytics: consent withdrawn; the unsent rows are dropped");
 }
 
-long CurlCollectorSink::Post(const std::string& body) {
+long CurlCollectorSink::Post(const std::string& body, long seconds) {
     CURL* curl = curl_easy_init();
     if (!curl) return 0;
     curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/plain");
@@ -92,8 +92,8 @@ long CurlCollectorSink::Post(const std::string& body) {
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardAnswer);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 15L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, std::min(seconds, 5L));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, seconds);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenAsked);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abortPost);
@@ -130,7 +130,8 @@ void CurlCollectorSink::Run() {
                 abortPost = false;
                 sdk::CollectorOutbox::Batch batch = outbox.Peek();
                 if (batch.consumed == 0) break;
-                long status = batch.rows ? Post(batch.body) : 200;
+                // The pass at the end of the run is short: quitting waits for it.
+                long status = batch.rows ? Post(batch.body, last ? QUIT_POST_SECONDS : 15) : 200;
                 if (status >= 200 && status < 300) {
                     outbox.Acknowledge(batch);
                     ++delivered;

@@ -11,7 +11,9 @@
 // killed are sent by the next run; a batch whose answer was lost to a kill is sent again with
 // the same event ids, which the store keeps once.
 //
-// Withdrawn consent empties the outbox, a post under way included (its answer is ignored).
+// When the game quits, what is waiting is posted once more (briefly, unless the collector was
+// failing already); what does not get through waits for the next run. Withdrawn consent empties
+// the outbox, a post under way included (it is aborted).
 #pragma once
 
 #include <atomic>
@@ -31,6 +33,8 @@ class CurlCollectorSink : public sdk::AnalyticsSink {
     static constexpr double LAST_RETRY_SECONDS = 300;
     // How long the worker gathers rows after the first one before it posts.
     static constexpr double GATHER_SECONDS = 2;
+    // How long each post of the last pass, when the game quits, may take.
+    static constexpr long QUIT_POST_SECONDS = 2;
 
     // `collector`: an http(s) address; anything else logs one line and sends nothing (the rows
     // are still kept in the outbox).
@@ -57,8 +61,9 @@ class CurlCollectorSink : public sdk::AnalyticsSink {
     std::atomic<uint64_t> delivered{0};
     std::thread worker;
     void Run();
-    // The HTTP status of a post of `body`, or 0 when it did not reach the collector.
-    long Post(const std::string& body);
+    // The HTTP status of a post of `body` (given at most `seconds`), or 0 when it did not
+    // reach the collector.
+    long Post(const std::string& body, long seconds);
 };
 
 }  // namespace engine

@@ -26,6 +26,21 @@ std::string TestRow(const std::string& installId, const std::string& name) {
         .dump();
 }
 
+// A request as the game's senders make it: refused for a burst (another test's running beside
+// this one), it is tried again.
+Answer Patient(const std::string& method, const std::string& url, const std::string& body) {
+    Answer answer;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        answer = Request(method, url, body);
+        if (answer.status != 429) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return answer;
+}
+long Send(const std::string& body) {
+    return Patient("POST", CollectorAddress(), body).status;
+}
+
 size_t RowsOf(const std::string& installId) {
     auto rows =
         Query("SELECT count() AS n FROM tile.events FINAL WHERE install_id = " + Quoted(installId));
@@ -57,12 +72,12 @@ TEST(EdgeTest, RefusesEverythingButAPostOfJsonLinesToItsOnePath) {
         {"a body above the limit", "POST", "/collect", std::string(300 * 1024, 'x'), 413},
     };
     for (const Refusal& c : cases) {
-        Answer answer = Request(c.method, EdgeAddress() + c.path, c.body);
+        Answer answer = Patient(c.method, EdgeAddress() + c.path, c.body);
         EXPECT_EQ(answer.status, c.status) << c.what << ": " << c.method << " " << c.path;
         EXPECT_EQ(answer.body.find("DB::Exception"), std::string::npos) << c.what;
     }
     EXPECT_EQ(RowsOf(install), 0U) << "nothing refused reached the store";
-    EXPECT_EQ(Request("POST", CollectorAddress(), row).status, 200);
+    EXPECT_EQ(Send(row), 200);
     EXPECT_EQ(RowsOf(install), 1U);
 }
 
@@ -73,10 +88,10 @@ TEST(EdgeTest, TheStoreKeepsABatchsValidLinesAndSkipsItsMalformedOnes) {
                        "{\"install_id\":\"" + install +
                        "\",\"level\":\"not a number\",\"name\":\"bad_level\"}\n" +
                        TestRow(install, "valid_2") + "\n";
-    EXPECT_EQ(Request("POST", CollectorAddress(), body).status, 200);
+    EXPECT_EQ(Send(body), 200);
     auto rows = Query("SELECT name FROM tile.events FINAL WHERE install_id = " + Quoted(install) +
                       " ORDER BY name");
-    ASSERT_EQ(rows.size(), 2U) << rows.front().dump();
+    ASSERT_EQ(rows.size(), 2U) << nlohmann::json(rows).dump();
     EXPECT_EQ(rows[0]["name"], "valid_1");
     EXPECT_EQ(rows[1]["name"], "valid_2");
 }
@@ -84,18 +99,20 @@ TEST(EdgeTest, TheStoreKeepsABatchsValidLinesAndSkipsItsMalformedOnes) {
 TEST(EdgeTest, TheSameRowsPostedTwiceAreKeptOnce) {
     std::string install = engine::sdk::Collector::RandomHex(16);
     std::string body = TestRow(install, "once_1") + "\n" + TestRow(install, "once_2") + "\n";
-    EXPECT_EQ(Request("POST", CollectorAddress(), body).status, 200);
-    EXPECT_EQ(Request("POST", CollectorAddress(), body).status, 200);
+    EXPECT_EQ(Send(body), 200);
+    EXPECT_EQ(Send(body), 200);
     EXPECT_EQ(RowsOf(install), 2U);
 }
 
-TEST(EdgeTest, ABurstAboveTheRateLimitIsRefusedWith429) {
+// The burst comes from a loopback address of its own, so the other tests' posts (from
+// 127.0.0.1) are not limited by it, which also shows the limit is per address.
+TEST(EdgeTest, ABurstAboveTheRateLimitOfOneAddressIsRefusedWith429) {
     std::string install = engine::sdk::Collector::RandomHex(16);
     std::string row = TestRow(install, "burst") + "\n";
     std::vector<std::future<long>> answers;
     for (int i = 0; i < 80; ++i)
         answers.push_back(std::async(std::launch::async, [&row] {
-            return Request("POST", CollectorAddress(), row).status;
+            return Request("POST", CollectorAddress(), row, "", "127.0.0.2").status;
         }));
     int accepted = 0, refused = 0;
     for (auto& a : answers) {
@@ -106,6 +123,7 @@ TEST(EdgeTest, ABurstAboveTheRateLimitIsRefusedWith429) {
     EXPECT_GT(refused, 0) << "80 posts at once from one address";
     EXPECT_GT(accepted, 0);
     EXPECT_EQ(accepted + refused, 80);
+    EXPECT_EQ(Request("POST", CollectorAddress(), row).status, 200) << "another address meanwhile";
 }
 
 }  // namespace

@@ -53,9 +53,10 @@ inline size_t Keep(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
-// One request; `login` is "user:password" or empty.
+// One request; `login` is "user:password" or empty; `from` the local address to send from
+// (another loopback address is another client to the edge's rate limit).
 inline Answer Request(const std::string& method, const std::string& url, const std::string& body,
-                      const std::string& login = "") {
+                      const std::string& login = "", const std::string& from = "") {
     Answer answer;
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -65,6 +66,7 @@ inline Answer Request(const std::string& method, const std::string& url, const s
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
     }
     if (!login.empty()) curl_easy_setopt(curl, CURLOPT_USERPWD, login.c_str());
+    if (!from.empty()) curl_easy_setopt(curl, CURLOPT_INTERFACE, ("host!" + from).c_str());
     curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Keep);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
