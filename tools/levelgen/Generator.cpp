@@ -54,6 +54,10 @@ double PeakStrong(double s) {
 
 }  // namespace
 
+double BreatherCasual(double normal, double peak) {
+    return std::min(0.97, std::max(normal + 0.12, 1.6 * peak));
+}
+
 RampPoint RampFor(int n) {
     RampPoint p;
     if (n <= 1) return {12, 2, 4, 0.99, 1.0, false, false};
@@ -78,7 +82,7 @@ RampPoint RampFor(int n) {
         tiles *= 0.8;
         floors -= 1;
         pictures -= 1;
-        p.winRate = std::min(0.97, std::max(p.winRate + 0.12, 1.6 * PeakCasual(Depth(n - 1))));
+        p.winRate = BreatherCasual(p.winRate, PeakCasual(Depth(n - 1)));
         p.strongWinRate = (p.strongWinRate + 1) / 2;
     }
     p.tiles = int(std::lround(tiles));
@@ -370,6 +374,8 @@ constexpr int FINALISTS = 8;
 // How much a figure's distance from the ramp's tile count weighs: lightly, as fewer tiles
 // with more pictures is how a level keeps the two players' rates close to each other.
 constexpr double TILE_FIT = 0.75;
+// How far above 1.6 x its peak's measured casual win rate a breather aims.
+constexpr double BREATHER_MARGIN = 0.02;
 // A casual player's miss weighs more than a strong player's: a level too hard for the casual
 // player is the wall that makes a player give up.
 constexpr double CASUAL_WEIGHT = 1.5;
@@ -523,8 +529,14 @@ int ChooseVariant(const std::vector<Measured>& variants, const RampPoint& want) 
 }
 
 GeneratedLevel GenerateLevel(int levelNumber, uint64_t seed, int plays,
-                             const std::vector<std::string>& history, int jobs) {
+                             const std::vector<std::string>& history, int jobs, double peakBefore) {
     RampPoint want = RampFor(levelNumber);
+    if (want.breather && peakBefore >= 0) {
+        // The peak as it came out, with a margin for the measure's own spread, so that the
+        // breather is easier than the peak the player has just met.
+        double normal = NormalCasual(Depth(levelNumber));
+        want.winRate = std::min(0.97, BreatherCasual(normal, peakBefore) + BREATHER_MARGIN);
+    }
     Rng rng(seed * 0x100000001B3ull + uint64_t(levelNumber));
     if (levelNumber <= TUTORIAL_LEVELS) {
         GeneratedLevel level = SearchTutorialLevel(levelNumber, want, rng, seed, plays, history);

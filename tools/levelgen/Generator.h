@@ -57,12 +57,20 @@ struct GeneratedLevel {
     double strongWinRate = 0;  // the strong player's, over the same deals
 };
 
+// The casual player's target on a breather after a peak with casual win rate `peak`, next to
+// normal levels with `normal`: max(normal + 0.12, 1.6 x peak), at most 0.97.
+double BreatherCasual(double normal, double peak);
+
 // Generates level `levelNumber`; the same seed always gives the same level. `plays` is the
 // number of deals each tried variant is played on by both players. `history` holds the
 // figures of the levels just before, oldest first; they are avoided, the latest most. The
-// variants of a level are measured on `jobs` threads (the result does not depend on it).
+// variants of a level are measured on `jobs` threads (the result does not depend on it). On a
+// breather, `peakBefore` (when not negative) is the casual win rate the generator measured on
+// the peak just before it: the breather then aims 0.02 above 1.6 times that rate rather than
+// its ramp's.
 GeneratedLevel GenerateLevel(int levelNumber, uint64_t seed, int plays,
-                             const std::vector<std::string>& history, int jobs = 1);
+                             const std::vector<std::string>& history, int jobs = 1,
+                             double peakBefore = -1);
 
 // One variant of a level as the generator measured it.
 struct Measured {

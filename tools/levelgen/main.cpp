@@ -98,8 +98,10 @@ int main(int argc, char** argv) {
     }
     std::vector<Row> rows;
     std::vector<std::string> history;  // figures of the last few levels
+    double peakBefore = -1;            // the casual win rate of the level before, if a peak
     for (int n = from; n <= to; ++n) {
-        levelgen::GeneratedLevel level = levelgen::GenerateLevel(n, seed, plays, history, jobs);
+        levelgen::GeneratedLevel level =
+            levelgen::GenerateLevel(n, seed, plays, history, jobs, peakBefore);
         if (level.text.empty()) {
             std::fprintf(stderr, "levelgen: no sound design found for level %d\n", n);
             return 1;
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         history.push_back(level.design.figure);
+        peakBefore = levelgen::RampFor(n).hard ? level.winRate : -1;
         if (history.size() > 6) history.erase(history.begin());
         levelgen::BotBoard board(level.data, n);
         levelgen::RampPoint want = levelgen::RampFor(n);
