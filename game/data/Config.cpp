@@ -14,14 +14,13 @@
 #include "engine/automation/Inspector.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Storage.h"
+#include "game/data/Boosters.h"
 
 namespace game {
 
 namespace {
 
 constexpr int DEFAULT_COIN = 100;
-constexpr int DEFAULT_COUNT_UNDO = 3;
-constexpr int DEFAULT_COUNT_OTHER_BOOSTER = 4;
 // 2020-01-01 00:00:00 UTC in seconds of the Unix epoch: the zero of every time stamp.
 constexpr int64_t STAMP_EPOCH_UNIX_SECONDS = 1577836800;
 
@@ -134,41 +133,21 @@ void Config::SetCount_ItemHelp(ITEMHELP_TYPE itemHelpType, int count) {
 }
 
 int Config::GetCount_ItemHelp(ITEMHELP_TYPE itemHelpType) {
-    const int fallback =
-        itemHelpType == ITEMHELP_TYPE::UNDO ? DEFAULT_COUNT_UNDO : DEFAULT_COUNT_OTHER_BOOSTER;
-    return Store().GetInt(ToString(itemHelpType), fallback);
+    return Store().GetInt(ToString(itemHelpType), BoosterOf(itemHelpType).defaultCount);
 }
 
 SHOPITEM Config::ConvertItemHelpTypeToShopItem(ITEMHELP_TYPE itemHelpType) {
-    switch (itemHelpType) {
-        case ITEMHELP_TYPE::UNDO:
-            return SHOPITEM::UNDO;
-        case ITEMHELP_TYPE::SUGGEST:
-            return SHOPITEM::SUGGEST;
-        case ITEMHELP_TYPE::SHUFFLE:
-            return SHOPITEM::SHUFFLE;
-    }
-    ENGINE_ASSERT(false, "ConvertItemHelpTypeToShopItem: not a booster");
-    return SHOPITEM::UNDO;
+    return BoosterOf(itemHelpType).shopItem;
 }
 
 void Config::BuySucces_ItemShop(const ConfigItemShopData& itemShopData) {
-    auto addBoosters = [&](ITEMHELP_TYPE type) {
-        SetCount_ItemHelp(type, GetCount_ItemHelp(type) + itemShopData.countItem);
-    };
-    switch (itemShopData.shopItemType) {
-        case SHOPITEM::COIN:
-            SetCoin(currCoin + itemShopData.countItem);
-            return;
-        case SHOPITEM::UNDO:
-            addBoosters(ITEMHELP_TYPE::UNDO);
-            return;
-        case SHOPITEM::SUGGEST:
-            addBoosters(ITEMHELP_TYPE::SUGGEST);
-            return;
-        case SHOPITEM::SHUFFLE:
-            addBoosters(ITEMHELP_TYPE::SHUFFLE);
-            return;
+    if (itemShopData.shopItemType == SHOPITEM::COIN) {
+        SetCoin(currCoin + itemShopData.countItem);
+        return;
+    }
+    if (const BoosterInfo* booster = BoosterOf(itemShopData.shopItemType)) {
+        SetCount_ItemHelp(booster->type, GetCount_ItemHelp(booster->type) + itemShopData.countItem);
+        return;
     }
     engine::LogWarning(engine::Str("Config: nothing granted for unknown shop item kind ",
                                    static_cast<int>(itemShopData.shopItemType)));
@@ -528,8 +507,8 @@ void Config::InspectRunState(nlohmann::json& section) {
     section["store"] = engine::Storage::HasInstalled();
     if (!engine::Storage::HasInstalled()) return;
     nlohmann::json boosters = nlohmann::json::object();
-    for (ITEMHELP_TYPE type : {ITEMHELP_TYPE::UNDO, ITEMHELP_TYPE::SUGGEST, ITEMHELP_TYPE::SHUFFLE})
-        boosters[ToString(type)] = GetCount_ItemHelp(type);
+    for (const BoosterInfo& booster : Boosters())
+        boosters[ToString(booster.type)] = GetCount_ItemHelp(booster.type);
     section["boosters"] = std::move(boosters);
     section["tutorials"] = {
         {TUT_1, GetTut_1_Finished()},

@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/data/Boosters.h"
 #include "game/ui/QNUIButton.h"
 #include "game/ui/SceneKit.h"
 
@@ -22,7 +23,7 @@ struct BoosterOfferLayout {
     const char* buttonIconSprite;
 };
 
-// Fills the parts both popups have (sprite_Undo ... sprite_Shuffle, icon, txtCount,
+// Fills the parts both popups have (boosterSprites, icon, txtCount,
 // btnWatchAds) under the popup's content, and gives the action and close buttons their
 // show animation.
 template <class Popup>
@@ -34,16 +35,15 @@ void BuildBoosterOffer(Popup& popup, const kit::PopupParts& parts, BoosterOfferL
     constexpr float COUNT_FONT_SIZE = 60.0f;
 
     engine::Transform* c = &parts.content->transform();
-    popup.sprite_Undo = engine::Sprites::Load("UI/boosters/booster_undo");
-    popup.sprite_Suggest = engine::Sprites::Load("UI/boosters/booster_hint");
-    popup.sprite_Shuffle = engine::Sprites::Load("UI/boosters/booster_shuffle");
+    for (const BoosterInfo& booster : Boosters())
+        popup.boosterSprites[booster.type] = engine::Sprites::Load(booster.icon);
     kit::Image(c, {.name = "Glow",
                    .place = {.position = {0, 130}, .size = {300, 300}},
                    .sprite = "UI/boosters/booster_button",
                    .preserveAspect = true});
     popup.icon = kit::Image(c, {.name = "Icon",
                                 .place = {.position = {0, 136}, .size = {128, 128}},
-                                .sprite = "UI/boosters/booster_undo",
+                                .sprite = BoosterOf(ITEMHELP_TYPE::UNDO).icon,
                                 .preserveAspect = true});
     popup.icon->gameObject().transform().SetLocalScale({1.6f, 1.6f, 1});
     kit::Image(c,

@@ -44,17 +44,8 @@ void BuyItemPopup::OpenBuyItemPopup(ITEMHELP_TYPE itemType) {
                       .countItem = 1,
                       .price = Config::COIN_PRICE_ITEM};
     if (auto* image = icon.Get()) {
-        switch (itemType) {
-            case ITEMHELP_TYPE::SHUFFLE:
-                image->sprite = sprite_Shuffle;
-                break;
-            case ITEMHELP_TYPE::SUGGEST:
-                image->sprite = sprite_Suggest;
-                break;
-            case ITEMHELP_TYPE::UNDO:
-                image->sprite = sprite_Undo;
-                break;
-        }
+        if (auto found = boosterSprites.find(itemType); found != boosterSprites.end())
+            image->sprite = found->second;
         image->SetNativeSize();
     }
     if (auto* count = txtCount.Get()) count->SetText(std::to_string(configItemShop.countItem));

@@ -12,6 +12,8 @@
 // is not turned back into PLAYING.
 #pragma once
 
+#include <map>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "game/data/ConfigItemShopData.h"
@@ -43,7 +45,8 @@ class BuyItemPopup : public Popup<BuyItemPopup> {
     engine::Ref<QNUIButton> btnWatchAds;
     engine::Ref<engine::ui::Image> icon;
     engine::Ref<engine::ui::Text> txtCount;
-    engine::SpriteHandle sprite_Undo, sprite_Suggest, sprite_Shuffle;
+    // Each booster's icon (Boosters.h), shown for the booster offered.
+    std::map<ITEMHELP_TYPE, engine::SpriteHandle> boosterSprites;
     // The offer on screen.
     ConfigItemShopData configItemShop;
 

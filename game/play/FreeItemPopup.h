@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
@@ -48,7 +49,8 @@ class FreeItemPopup : public Popup<FreeItemPopup> {
     engine::Ref<QNUIButton> btnWatchAds;
     engine::Ref<engine::ui::Image> icon;
     engine::Ref<engine::ui::Text> txtCount;
-    engine::SpriteHandle sprite_Undo, sprite_Suggest, sprite_Shuffle;
+    // Each booster's icon (Boosters.h), shown for the booster offered.
+    std::map<ITEMHELP_TYPE, engine::SpriteHandle> boosterSprites;
     // The offer on screen.
     ConfigItemShopData configItemShop;
     // A booster was granted while the popup was open.

@@ -18,14 +18,14 @@
 // opens also when no video is ready; it then says "No Video Available!" and play goes on
 // when it closes.
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/ui/Text.h"
 #include "game/boosters/BoosterOperations.h"
+#include "game/data/Boosters.h"
 #include "game/data/Config.h"
-#include "game/play/ButtonItemLockManager.h"
 #include "game/play/BuyItemPopup.h"
 #include "game/play/FreeItemPopup.h"
 #include "game/play/GamePlayManager.h"
@@ -39,107 +39,40 @@ namespace game {
 
 namespace {
 
-constexpr ITEMHELP_TYPE BOOSTERS[] = {ITEMHELP_TYPE::UNDO, ITEMHELP_TYPE::SUGGEST,
-                                      ITEMHELP_TYPE::SHUFFLE};
-
 void SetActive(engine::GameObject* object, bool active) {
     if (object) object->SetActive(active);
 }
 
-void LogUsePowerUp(const char* type, int level) {
-    if (auto* analytics = GameHub::AnalyticsIfAny()) analytics->LogUsePowerUp(type, level);
+void LogUsePowerUp(ITEMHELP_TYPE type, int level) {
+    if (auto* analytics = GameHub::AnalyticsIfAny())
+        analytics->LogUsePowerUp(BoosterOf(type).analyticsName, level);
 }
 
-ButtonItemLockManager* LockOf(QNUIButton* button) {
-    return button ? button->gameObject().GetComponent<ButtonItemLockManager>() : nullptr;
-}
+// Each booster's tap handler on the level screen.
+using BoosterHandler = void (GamePlayManager::*)();
+constexpr std::pair<ITEMHELP_TYPE, BoosterHandler> HANDLERS[] = {
+    {ITEMHELP_TYPE::UNDO, &GamePlayManager::TouchUndo},
+    {ITEMHELP_TYPE::SUGGEST, &GamePlayManager::TouchSuggest},
+    {ITEMHELP_TYPE::SHUFFLE, &GamePlayManager::TouchShuffle}};
 
 }  // namespace
 
-int GamePlayManager::UnlockLevel(ITEMHELP_TYPE type) {
-    switch (type) {
-        case ITEMHELP_TYPE::UNDO:
-            return UNLOCK_LEVEL_UNDO;
-        case ITEMHELP_TYPE::SUGGEST:
-            return UNLOCK_LEVEL_SUGGEST;
-        case ITEMHELP_TYPE::SHUFFLE:
-            return UNLOCK_LEVEL_SHUFFLE;
-    }
-    return UNLOCK_LEVEL_SHUFFLE;
-}
-
-QNUIButton* GamePlayManager::BoosterButton(ITEMHELP_TYPE type) const {
-    switch (type) {
-        case ITEMHELP_TYPE::UNDO:
-            return btnUndo.Get();
-        case ITEMHELP_TYPE::SUGGEST:
-            return btnSuggest.Get();
-        case ITEMHELP_TYPE::SHUFFLE:
-            return btnShuffle.Get();
-    }
-    return nullptr;
-}
-
 void GamePlayManager::AttachBoosterHandlers() {
-    auto attach = [this](QNUIButton* button, void (GamePlayManager::*handler)()) {
-        if (!button) return;
+    for (const auto& entry : HANDLERS) {
+        const BoosterHandler handler = entry.second;
+        QNUIButton* button = BoosterButton(entry.first);
+        if (!button) continue;
         button->OnPointerClickCallBack_Completed.RemoveListenersOf(this);
         button->OnPointerClickCallBack_Completed.AddListener(
             [this, handler] { (this->*handler)(); }, this);
-    };
-    attach(btnUndo.Get(), &GamePlayManager::TouchUndo);
-    attach(btnSuggest.Get(), &GamePlayManager::TouchSuggest);
-    attach(btnShuffle.Get(), &GamePlayManager::TouchShuffle);
-}
-
-void GamePlayManager::LockBoostersByLevel() {
-    for (ITEMHELP_TYPE type : BOOSTERS) {
-        QNUIButton* button = BoosterButton(type);
-        if (!button) continue;
-        const bool locked = level < UnlockLevel(type);
-        button->SetInteractable(!locked);
-        if (auto* lock = LockOf(button)) lock->ShowButtonItem_Lock(locked);
-    }
-}
-
-void GamePlayManager::UpdateBadge(ITEMHELP_TYPE type) {
-    engine::ui::Text* count = nullptr;
-    engine::GameObject* plus = nullptr;
-    switch (type) {
-        case ITEMHELP_TYPE::UNDO:
-            count = txtUndoCount.Get(), plus = txtUndoAdd.Get();
-            break;
-        case ITEMHELP_TYPE::SUGGEST:
-            count = txtSuggestCount.Get(), plus = txtSuggestAdd.Get();
-            break;
-        case ITEMHELP_TYPE::SHUFFLE:
-            count = txtShuffleCount.Get(), plus = txtShuffleAdd.Get();
-            break;
-    }
-    const int owned = Config::GetCount_ItemHelp(type);
-    if (count) {
-        count->SetText(std::to_string(owned));
-        count->gameObject().SetActive(true);
-    }
-    SetActive(plus, false);
-    if (owned != 0) {
-        if (auto* lock = LockOf(BoosterButton(type)))
-            lock->ShowButtonItem_Lock(level < UnlockLevel(type));
-        return;
-    }
-    // None left: the plus badge in place of the number; the lock marks stay as they are.
-    SetActive(plus, true);
-    if (count) {
-        count->gameObject().SetActive(false);
-        count->SetText("+");
     }
 }
 
 void GamePlayManager::SetUpdate_CountItem() {
     bool allOwned = true;
-    for (ITEMHELP_TYPE type : BOOSTERS) {
-        UpdateBadge(type);
-        if (Config::GetCount_ItemHelp(type) == 0) allOwned = false;
+    for (const BoosterInfo& booster : Boosters()) {
+        boosterBar.UpdateBadge(booster.type, level);
+        if (Config::GetCount_ItemHelp(booster.type) == 0) allOwned = false;
     }
     if (allOwned) Config::countShowFreeItem = 0;
 }
@@ -159,9 +92,9 @@ void GamePlayManager::TouchUndo() {
         board->SetUndo();
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::UNDO, owned - 1);
         SetUpdate_CountItem();
-        SetActive(objUndoBG.Get(), true);
+        SetActive(boosterBar.Slot(ITEMHELP_TYPE::UNDO).badge.Get(), true);
         if (Config::CheckTutorial_2() && Config::isShowTut2) HideTut2();
-        LogUsePowerUp(AnalyticsManager::POWERUP_UNDO, level);
+        LogUsePowerUp(ITEMHELP_TYPE::UNDO, level);
     } else if (owned == 0) {
         OfferBooster(ITEMHELP_TYPE::UNDO);
     }
@@ -177,7 +110,7 @@ void GamePlayManager::TouchSuggest() {
         // The hint is taken by SetSuggestSuccess, once the board has found one.
         if (auto* board = GameLevelManager::instance.Get()) board->SetSuggest();
         if (Config::CheckTutorial_3() && Config::isShowTut3) HideTut3();
-        LogUsePowerUp(AnalyticsManager::POWERUP_HINT, level);
+        LogUsePowerUp(ITEMHELP_TYPE::SUGGEST, level);
     }
     HideTut_HandGuide();
 }
@@ -191,9 +124,9 @@ void GamePlayManager::TouchShuffle() {
         if (auto* board = GameLevelManager::instance.Get()) board->SetShuffle();
         Config::SetCount_ItemHelp(ITEMHELP_TYPE::SHUFFLE, owned - 1);
         SetUpdate_CountItem();
-        SetActive(objShuffleBG.Get(), true);
+        SetActive(boosterBar.Slot(ITEMHELP_TYPE::SHUFFLE).badge.Get(), true);
         if (Config::CheckTutorial_4() && Config::isShowTut4) HideTut4();
-        LogUsePowerUp(AnalyticsManager::POWERUP_SHUFFLE, level);
+        LogUsePowerUp(ITEMHELP_TYPE::SHUFFLE, level);
     }
     HideTut_HandGuide();
 }
@@ -202,7 +135,7 @@ void GamePlayManager::SetSuggestSuccess() {
     int count = Config::GetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST);
     Config::SetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST, count > 0 ? count - 1 : 0);
     SetUpdate_CountItem();
-    SetActive(objSuggestBG.Get(), true);
+    SetActive(boosterBar.Slot(ITEMHELP_TYPE::SUGGEST).badge.Get(), true);
 }
 
 void GamePlayManager::SetFreeItem_Success() {
@@ -272,20 +205,7 @@ void GamePlayManager::Inspect(nlohmann::json& fields) const {
          {std::pair{"pause", btnPause.Get()}, {"watchVideo", btnWatchVideo.Get()}})
         fields[name] = {{"interactable", button ? button->Interactable() : false},
                         {"active", button ? button->gameObject().ActiveInHierarchy() : false}};
-    nlohmann::json boosters = nlohmann::json::object();
-    for (ITEMHELP_TYPE type : BOOSTERS) {
-        QNUIButton* button = BoosterButton(type);
-        ButtonItemLockManager* lock = LockOf(button);
-        engine::GameObject* plus = type == ITEMHELP_TYPE::UNDO      ? txtUndoAdd.Get()
-                                   : type == ITEMHELP_TYPE::SUGGEST ? txtSuggestAdd.Get()
-                                                                    : txtShuffleAdd.Get();
-        boosters[ToString(type)] = {
-            {"count", Config::GetCount_ItemHelp(type)},
-            {"badge", plus && plus->ActiveSelf() ? "plus" : "count"},
-            {"locked", lock ? lock->IsLocked() : false},
-            {"interactable", button ? const_cast<QNUIButton*>(button)->Interactable() : false}};
-    }
-    fields["boosters"] = boosters;
+    fields["boosters"] = boosterBar.Inspect();
     InspectTutorials(fields);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/board/GameLevelManager.h"
+#include "game/data/Boosters.h"
 #include "game/data/Config.h"
 #include "game/play/BuyItemPopup.h"
 #include "game/play/FreeItemPopup.h"
@@ -97,8 +98,8 @@ void GamePlayManager::OnDestroy() {
     }
     BoardListener::ClearCurrent(this);
     LevelScreenHost::ClearCurrent(this);
-    for (QNUIButton* button :
-         {btnUndo.Get(), btnSuggest.Get(), btnShuffle.Get(), btnPause.Get(), btnWatchVideo.Get()})
+    boosterBar.RemoveListenersOf(this);
+    for (QNUIButton* button : {btnPause.Get(), btnWatchVideo.Get()})
         if (button) button->OnPointerClickCallBack_Completed.RemoveListenersOf(this);
 }
 
@@ -234,41 +235,35 @@ void GamePlayManager::InitViews() {
     HideControl(caption);
     HideControl(stars);
     HideControl(bgFooter.Get());
-    HideControl(ObjectOf(btnUndo.Get()));
-    HideControl(ObjectOf(btnSuggest.Get()));
-    HideControl(ObjectOf(btnShuffle.Get()));
-    ShowControl(objUndoBG.Get());
-    ShowControl(objSuggestBG.Get());
-    ShowControl(objShuffleBG.Get());
+    boosterBar.HideButtons();
     HideControl(ObjectOf(btnPause.Get()));
     HideControl(ObjectOf(btnWatchVideo.Get()));
-    LockBoostersByLevel();
+    boosterBar.LockByLevel(level);
     SetUpdate_CountItem();
 
     engine::Ref<engine::GameObject> captionRef(caption), starsRef(stars), footerRef = bgFooter;
-    engine::Ref<engine::GameObject> undoRef(ObjectOf(btnUndo.Get())),
-        suggestRef(ObjectOf(btnSuggest.Get())), shuffleRef(ObjectOf(btnShuffle.Get())),
-        pauseRef(ObjectOf(btnPause.Get())), videoRef(ObjectOf(btnWatchVideo.Get()));
+    engine::Ref<engine::GameObject> pauseRef(ObjectOf(btnPause.Get())),
+        videoRef(ObjectOf(btnWatchVideo.Get()));
     engine::Sequence timeline = engine::Tweens::CreateSequence();
     timeline.SetTarget(&gameObject());
     timeline
         .InsertCallback(0.2,
-                        [footerRef, undoRef] {
+                        [footerRef] {
                             if (auto* sound = GameHub::SoundIfAny()) sound->PlaySound_ShowView();
                             ShowControl(footerRef.Get());
-                            ShowControl(undoRef.Get());
                         })
         .InsertCallback(0.5,
-                        [captionRef, starsRef, suggestRef] {
+                        [captionRef, starsRef] {
                             ShowControl(captionRef.Get());
                             ShowControl(starsRef.Get());
-                            ShowControl(suggestRef.Get());
                         })
-        .InsertCallback(0.7, [pauseRef, videoRef, shuffleRef] {
+        .InsertCallback(0.7, [pauseRef, videoRef] {
             ShowControl(pauseRef.Get());
             ShowControl(videoRef.Get());
-            ShowControl(shuffleRef.Get());
         });
+    // Each booster's button pops in at its own time, after what shows with it.
+    for (const BoosterInfo& booster : Boosters())
+        ShowControlAt(timeline, booster.showAt, BoosterButton(booster.type));
 }
 
 void GamePlayManager::SetStartPlayingGame() {
@@ -281,9 +276,9 @@ void GamePlayManager::SetStartPlayingGame() {
 }
 
 void GamePlayManager::SetControlsInteractable(bool interactable) {
-    for (QNUIButton* button :
-         {btnPause.Get(), btnWatchVideo.Get(), btnShuffle.Get(), btnUndo.Get(), btnSuggest.Get()})
+    for (QNUIButton* button : {btnPause.Get(), btnWatchVideo.Get()})
         if (button) button->SetInteractable(interactable);
+    boosterBar.SetInteractable(interactable);
 }
 
 void GamePlayManager::SetFinishedGame() {
@@ -397,7 +392,7 @@ void GamePlayManager::SetRevive_Success() {
     // A booster below its unlock level stays locked: its lock mark is still shown, and a
     // button that looks locked must not work.
     SetControlsInteractable(true);
-    LockBoostersByLevel();
+    boosterBar.LockByLevel(level);
 }
 
 void GamePlayManager::SetNextGame() {
@@ -471,9 +466,9 @@ void GamePlayManager::UpdateAutoHandGuide() {
     const bool hintHelps = board && board->CheckSuggestAvaiable() &&
                            Config::GetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST) > 0;
     if (hintHelps || Config::GetCount_ItemHelp(ITEMHELP_TYPE::SHUFFLE) <= 0)
-        ShowHandGuide(btnSuggest.Get());
+        ShowHandGuide(BoosterButton(ITEMHELP_TYPE::SUGGEST));
     else
-        ShowHandGuide(btnShuffle.Get());
+        ShowHandGuide(BoosterButton(ITEMHELP_TYPE::SHUFFLE));
 }
 
 // ---- The header's buttons ----

@@ -44,6 +44,7 @@
 #include "game/board/BoardListener.h"
 #include "game/board/LevelFile.h"
 #include "game/data/GameTypes.h"
+#include "game/play/BoosterBar.h"
 #include "game/screens/meta/LevelScreenHost.h"
 #include "game/ui/BoardView.h"
 
@@ -124,16 +125,9 @@ class GamePlayManager : public engine::Component,
     engine::Ref<engine::GameObject> levelGame;
     // Creates the board object; set by the scene.
     LevelBoardBuilder levelBoardBuilder;
-    // The booster buttons (game/play/GamePlayBoosters.cpp). Each has its count text, its plus
-    // badge shown in place of the count when none is left, and the badge's backdrop.
-    engine::Ref<QNUIButton> btnUndo, btnSuggest, btnShuffle;
-    engine::Ref<engine::ui::Text> txtUndoCount, txtSuggestCount, txtShuffleCount;
-    engine::Ref<engine::GameObject> txtUndoAdd, txtSuggestAdd, txtShuffleAdd;
-    engine::Ref<engine::GameObject> objUndoBG, objSuggestBG, objShuffleBG;
-    // The first levels each booster can be used on.
-    static constexpr int UNLOCK_LEVEL_UNDO = 2;
-    static constexpr int UNLOCK_LEVEL_SUGGEST = 3;
-    static constexpr int UNLOCK_LEVEL_SHUFFLE = 4;
+    // The booster buttons, one per booster of the table (game/data/Boosters.h); their
+    // handlers are in game/play/GamePlayBoosters.cpp.
+    BoosterBar boosterBar;
     // The first tutorial's overlay.
     engine::Ref<engine::GameObject> tut1Obj;
 
@@ -286,9 +280,8 @@ class GamePlayManager : public engine::Component,
     static constexpr int RATE_EVERY_LEVELS = 5;
     // The first level the hand pointer comes by itself on.
     static constexpr int AUTO_HAND_FROM_LEVEL = 5;
-    // The button, unlock level and badge parts of a booster.
-    QNUIButton* BoosterButton(ITEMHELP_TYPE type) const;
-    static int UnlockLevel(ITEMHELP_TYPE type);
+    // The button of a booster (null when the footer has none).
+    QNUIButton* BoosterButton(ITEMHELP_TYPE type) const { return boosterBar.Button(type); }
 
     const char* InspectName() const override { return "GamePlayManager"; }
     void Inspect(nlohmann::json& fields) const override;
@@ -351,13 +344,10 @@ class GamePlayManager : public engine::Component,
     LevelEnd levelEnd = LevelEnd::None;
     void ShowWinPopup();
     void ShowLosePopup();
-    // Attaches the booster buttons' handlers; locks them by level (InitViews).
+    // Attaches the booster buttons' handlers.
     void AttachBoosterHandlers();
-    void LockBoostersByLevel();
     // Whether a tap on a control is handled now (the level is being played); see TouchUndo.
     bool TakesBoosterTaps();
-    // One badge of SetUpdate_CountItem.
-    void UpdateBadge(ITEMHELP_TYPE type);
 };
 
 }  // namespace game

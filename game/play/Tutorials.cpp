@@ -62,7 +62,7 @@ void GamePlayManager::ShowTut2() {
     // shows it, later ones only point again.
     if (!Config::CheckTutorial_2()) return;
     Config::isShowTut2 = true;
-    BringTutorialButtonToFront(btnUndo.Get());
+    BringTutorialButtonToFront(BoosterButton(ITEMHELP_TYPE::UNDO));
     SetActive(tut2Obj.Get(), true);
     ShowTut2_HandGuild();
 }
@@ -71,13 +71,13 @@ void GamePlayManager::HideTut2() {
     Config::isShowTut2 = false;
     HideTut_HandGuide();
     SetActive(tut2Obj.Get(), false);
-    PutTutorialButtonBack(btnUndo.Get());
+    PutTutorialButtonBack(BoosterButton(ITEMHELP_TYPE::UNDO));
     Config::SetTut_2_Finished();
     engine::Log("GamePlayManager: the undo introduction is done");
 }
 
 void GamePlayManager::ShowTut2_HandGuild() {
-    ShowHandGuide(btnUndo.Get());
+    ShowHandGuide(BoosterButton(ITEMHELP_TYPE::UNDO));
 }
 
 // ---- Hint (level 3) ----
@@ -85,7 +85,7 @@ void GamePlayManager::ShowTut2_HandGuild() {
 void GamePlayManager::ShowTut3() {
     if (!Config::CheckTutorial_3()) return;
     Config::isShowTut3 = true;
-    BringTutorialButtonToFront(btnSuggest.Get());
+    BringTutorialButtonToFront(BoosterButton(ITEMHELP_TYPE::SUGGEST));
     SetActive(tut3Obj.Get(), true);
     ShowTut3_HandGuild();
 }
@@ -94,13 +94,13 @@ void GamePlayManager::HideTut3() {
     Config::isShowTut3 = false;
     HideTut_HandGuide();
     SetActive(tut3Obj.Get(), false);
-    PutTutorialButtonBack(btnSuggest.Get());
+    PutTutorialButtonBack(BoosterButton(ITEMHELP_TYPE::SUGGEST));
     Config::SetTut_3_Finished();
     engine::Log("GamePlayManager: the hint introduction is done");
 }
 
 void GamePlayManager::ShowTut3_HandGuild() {
-    ShowHandGuide(btnSuggest.Get());
+    ShowHandGuide(BoosterButton(ITEMHELP_TYPE::SUGGEST));
 }
 
 // ---- Shuffle (level 4) ----
@@ -108,7 +108,7 @@ void GamePlayManager::ShowTut3_HandGuild() {
 void GamePlayManager::ShowTut4() {
     if (!Config::CheckTutorial_4()) return;
     Config::isShowTut4 = true;
-    BringTutorialButtonToFront(btnShuffle.Get());
+    BringTutorialButtonToFront(BoosterButton(ITEMHELP_TYPE::SHUFFLE));
     SetActive(tut4Obj.Get(), true);
     ShowTut4_HandGuild();
 }
@@ -117,13 +117,13 @@ void GamePlayManager::HideTut4() {
     Config::isShowTut4 = false;
     HideTut_HandGuide();
     SetActive(tut4Obj.Get(), false);
-    PutTutorialButtonBack(btnShuffle.Get());
+    PutTutorialButtonBack(BoosterButton(ITEMHELP_TYPE::SHUFFLE));
     Config::SetTut_4_Finished();
     engine::Log("GamePlayManager: the shuffle introduction is done");
 }
 
 void GamePlayManager::ShowTut4_HandGuild() {
-    ShowHandGuide(btnShuffle.Get());
+    ShowHandGuide(BoosterButton(ITEMHELP_TYPE::SHUFFLE));
 }
 
 // ---- The wheel at level 5 ----

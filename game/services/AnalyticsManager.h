@@ -20,10 +20,6 @@ namespace game {
 
 class AnalyticsManager : public engine::Component {
   public:
-    // The booster names of "PowerUp_" events.
-    static constexpr const char* POWERUP_UNDO = "Undo";
-    static constexpr const char* POWERUP_HINT = "Hint";
-    static constexpr const char* POWERUP_SHUFFLE = "Shuffle";
     // Levels above this one carry "Plus" = level - LEVEL_PLUS_FROM.
     static constexpr int LEVEL_PLUS_FROM = 380;
 
@@ -43,7 +39,8 @@ class AnalyticsManager : public engine::Component {
     void LogShowReward(const std::string& type);
     // "Ads_Rewarded": a rewarded ad earned its reward.
     void LogRewarded();
-    // "PowerUp_<type>" with "CurentLevel": a booster is used.
+    // "PowerUp_<type>" with "CurentLevel": a booster is used; `type` is the booster's
+    // analytics name (game/data/Boosters.h: "Hint").
     void LogUsePowerUp(const std::string& type, int curentLevel);
     // `eventName` without parameters (app-open ad events); a failure of either service is
     // logged as "Log error: ..." and goes no further.

@@ -40,7 +40,7 @@ engine::Sequence RestartRevealTimeline(engine::Sequence& previous, engine::GameO
     return previous;
 }
 
-void ShowControlAt(engine::Sequence& timeline, float at, engine::Ref<QNUIButton> button) {
+void ShowControlAt(engine::Sequence& timeline, double at, engine::Ref<QNUIButton> button) {
     timeline.InsertCallback(at, [button] { ShowControl(button); });
 }
 

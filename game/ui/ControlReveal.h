@@ -28,6 +28,6 @@ void HideControl(const engine::Ref<QNUIButton>& button);
 // replaced, so a popup opened again does not run two.
 engine::Sequence RestartRevealTimeline(engine::Sequence& previous, engine::GameObject& owner);
 // Shows `button` `at` seconds into `timeline` (nothing when it is gone by then).
-void ShowControlAt(engine::Sequence& timeline, float at, engine::Ref<QNUIButton> button);
+void ShowControlAt(engine::Sequence& timeline, double at, engine::Ref<QNUIButton> button);
 
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "game/builders/play/TutorialLayers.h"
 #include "game/builders/popups/MetaPopups.h"
 #include "game/builders/rewards/RewardPopups.h"
+#include "game/data/Boosters.h"
 #include "game/play/ButtonItemLockManager.h"
 #include "game/play/BuyItemPopup.h"
 #include "game/play/FreeItemPopup.h"
@@ -159,23 +160,16 @@ GameObject* BuildHandGuide2Template(Transform* parent) {
     return hand;
 }
 
-struct BoosterParts {
-    QNUIButton* button;
-    engine::ui::Text* count;
-    GameObject* plus;
-    GameObject* badge;
-};
-
 // A booster button on the footer: its picture, the lock mark over it (shown below the unlock
 // level), and at its top right the count badge with the number, or the plus badge at 0.
-BoosterParts BuildBooster(Transform* footer, const char* name, float x, const char* icon) {
-    QNUIButton* button =
-        kit::Button(footer, {.name = name,
-                             .place = {.position = {x, 0}, .size = {BOOSTER_SIZE, BOOSTER_SIZE}},
-                             .sprite = "UI/boosters/booster_button",
-                             .sliced = false,
-                             .icon = icon,
-                             .iconSize = {BOOSTER_ICON_SIZE, BOOSTER_ICON_SIZE}});
+BoosterSlot BuildBooster(Transform* footer, const BoosterInfo& booster) {
+    QNUIButton* button = kit::Button(
+        footer, {.name = booster.button,
+                 .place = {.position = {booster.footerX, 0}, .size = {BOOSTER_SIZE, BOOSTER_SIZE}},
+                 .sprite = "UI/boosters/booster_button",
+                 .sliced = false,
+                 .icon = booster.icon,
+                 .iconSize = {BOOSTER_ICON_SIZE, BOOSTER_ICON_SIZE}});
     kit::View(&button->gameObject(), {.show = "Show/PopIn", .hide = ""});
     Transform* b = &button->transform();
     Image* lockMark = kit::Image(b, {.name = "Lock",
@@ -203,23 +197,10 @@ BoosterParts BuildBooster(Transform* footer, const char* name, float x, const ch
     return {button, count, &plus->gameObject(), &badge->gameObject()};
 }
 
+// One button per booster of the table, in its order.
 void BuildBoosters(GameObject* footer, GamePlayManager* play) {
-    Transform* f = &footer->transform();
-    BoosterParts undo = BuildBooster(f, "BtnUndo", -300, "UI/boosters/booster_undo");
-    BoosterParts hint = BuildBooster(f, "BtnSuggest", 0, "UI/boosters/booster_hint");
-    BoosterParts shuffle = BuildBooster(f, "BtnShuffle", 300, "UI/boosters/booster_shuffle");
-    play->btnUndo = undo.button;
-    play->txtUndoCount = undo.count;
-    play->txtUndoAdd = undo.plus;
-    play->objUndoBG = undo.badge;
-    play->btnSuggest = hint.button;
-    play->txtSuggestCount = hint.count;
-    play->txtSuggestAdd = hint.plus;
-    play->objSuggestBG = hint.badge;
-    play->btnShuffle = shuffle.button;
-    play->txtShuffleCount = shuffle.count;
-    play->txtShuffleAdd = shuffle.plus;
-    play->objShuffleBG = shuffle.badge;
+    for (const BoosterInfo& booster : Boosters())
+        play->boosterBar.Slot(booster.type) = BuildBooster(&footer->transform(), booster);
 }
 
 }  // namespace

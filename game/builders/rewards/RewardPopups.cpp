@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/data/Boosters.h"
 #include "game/data/Config.h"
 #include "game/screens/meta/CountDownTimeGroup.h"
 #include "game/screens/meta/RewardPopup.h"
@@ -60,45 +61,18 @@ engine::ui::Image* LateImage(Transform* parent, kit::ImageDesc desc) {
 }
 
 const char* RewardSprite(SHOPITEM kind) {
-    switch (kind) {
-        case SHOPITEM::UNDO:
-            return "UI/rewards/reward_undo";
-        case SHOPITEM::SUGGEST:
-            return "UI/rewards/reward_hint";
-        case SHOPITEM::SHUFFLE:
-            return "UI/rewards/reward_shuffle";
-        case SHOPITEM::COIN:
-            break;
-    }
-    return "UI/rewards/reward_coin";
+    const BoosterInfo* booster = BoosterOf(kind);
+    return booster ? booster->rewardIcon : "UI/rewards/reward_coin";
 }
 
 const char* BoosterSprite(SHOPITEM kind) {
-    switch (kind) {
-        case SHOPITEM::UNDO:
-            return "UI/boosters/booster_undo";
-        case SHOPITEM::SUGGEST:
-            return "UI/boosters/booster_hint";
-        case SHOPITEM::SHUFFLE:
-            return "UI/boosters/booster_shuffle";
-        case SHOPITEM::COIN:
-            break;
-    }
-    return "UI/coins/coin";
+    const BoosterInfo* booster = BoosterOf(kind);
+    return booster ? booster->icon : "UI/coins/coin";
 }
 
 const char* KindName(SHOPITEM kind) {
-    switch (kind) {
-        case SHOPITEM::UNDO:
-            return "Undo";
-        case SHOPITEM::SUGGEST:
-            return "Hint";
-        case SHOPITEM::SHUFFLE:
-            return "Shuffle";
-        case SHOPITEM::COIN:
-            break;
-    }
-    return "Coins";
+    const BoosterInfo* booster = BoosterOf(kind);
+    return booster ? booster->name : "Coins";
 }
 
 // ---- icon templates ----
@@ -147,9 +121,8 @@ engine::PrefabBuilder RewardItemTemplate(SHOPITEM kind) {
 template <class T>
 void SetTemplates(rewards::RewardTemplates& templates, T make) {
     templates.coin = make(SHOPITEM::COIN);
-    templates.undo = make(SHOPITEM::UNDO);
-    templates.suggest = make(SHOPITEM::SUGGEST);
-    templates.shuffle = make(SHOPITEM::SHUFFLE);
+    for (const BoosterInfo& booster : Boosters())
+        templates.boosters[booster.shopItem] = make(booster.shopItem);
 }
 
 QNUIButton* ActionButton(Transform* parent, const std::string& name, Vec2 position, Vec2 size,

@@ -33,17 +33,8 @@ void DestroyChildren(engine::GameObject* parent) {
 }
 
 const engine::PrefabBuilder& RewardTemplates::Of(SHOPITEM kind) const {
-    switch (kind) {
-        case SHOPITEM::UNDO:
-            return undo;
-        case SHOPITEM::SUGGEST:
-            return suggest;
-        case SHOPITEM::SHUFFLE:
-            return shuffle;
-        case SHOPITEM::COIN:
-            break;
-    }
-    return coin;
+    auto found = boosters.find(kind);
+    return found != boosters.end() ? found->second : coin;
 }
 
 bool ShowRewardedFor(engine::Component& owner, const uint64_t* current, uint64_t serial,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,11 @@ void BringToFront(engine::GameObject& popup);
 // Destroys every child of `parent`.
 void DestroyChildren(engine::GameObject* parent);
 
-// The four icon templates of a reward list, one per kind.
+// The icon templates of a reward list, one per kind: coins and each booster.
 struct RewardTemplates {
-    engine::PrefabBuilder coin, undo, suggest, shuffle;
+    engine::PrefabBuilder coin;
+    std::map<SHOPITEM, engine::PrefabBuilder> boosters;
+    // The booster's template, or the coins' for coins and a kind without one.
     const engine::PrefabBuilder& Of(SHOPITEM kind) const;
 };
 

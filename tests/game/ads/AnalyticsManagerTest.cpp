@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
             {P("Type", "text", "ChestCollect")}},
         Row{"rewarded", [](M& m) { m.LogRewarded(); }, "Ads_Rewarded", nlohmann::json::array()},
         Row{"powerup",
-            [](M& m) { m.LogUsePowerUp(M::POWERUP_SHUFFLE, 9); },
+            [](M& m) { m.LogUsePowerUp("Shuffle", 9); },
             "PowerUp_Shuffle",
             {P("CurentLevel", "int", 9)}},
         Row{"log", [](M& m) { m.Log("appopenad_clicked"); }, "appopenad_clicked",

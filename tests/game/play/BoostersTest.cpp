@@ -132,8 +132,8 @@ TEST_F(BoostersTest, ButtonsUnlockByLevelAndShowTheirCounts) {
         }
         EXPECT_EQ(testsupport::IsActiveInScene(std::string(UNDO) + "/Lock"), c.undo);
         // Undo 3 and hint 1 show their numbers (on unlocked buttons); shuffle 0 the plus badge.
-        EXPECT_EQ(Play()->txtUndoCount->text, "3");
-        EXPECT_EQ(Play()->txtSuggestCount->text, "1");
+        EXPECT_EQ(Play()->boosterBar.Slot(game::ITEMHELP_TYPE::UNDO).count->text, "3");
+        EXPECT_EQ(Play()->boosterBar.Slot(game::ITEMHELP_TYPE::SUGGEST).count->text, "1");
         EXPECT_EQ(Booster("UNDO")["badge"], "count");
         EXPECT_EQ(Booster("SHUFFLE")["badge"], "plus");
         EXPECT_TRUE(testsupport::IsActiveInScene(std::string(SHUFFLE) + "/Plus"));
@@ -156,7 +156,7 @@ TEST_F(BoostersTest, UndoTakesOneOnlyWhenSomethingGoesBack) {
     Headless::Advance(0.6);
     EXPECT_TRUE(Board()->BarPictures().empty());
     EXPECT_EQ(Count(ITEMHELP_TYPE::UNDO), 1);
-    EXPECT_EQ(Play()->txtUndoCount->text, "1");
+    EXPECT_EQ(Play()->boosterBar.Slot(game::ITEMHELP_TYPE::UNDO).count->text, "1");
     EXPECT_EQ(Logged("PowerUp_Undo"), 1);
 
     TapATile();
@@ -185,7 +185,7 @@ TEST_F(BoostersTest, AHintIsChargedOnlyWhenTheBoardFoundOne) {
     ASSERT_TRUE(Headless::AdvanceUntil([] { return !Board()->IsSuggestPlaying(); }, 5));
     Headless::Advance(1);
     EXPECT_EQ(Count(ITEMHELP_TYPE::SUGGEST), 1);
-    EXPECT_EQ(Play()->txtSuggestCount->text, "1");
+    EXPECT_EQ(Play()->boosterBar.Slot(game::ITEMHELP_TYPE::SUGGEST).count->text, "1");
     EXPECT_EQ(Logged("PowerUp_Hint"), 2) << "each tap is reported, found or not";
 }
 
@@ -222,7 +222,9 @@ TEST_P(BuyItemTest, BuysOneBoosterPerHundredCoinsAndRefusesWhenShort) {
     EXPECT_EQ(Config::currCoin, c.coinsAfter);
     EXPECT_EQ(Count(ITEMHELP_TYPE::SUGGEST), c.hintsAfter);
     EXPECT_EQ(Booster("SUGGEST")["badge"], c.hintsAfter > 0 ? "count" : "plus");
-    if (c.hintsAfter > 0) EXPECT_EQ(Play()->txtSuggestCount->text, std::to_string(c.hintsAfter));
+    if (c.hintsAfter > 0)
+        EXPECT_EQ(Play()->boosterBar.Slot(game::ITEMHELP_TYPE::SUGGEST).count->text,
+                  std::to_string(c.hintsAfter));
     EXPECT_EQ(PopupState(), "open") << "the popup stays for another purchase";
     // Too few coins opened the coin shop over it: the shop is closed first.
     const bool shortOfCoins = c.coins < c.taps * Config::COIN_PRICE_ITEM;

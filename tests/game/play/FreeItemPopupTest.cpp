@@ -184,7 +184,7 @@ TEST_P(FreeItemVideoTest, AWatchedVideoGrantsOneAndAnyOtherEndLeavesThePopupAsIt
     if (c.hintsAfter > 0) {
         EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
         EXPECT_EQ(Fields()["boosters"]["SUGGEST"]["badge"], "count");
-        EXPECT_EQ(Play()->txtSuggestCount->text, "1");
+        EXPECT_EQ(Play()->boosterBar.Slot(game::ITEMHELP_TYPE::SUGGEST).count->text, "1");
     } else {
         EXPECT_EQ(Config::gameState, GAME_STATE::SHOP);
         EXPECT_EQ(Popup()["locked"], false) << "the player can close or try again";

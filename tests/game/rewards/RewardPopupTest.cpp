@@ -48,7 +48,9 @@ TEST_F(RewardPopupTest, CollectGrantsTheListOnceAndGivesPlayBack) {
     ASSERT_TRUE(Headless::AdvanceUntil(RewardClosed, 2));
     EXPECT_EQ(Config::GetCoin(), 50);
     EXPECT_EQ(Count(ITEMHELP_TYPE::UNDO), 3 + 2);
-    EXPECT_EQ(GamePlayManager::instance->txtUndoCount->text, "5") << "the badges are redrawn";
+    EXPECT_EQ(GamePlayManager::instance->boosterBar.Slot(game::ITEMHELP_TYPE::UNDO).count->text,
+              "5")
+        << "the badges are redrawn";
     EXPECT_EQ(Config::gameState, GAME_STATE::PLAYING);
     EXPECT_EQ(RewardEvents("RewardPopUp"), 0) << "no video, no event";
 }

@@ -208,9 +208,11 @@ TEST_P(EachIntroduction, ShowsWithItsButtonInFrontHoldsTheBoardAndEndsWithTheBoo
     EXPECT_FALSE(Active(overlay));
     EXPECT_FALSE(testsupport::FindInScene(HAND));
     EXPECT_EQ(Count(c.booster), owned - 1);
-    EXPECT_EQ(Play()->btnUndo->transform().GetSiblingIndex(), 0);
-    EXPECT_EQ(Play()->btnSuggest->transform().GetSiblingIndex(), 1);
-    EXPECT_EQ(Play()->btnShuffle->transform().GetSiblingIndex(), 2);
+    EXPECT_EQ(Play()->BoosterButton(game::ITEMHELP_TYPE::UNDO)->transform().GetSiblingIndex(), 0);
+    EXPECT_EQ(Play()->BoosterButton(game::ITEMHELP_TYPE::SUGGEST)->transform().GetSiblingIndex(),
+              1);
+    EXPECT_EQ(Play()->BoosterButton(game::ITEMHELP_TYPE::SHUFFLE)->transform().GetSiblingIndex(),
+              2);
 
     // Play goes on as on every level: tiles are taken and the score drains after its grace.
     EXPECT_TRUE(TapATile());
