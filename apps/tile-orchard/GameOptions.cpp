@@ -124,10 +124,12 @@ std::vector<GameOption> MakeTable() {
          BOTH,
          [](std::string_view v, GameOptions& o) {
              int64_t seconds = 0;
-             // Ten thousand years either way keeps every stamp and date in range.
-             constexpr int64_t LIMIT = int64_t(10000) * 366 * 86400;
-             if (!ParseNumber(v, seconds) || seconds < -LIMIT || seconds > LIMIT)
-                 return std::string("wants a whole number of seconds");
+             // What the game's clock holds (Config::MAX_CLOCK_OFFSET, 200 years either way).
+             constexpr int64_t LIMIT = game::Config::MAX_CLOCK_OFFSET;
+             if (!ParseNumber(v, seconds)) return std::string("wants a whole number of seconds");
+             if (seconds < -LIMIT || seconds > LIMIT)
+                 return engine::Str("wants at most ", LIMIT,
+                                    " seconds (200 years) either way, what the clock holds");
              o.clockOffset = seconds;
              return std::string();
          },

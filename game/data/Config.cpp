@@ -451,6 +451,12 @@ void Config::SetClock(std::function<std::chrono::system_clock::time_point()> utc
 }
 
 void Config::SetClockOffset(int64_t seconds) {
+    if (seconds > MAX_CLOCK_OFFSET || seconds < -MAX_CLOCK_OFFSET) {
+        const int64_t limited = seconds > 0 ? MAX_CLOCK_OFFSET : -MAX_CLOCK_OFFSET;
+        engine::LogWarning(engine::Str("Config: a clock shift of ", seconds,
+                                       " s is past what the clock holds; ", limited, " s instead"));
+        seconds = limited;
+    }
     clockOffsetSeconds = seconds;
     if (seconds != 0)
         engine::Log(engine::Str("Config: the clock runs ", seconds, " s from the device's"));

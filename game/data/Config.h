@@ -299,7 +299,11 @@ class Config {
                          std::function<LocalDate()> localDate);
     // Shifts the game's now by `seconds` (positive: later) on top of whichever UTC clock is in
     // use, and the device's local date with it (a local date given to SetClock is used as
-    // given). 0 puts the plain clock back.
+    // given). 0 puts the plain clock back. The clock counts nanoseconds in 64 bits (about 292
+    // years either side of 1970), so the shift is limited to MAX_CLOCK_OFFSET either way,
+    // which keeps the shifted now of any device clock up to 2060 inside it; a larger shift is
+    // cut to the limit with a log line (the programs refuse one before it comes here).
+    static constexpr int64_t MAX_CLOCK_OFFSET = int64_t(200) * 366 * 86400;
     static void SetClockOffset(int64_t seconds);
     // The shift set by SetClockOffset, seconds.
     static int64_t ClockOffset();

@@ -107,6 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"ClockOffsetNotANumber",
                 {"--clock-offset", "tomorrow"},
                 "--clock-offset wants a whole number of seconds, not 'tomorrow'"},
+        BadLine{"ClockOffsetPastTheClock",
+                {"--clock-offset", "6324480001"},
+                "--clock-offset wants at most 6324480000 seconds (200 years) either way, what "
+                "the clock holds, not '6324480001'"},
+        BadLine{"ClockOffsetFarBehind",
+                {"--clock-offset", "-315360000000"},
+                "--clock-offset wants at most 6324480000 seconds (200 years) either way, what "
+                "the clock holds, not '-315360000000'"},
         BadLine{"AsLevelWithoutAFile",
                 {"--as-level", "3"},
                 "--as-level goes with --level-file (--level N plays level N)"}),
@@ -143,6 +151,21 @@ TEST(GameOptions, TheAddressReadsTheWebOptionsAndFallsBackFromBadValues) {
     EXPECT_FALSE(o.app.seed.has_value());
     EXPECT_TRUE(log.Contains("?seed= wants a whole number, not 'x1'; using a random seed"));
     EXPECT_EQ(o.app.dataDir, "") << "the page keeps its progress in localStorage";
+
+    // A shift past what the clock holds: the device's clock, and the page's log says why.
+    query = {{"clock-offset", "315360000000"}};
+    GameOptions far;
+    tileorchard::ReadQueryOptions(
+        [&](std::string_view name) {
+            auto it = query.find(std::string(name));
+            return it == query.end() ? std::string() : it->second;
+        },
+        far);
+    EXPECT_EQ(far.clockOffset, 0);
+    EXPECT_TRUE(
+        log.Contains("?clock-offset= wants at most 6324480000 seconds (200 years) either "
+                     "way, what the clock holds, not '315360000000'; using the device's "
+                     "clock"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "engine/core/Log.h"
 #include "game/data/Config.h"
 #include "tests/support/GameRun.h"
 
@@ -35,6 +36,25 @@ TEST_F(ClockTest, AnOffsetMovesTheTimeStampAndTheLocalDayTogether) {
     }
     Config::SetClockOffset(0);
     EXPECT_EQ(Config::ClockOffset(), 0);
+}
+
+// The clock holds about 292 years either side of 1970: a shift past the limit is cut to it,
+// with one log line, and the shifted stamp and day are still dates (no overflow).
+TEST_F(ClockTest, AShiftPastWhatTheClockHoldsIsCutToTheLimit) {
+    for (int64_t sign : {1, -1}) {
+        SCOPED_TRACE(sign);
+        Config::SetClockOffset(0);
+        const int64_t plain = Config::GetTimeStamp();
+        engine::LogCapture log;
+        Config::SetClockOffset(sign * int64_t(10000) * 366 * 86400);
+        EXPECT_EQ(Config::ClockOffset(), sign * Config::MAX_CLOCK_OFFSET);
+        EXPECT_TRUE(log.Contains("past what the clock holds"));
+        EXPECT_NEAR(double(Config::GetTimeStamp() - plain), double(sign * Config::MAX_CLOCK_OFFSET),
+                    2);
+        const int year = Config::GetCurrDayTime() / 10000;
+        EXPECT_NEAR(year, 2027 + sign * 200, 40);
+    }
+    Config::SetClockOffset(0);
 }
 
 TEST_F(ClockTest, TheNextDaysGiftsAreBackOneDayAheadAndADailyStampNeverGoesBack) {
