@@ -16,6 +16,13 @@ namespace {
 // The ad and analytics services, from the settings file and the ads option.
 void InstallServices(const GameOptions& options, const GameAppHooks& hooks) {
     engine::sdk::SdkSettings services = engine::sdk::SdkSettings::Load();
+    // A designer's run of a level file on a throw-away store is not a player: no consent
+    // form over the level being tried, and no ads (unless --ads asks for them).
+    if (options.app.memoryStore) {
+        engine::Log("a level file on a throw-away store: no consent form and no ads");
+        services.consentRequired = false;
+        services.mode = engine::sdk::HouseAdsMode::None;
+    }
     if (options.adsMode) services.mode = *options.adsMode;
     if (options.collector) services.analyticsCollector = *options.collector;
     engine::sdk::Sdk::InstallHouse(services);

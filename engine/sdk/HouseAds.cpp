@@ -370,6 +370,7 @@ void HouseAds::Init(const MediationInitRequest& request) {
         return;
     }
     mediationInitRequested = true;
+    appKey = request.appKey;
     bool keyOk = !request.appKey.empty();
     Later(impl, settings.initSeconds, [keyOk](Impl& h) {
         if (!keyOk) {
@@ -481,6 +482,7 @@ nlohmann::json HouseAds::Describe() const {
     nlohmann::json j;
     j["mode"] = ToString(settings.mode);
     j["mediationStarted"] = mediationStarted;
+    j["appKey"] = appKey;
     j["networkStarted"] = networkStarted;
     j["paused"] = paused;
     j["consent"] = consent;

@@ -97,6 +97,7 @@ class HouseAds : public AdMediation, public AdNetwork {
     SdkSettings settings;
     bool mediationStarted = false;
     bool mediationInitRequested = false;
+    std::string appKey;  // the key the mediation was started with (inspection)
     bool networkStarted = false;
     bool networkInitRequested = false;
     bool consent = false;

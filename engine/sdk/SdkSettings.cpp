@@ -62,6 +62,23 @@ AdKeys ReadKeys(const nlohmann::json& json, AdKeys keys) {
     return keys;
 }
 
+// "consentRequired" switches the consent form off only when it says so, as JSON's false: absent,
+// of another type (the text "false" included) or under an "ads" that is not an object, consent
+// stays required, with one line.
+bool ReadConsentRequired(const nlohmann::json& ads) {
+    if (ads.is_object()) {
+        auto it = ads.find("consentRequired");
+        if (it != ads.end() && it->is_boolean()) return it->get<bool>();
+        if (it != ads.end()) {
+            LogWarning(
+                "SdkSettings: \"consentRequired\" is not true or false; consent is required");
+            return true;
+        }
+    }
+    LogWarning("SdkSettings: no \"consentRequired\" among the ads settings; consent is required");
+    return true;
+}
+
 bool LowerAlnum(std::string_view text, size_t length) {
     if (text.size() != length) return false;
     for (char c : text)
@@ -74,7 +91,8 @@ bool LowerAlnum(std::string_view text, size_t length) {
 SdkSettings SdkSettings::FromJson(const nlohmann::json& root) {
     SdkSettings s;
     if (!root.is_object()) {
-        if (!root.is_null()) LogWarning("SdkSettings: not a JSON object; using the defaults");
+        LogWarning("SdkSettings: not a JSON object; using the defaults, consent required");
+        s.consentRequired = true;
         return s;
     }
     const nlohmann::json empty = nlohmann::json::object();
@@ -100,9 +118,9 @@ SdkSettings SdkSettings::FromJson(const nlohmann::json& root) {
         Read(ads, "rewardedRevenue", s.rewardedRevenue);
         Read(ads, "appOpenRevenue", s.appOpenRevenue);
         Read(ads, "houseFeatures", s.houseFeatures);
-        Read(ads, "consentRequired", s.consentRequired);
         Read(ads, "consentUpdateFails", s.consentUpdateFails);
     }
+    s.consentRequired = ReadConsentRequired(ads);
     if (analytics.is_object()) {
         ReadSeconds(analytics, "checkSeconds", s.analyticsCheckSeconds);
         Read(analytics, "checkStatus", s.analyticsCheckStatus);
@@ -125,7 +143,17 @@ SdkSettings SdkSettings::FromJson(const nlohmann::json& root) {
 
 SdkSettings SdkSettings::Load(std::string_view assetPath) {
     nlohmann::json json = Resources::LoadJson(assetPath);
-    if (json.is_null()) Log("SdkSettings: no settings file; using the defaults");
+    if (!json.is_object()) {
+        // Missing, unreadable or not an object (the reader has said which): no keys and no
+        // unit ids, so no ad can be shown. The run goes on with the ads off and consent
+        // required, the safe side for what asks for it.
+        LogWarning(Str("SdkSettings: no usable settings file (", assetPath,
+                       "); ads are off for this run and consent is required"));
+        SdkSettings s;
+        s.mode = HouseAdsMode::None;
+        s.consentRequired = true;
+        return s;
+    }
     SdkSettings s = FromJson(json);
     CheckKeys(s.release, "release");
     CheckKeys(s.debug, "debug");

@@ -51,7 +51,8 @@ struct SdkSettings {
     std::vector<std::string> houseFeatures{};
 
     // The consent form is shown until answered. Off by default (tests and tools that install
-    // no settings); the shipped settings file turns it on.
+    // no settings); settings read from JSON (FromJson, Load) keep it on unless they say false
+    // as JSON's false: absent, ill-typed or unreadable, consent stays required (one log line).
     bool consentRequired = false;
     bool consentUpdateFails = false;  // the consent information cannot be fetched
 
@@ -63,7 +64,9 @@ struct SdkSettings {
 
     // The settings in `json` over the defaults; unknown or ill-typed fields log a warning.
     static SdkSettings FromJson(const nlohmann::json& json);
-    // The settings file under the assets root ("Settings/services"), or the defaults.
+    // The settings file under the assets root ("Settings/services"). A file that is missing or
+    // does not parse gives the defaults with the ads off (mode None: there are no keys) and
+    // consent required, and logs that the ads are off for the run.
     static SdkSettings Load(std::string_view assetPath = "Settings/services");
     // Whether the keys have the forms the services expect (logs what is wrong).
     static bool CheckKeys(const AdKeys& keys, std::string_view which);

@@ -106,7 +106,13 @@ void AdNetworkManager::OnAppStateChanged(engine::sdk::AppState state) {
     engine::Log(engine::Str("ADS. App state: ", state == engine::sdk::AppState::Foreground
                                                     ? "Foreground"
                                                     : "Background"));
-    if (state == engine::sdk::AppState::Foreground) _appOpenAdPresenter->Show();
+    if (state != engine::sdk::AppState::Foreground) return;
+    // Consent withdrawn since the ad was loaded (Settings, Privacy options): it is not shown.
+    if (!Sdk::Consent().CanRequestAds()) {
+        engine::Log("ADS. No consent to show ads: the app-open ad is not shown");
+        return;
+    }
+    _appOpenAdPresenter->Show();
 }
 
 void AdNetworkManager::OpenPrivacyOptions(ConsentComplete onComplete) {
@@ -116,9 +122,15 @@ void AdNetworkManager::OpenPrivacyOptions(ConsentComplete onComplete) {
             bool allowed = Sdk::Consent().CanRequestAds();
             SetAllConsent(allowed ? ConsentState::Granted : ConsentState::Denied);
             Sdk::Mediation().SetConsent(allowed);
-            if (allowed)
-                if (AdNetworkManager* manager = self.Get(); manager && !_isInitialized.has_value())
-                    manager->InitializeAds();
+            AdNetworkManager* manager = self.Get();
+            if (allowed && manager && !_isInitialized.has_value()) manager->InitializeAds();
+            // A withdrawal: the app-open ad loaded under the earlier answer goes, so nothing
+            // that needed the consent is shown (it is loaded once a run, so none comes back).
+            if (!allowed && manager && manager->_appOpenAdPresenter &&
+                manager->_appOpenAdPresenter->_appOpenAd) {
+                engine::Log("ADS. Consent withdrawn: the loaded app-open ad is dropped");
+                manager->_appOpenAdPresenter->DestroyAd();
+            }
         }
         if (onComplete) onComplete(error);
     });

@@ -1,10 +1,12 @@
 // AdNetworkManager: runs consent, then the ad network's start-up, then the app-open ad. On its
 // first frame it asks the network for main-thread events; when the consent module says ads may
-// be requested it starts the network at once, else it gathers consent (the release build asks
-// with the stored answer; other builds forget it first and ask again) and starts the network
-// only when the answer allows ads, granting the first analytics service's four consent kinds.
-// Once the network has started it loads the app-open ad and shows it whenever the app comes
-// back to the foreground (the notice is handed to the main thread first).
+// be requested it starts the network at once, else it gathers consent (the release build, every
+// optimised one, asks with the stored answer; the debug builds forget it first and ask again) and
+// starts the network only when the answer allows ads, granting the first analytics service's four
+// consent kinds. Once the network has started it loads the app-open ad and shows it whenever the
+// app comes back to the foreground (the notice is handed to the main thread first), as long as the
+// consent still allows ads: a withdrawal in the privacy options drops the loaded ad, and no
+// app-open ad is shown or requested after it.
 //
 // Only the first manager of a run starts the network: the start-up state is static, and a
 // later manager only logs a warning.

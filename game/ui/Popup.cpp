@@ -52,7 +52,7 @@ void PopupBase::Open() {
     ++closeSerial;  // no running hide finishes this opening
     gameObject().SetActive(true);
     state = State::Opening;
-    Lock(true);
+    LockBesideThePanel();
     if (background) background->ShowView();
     if (!popup) {
         ShowCompleted();
@@ -66,7 +66,8 @@ void PopupBase::Open() {
 void PopupBase::ShowCompleted() {
     if (state != State::Opening) return;
     state = State::Open;
-    Lock(false);
+    // A lock taken meanwhile (a button tapped during the entrance that waits for an ad) stays.
+    if (lockedBesidePanel) Lock(false);
 }
 
 void PopupBase::Close(std::string reason, std::function<void()> followUp) {
@@ -118,9 +119,25 @@ void PopupBase::FinishClose() {
 }
 
 void PopupBase::Lock(bool locked) {
+    lockedBesidePanel = false;
     if (!lockGroup) return;
     lockGroup->transform().SetAsLastSibling();
     lockGroup->SetActive(locked);
+}
+
+void PopupBase::LockBesideThePanel() {
+    engine::Transform* panel = popup ? &popup->transform() : nullptr;
+    if (!lockGroup || !panel || panel->Parent() != lockGroup->transform().Parent()) {
+        Lock(true);
+        return;
+    }
+    // Just under the panel: what the panel draws takes taps as it comes in (a button drawn is
+    // a button that works), and every tap beside it is swallowed.
+    engine::Transform& lock = lockGroup->transform();
+    lock.SetAsLastSibling();
+    lock.SetSiblingIndex(panel->GetSiblingIndex());
+    lockGroup->SetActive(true);
+    lockedBesidePanel = true;
 }
 
 void PopupBase::OnDisable() {

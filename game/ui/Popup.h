@@ -23,6 +23,10 @@
 // is locked while it animates or waits for an ad, makes back wait - nothing happens. So any
 // popup with a close button gets back without code of its own.
 //
+// While the panel comes in, lockGroup stands just under it: the buttons it already draws take
+// taps (a tap on a button coming in is never lost) and taps beside it are swallowed. While
+// it closes, and while Lock(true) holds (an ad), lockGroup covers everything, the panel too.
+//
 // Calls that cross an animation: Close while the popup opens hides it from where it is; a
 // second Close while it closes is ignored (the first follow-up stands); Open while it closes
 // cancels the close - its follow-up is dropped and the popup stays open. A panel without a
@@ -52,7 +56,8 @@ class PopupBase : public engine::Component, public engine::Inspectable {
     // Whether the popup switches itself off when it wakes, closed until Open.
     bool startClosed = true;
 
-    // Activates the popup and shows its panel; taps are locked out until the show completes.
+    // Activates the popup and shows its panel; until the show completes only the panel takes
+    // taps.
     void Open();
     // Hides the panel; `followUp` runs when the hide has completed, just before the popup's
     // object is deactivated.
@@ -93,6 +98,9 @@ class PopupBase : public engine::Component, public engine::Inspectable {
     void HideCompleted();
     void FinishClose();
     engine::Routine FinishNextFrame(uint64_t serial);
+    // Puts lockGroup just under the panel (over everything else) for the entrance.
+    void LockBesideThePanel();
+    bool lockedBesidePanel = false;
     State state = State::Closed;
     std::function<void()> pendingFollowUp;
     uint64_t closeSerial = 0;

@@ -138,7 +138,11 @@ ConsentFormPopup* BuildConsentForm(engine::Transform* canvas) {
          .panelSize = {960, 1360},
          .panelPosition = {},
          .panelSprite = "UI/panels/panel",
-         .view = {},
+         // Faded in where it stays rather than popped in from nothing: the first start's
+         // frames are slow, and a growing panel moves its buttons away from the finger between
+         // the frame the player sees and the one the tap lands in. Faded, Accept is tapped where
+         // it is drawn from its first frame on.
+         .view = {.show = "Show/Fade", .hide = "Hide/Fade"},
          .title = "Your privacy",
          .closeButton = false},
         [](ConsentFormPopup& form, const PopupParts& parts) {

@@ -325,11 +325,26 @@ TEST_F(DesktopPlayTest, ALevelFileLeavesTheProgressStoreUntouchedUnlessADataDirI
             return true;
         }
         WaitFor([](const Board& b) { return b.GameState() == "PLAYING"; }, "play");
-        AnswerConsentForm(true);  // asked on every run: the store is thrown away
+        // A designer's run on the throw-away store is not a player: no form and no ads. With
+        // --data-dir it is the player's own store, and a fresh one asks.
+        if (ownDataDir) AnswerConsentForm(true);
         PlayOut(Matching);
         Board end = WaitFor([](const Board& b) { return b.GameState() != "PLAYING"; }, "the end");
         EXPECT_EQ(end.GameState(), "WIN");
         EXPECT_NE(end.scene.dump().find("\"Level: 3\""), std::string::npos);
+        if (!ownDataDir)
+            for (const auto& object : end.scene["objects"]) {
+                const std::string path = object.value("path", "");
+                EXPECT_FALSE(path.ends_with("AdOverlay/ConsentForm") &&
+                             object.value("active", false))
+                    << "no consent form";
+                if (path.ends_with("GameHub/AdOverlay") && object.contains("fields")) {
+                    const nlohmann::json& ads = object["fields"]["AdOverlay"];
+                    EXPECT_EQ(ads["ads"]["mode"], "none") << ads.dump();
+                    EXPECT_EQ(ads["bannerShown"], false);
+                    EXPECT_EQ(ads["consent"]["answer"], "none") << "never asked";
+                }
+            }
         game->Send("quit");
         EXPECT_EQ(game->Wait(), 0) << ReadText(logFile);
         return true;

@@ -1,15 +1,22 @@
 // The house ads in the browser: the gallery's ad buttons tapped by touch, the consent form
 // answered by touch, the rewarded video played to its reward (?ads=ready) or not available at
-// all (?ads=none), and the analytics ring in localStorage read back.
+// all (?ads=none), and the analytics ring in localStorage read back. The page is a release
+// build: it starts the mediation with the release key, a decline is kept across a reload (no
+// form again, no ad network), and Accept tapped while the form still comes in is taken, on
+// every one of five fresh loads.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { resolve } from "node:path";
 
 import {
   PHONE,
   RATIO,
+  REPO,
   answerConsentForm,
   describeScene,
   frames,
+  goAndWaitReady,
   openPage as open,
   startBrowser,
   stopBrowser,
@@ -129,6 +136,60 @@ describe("house ads in the browser", () => {
       assert.deepEqual(problems, []);
     } finally {
       await context.close();
+    }
+  });
+
+  test("a decline is kept across a reload: no form again, no ad network, the release key", async () => {
+    const release = JSON.parse(readFileSync(resolve(REPO, "assets/Settings/services.json"), "utf8")).ads.release;
+    const context = await browser.newContext(PHONE);
+    try {
+      const { page, problems } = await openPage(context, "?seed=3");
+      await answerConsentForm(page, false);
+      let scene = await waitFor(page, (s) => s.scene === "Menu", "the menu");
+      assert.equal(ads(scene).consent.answer, "declined");
+
+      await goAndWaitReady(page, null, true);
+      for (let i = 0; i < 240; ++i) {  // the boot screen, the menu, and a while on it
+        scene = await describeScene(page);
+        assert.ok(!find(scene, "AdOverlay/ConsentForm"), `the form came back (frame ${i}, ${scene.scene})`);
+        await frames(page, 1);
+      }
+      assert.equal(scene.scene, "Menu");
+      assert.equal(ads(scene).consent.answer, "declined");
+      assert.equal(ads(scene).ads.networkStarted, false, "declined: no app-open network");
+      assert.equal(ads(scene).ads.appKey, release.appKey, "the release key");
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("Accept tapped while the form comes in is taken on five fresh loads of five", async () => {
+    for (let load = 1; load <= 5; ++load) {
+      const context = await browser.newContext(PHONE);
+      try {
+        const { page, problems } = await openPage(context, `?seed=${load}`);
+        let tapped = false;
+        for (let i = 0; i < 600 && !tapped; ++i) {
+          const scene = await describeScene(page);
+          const form = find(scene, "AdOverlay/ConsentForm");
+          const accept = find(scene, "ConsentForm/popup/Content/BtnAccept");
+          if (form && form.fields.Popup.state === "opening" && accept?.rect) {
+            const [x, y, width, height] = accept.rect.map((v) => v / RATIO);
+            await page.touchscreen.tap(x + width / 2, y + height / 2);
+            tapped = true;
+          } else {
+            assert.ok(!form || form.fields.Popup.state === "opening", `load ${load}: the form opened before a tap could reach it`);
+            await frames(page, 1);
+          }
+        }
+        assert.ok(tapped, `load ${load}: the form never slid in`);
+        const after = await waitFor(page, (s) => !find(s, "AdOverlay/ConsentForm"), `load ${load}: the form closing`);
+        assert.equal(ads(after).consent.answer, "accepted", `load ${load}`);
+        assert.deepEqual(problems, []);
+      } finally {
+        await context.close();
+      }
     }
   });
 });

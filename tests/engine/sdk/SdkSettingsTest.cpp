@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
 #include "engine/sdk/SdkSettings.h"
 
 namespace engine::sdk {
@@ -26,6 +30,56 @@ TEST(SdkSettingsTest, ValuesOverDefaultsAndBadValuesRefused) {
     EXPECT_EQ(SdkSettings::FromJson(nlohmann::json::parse(R"({"ads":{"mode":"x"}})")).mode,
               HouseAdsMode::Ready);
     EXPECT_EQ(SdkSettings::FromJson(nlohmann::json::array()).mode, HouseAdsMode::Ready);
+}
+
+// Only JSON's false switches the consent form off; anything else that cannot be read as a
+// yes or no keeps consent required, with one line saying so.
+TEST(SdkSettingsTest, ConsentStaysRequiredUnlessTheSettingSaysFalse) {
+    const struct {
+        const char* json;
+        bool required;
+        const char* line;  // nullptr: none
+    } cases[] = {
+        {R"({"ads":{"consentRequired":false}})", false, nullptr},
+        {R"({"ads":{"consentRequired":true}})", true, nullptr},
+        {R"({"ads":{"mode":"ready"}})", true, "no \"consentRequired\""},
+        {R"({"ads":{"consentRequired":"false"}})", true, "is not true or false"},
+        {R"({"ads":{"consentRequired":0}})", true, "is not true or false"},
+        {R"({"ads":[]})", true, "no \"consentRequired\""},
+        {R"({})", true, "no \"consentRequired\""},
+        {R"([1, 2])", true, "not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        LogCapture log;
+        SdkSettings s = SdkSettings::FromJson(nlohmann::json::parse(c.json));
+        EXPECT_EQ(s.consentRequired, c.required);
+        if (c.line) {
+            EXPECT_EQ(log.Count(c.line), 1);
+            EXPECT_EQ(log.Count("consent"), 1) << "one line";
+        } else {
+            EXPECT_EQ(log.Count("consent"), 0);
+        }
+    }
+}
+
+// A settings file that is missing or does not parse: the ads are off for the run (no keys,
+// nothing ever ready) and consent is required, and the log says so.
+TEST(SdkSettingsTest, AMissingOrBrokenSettingsFileTurnsTheAdsOffAndKeepsConsentRequired) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / "tile-orchard-sdk-settings-test";
+    std::filesystem::create_directories(root / "Settings");
+    std::ofstream(root / "Settings" / "broken.json") << R"({"ads": {"consentRequired": fal)";
+    Resources::SetRoot(root.string());
+    for (const char* path : {"Settings/broken", "Settings/missing"}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        SdkSettings s = SdkSettings::Load(path);
+        EXPECT_TRUE(s.consentRequired);
+        EXPECT_EQ(s.mode, HouseAdsMode::None);
+        EXPECT_EQ(log.Count("ads are off for this run"), 1);
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST(SdkSettingsTest, ModeNames) {
@@ -70,6 +124,7 @@ TEST(SdkSettingsTest, ShippedSettingsFileHasWellFormedKeys) {
     EXPECT_EQ(s.testDeviceIds.size(), 2u);
     EXPECT_FALSE(s.houseFeatures.empty());
     EXPECT_EQ(s.mode, HouseAdsMode::Ready);
+    EXPECT_TRUE(s.consentRequired);
 }
 
 }  // namespace

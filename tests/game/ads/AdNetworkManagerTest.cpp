@@ -169,5 +169,22 @@ TEST_F(AdNetworkManagerTest, PrivacyOptionsChangeTheAnswerBothWays) {
               engine::sdk::ConsentState::Denied);
 }
 
+// A withdrawal after the app-open ad was loaded: the ad is dropped, and the next return to
+// the game shows nothing (nothing that needs consent is shown after a decline).
+TEST_F(AdNetworkManagerTest, AWithdrawalDropsTheLoadedAppOpenAdAndNoneShowsAfterIt) {
+    Boot(Quick());
+    Answer(true);
+    ASSERT_TRUE(engine::Headless::AdvanceUntil(
+        [this] { return House().Describe()["appOpen"]["loaded"].get<bool>(); }, 5));
+    game::AdNetworkManager::instance->OpenPrivacyOptions();
+    Answer(false);
+    EXPECT_FALSE(House().Describe()["appOpen"]["loaded"].get<bool>());
+    engine::LogCapture log;
+    BackgroundAndBack();
+    EXPECT_FALSE(AppOpenShowing());
+    EXPECT_TRUE(Events("second", "ShowAppOpenAd").empty());
+    EXPECT_TRUE(log.Contains("ADS. No consent to show ads"));
+}
+
 }  // namespace
 }  // namespace adstest

@@ -91,6 +91,29 @@ TEST_F(AdOverlayTest, TheFormIsAnsweredByATapAndTheBannerStripFollowsTheBanner) 
     EXPECT_FALSE(Overlay()["bannerShown"]);
 }
 
+// Accept tapped while the form still comes in: the drawn button takes the tap, at every
+// moment of the entrance.
+TEST_F(AdOverlayTest, AcceptTappedWhileTheFormComesInIsTaken) {
+    for (int frame : {0, 1, 2}) {
+        SCOPED_TRACE(frame);
+        BootWithOverlay(Quick());
+        ASSERT_TRUE(engine::Headless::AdvanceUntil(
+            [] {
+                nlohmann::json p = Find("AdOverlay/ConsentForm");
+                return !p.is_null() && p["fields"]["Popup"]["state"] == "opening";
+            },
+            5));
+        if (frame > 0) engine::Headless::Step(frame);
+        ASSERT_EQ(Find("AdOverlay/ConsentForm")["fields"]["Popup"]["state"], "opening");
+        Tap("ConsentForm/popup/Content/BtnAccept");
+        engine::Headless::Advance(1);
+        EXPECT_EQ(Sdk::HouseConsentModule()->StoredAnswer(), engine::sdk::HouseConsent::ACCEPTED);
+        EXPECT_FALSE(Overlay()["consentFormOpen"]);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(AdOverlayTest, TheInterstitialClosesOnlyAfterItsCountdownByItsCloseButton) {
     auto settings = Quick();
     settings.consentRequired = false;

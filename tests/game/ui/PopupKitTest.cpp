@@ -98,21 +98,37 @@ TEST_F(PopupKitTest, APopupBuiltInsideASceneBuildIsReachableAndClosedOnceItWakes
     EXPECT_NEAR(popup->popup->transform().LocalScale().x, 1, 1e-5);
 }
 
-TEST_F(PopupKitTest, TapsAreLockedOutWhileItAnimatesAndTheCloseFollowUpRunsBeforeItGoes) {
+// While the panel comes in, the lock stands under it: a drawn button takes its tap (none is
+// lost to the entrance) and a tap beside the panel reaches nothing below. While it closes,
+// the lock covers the panel too.
+TEST_F(PopupKitTest, ItsDrawnButtonsTakeTapsAsItOpensAndTheCloseFollowUpRunsBeforeItGoes) {
+    int below = 0;
+    game::QNUIButton* under =
+        game::kit::Button(&canvas->transform(),
+                          {.name = "Below",
+                           .place = {.anchor = {0, 0}, .position = {90, 90}, .size = {120, 120}},
+                           .caption = "Below",
+                           .onClick = [&] { ++below; }});
+    under->transform().SetAsFirstSibling();
     Build();
     Headless::Step();
     popup->Open();
     EXPECT_TRUE(Lock()->ActiveSelf());
+    EXPECT_LT(Lock()->transform().GetSiblingIndex(), popup->popup->transform().GetSiblingIndex())
+        << "under the panel while it opens";
     Headless::Step(3);
-    Tap(&btnBuy->gameObject());  // mid-show: swallowed by the lock
+    ASSERT_TRUE(popup->popup->IsShowing());
+    Tap(&btnBuy->gameObject());  // mid-show: the drawn button takes it
+    Tap(&under->gameObject());   // beside the panel: swallowed
     Headless::Advance(1);
-    EXPECT_EQ(buys, 0);
+    EXPECT_EQ(buys, 1);
+    EXPECT_EQ(below, 0);
     EXPECT_FALSE(Lock()->ActiveSelf()) << "unlocked once shown";
     EXPECT_EQ(popup->opened, 1);
 
     Tap(&btnBuy->gameObject());
     Headless::Advance(0.5);
-    EXPECT_EQ(buys, 1);
+    EXPECT_EQ(buys, 2);
 
     bool activeInFollowUp = false;
     int followUps = 0;
