@@ -31,6 +31,8 @@ const std::string WHEEL = "Canvas/SpinPopup";
 const std::string WHEEL_CLOSE = "Canvas/SpinPopup/popup/BtnClose";
 
 struct Tile {
+    // The object's id: a tile taken into the bar moves there and changes path, not id.
+    int64_t id = 0;
     std::string path;
     int picture = 0;
     bool free = false, tutorial = false, onFloor = false;
@@ -77,7 +79,8 @@ Scene ReadScene(const json& scene) {
         if (!f.contains("ItemTile") || !o.contains("rect")) continue;
         const json& t = f["ItemTile"];
         const json& r = o["rect"];
-        s.tiles.push_back({.path = o["path"],
+        s.tiles.push_back({.id = o["id"],
+                           .path = o["path"],
                            .picture = t["picture"],
                            .free = t["free"],
                            .tutorial = t.value("tutorial", false),
@@ -225,8 +228,13 @@ struct DesktopTutorialsTest : ::testing::Test {
                     TapAt(held->x, held->y);
                     std::optional<Scene> after = Inspect(0.6);
                     EXPECT_TRUE(after && after->Showing() == showing);
+                    bool seen = false;
                     for (const Tile& t : after ? after->tiles : std::vector<Tile>{})
-                        EXPECT_TRUE(t.path != held->path || t.onFloor) << "taken: " << t.path;
+                        if (t.id == held->id) {
+                            seen = true;
+                            EXPECT_TRUE(t.onFloor) << "taken: " << t.path;
+                        }
+                    EXPECT_TRUE(seen) << "the held tile is still listed";
                 }
                 game->Send("screenshot " + (dir / (showing + ".png")).string());
                 std::optional<Scene> now = Inspect(0);

@@ -240,7 +240,10 @@ TEST_P(EachIntroduction, ALevelLeftWhileItShowsShowsItAgainNextTime) {
     ASSERT_EQ(Tutorial()["showing"], c.flag);
     Replay();
     EXPECT_EQ(Tutorial()["flags"][c.flag], false);
-    EXPECT_TRUE(c.atStart || Tutorial()["showing"].is_null());
+    if (c.atStart)
+        EXPECT_EQ(Tutorial()["showing"], c.flag) << "shown again as play starts";
+    else
+        EXPECT_TRUE(Tutorial()["showing"].is_null()) << "not before the first tile";
     BringOn(c);
     EXPECT_EQ(Tutorial()["showing"], c.flag);
     EXPECT_EQ(Tutorial()["hand"], c.button);
