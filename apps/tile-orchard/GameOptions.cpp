@@ -72,7 +72,7 @@ std::vector<GameOption> MakeTable() {
          "playing the stored level"},
         {"level-file", "PATH",
          "play a Tiled map as the level (level designers), on a throw-away progress store "
-         "unless --data-dir is given",
+         "without consent form or ads unless --data-dir is given",
          DESKTOP,
          [](std::string_view v, GameOptions& o) {
              o.play.levelFile = std::string(v);
