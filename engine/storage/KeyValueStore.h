@@ -44,6 +44,11 @@
 // desktop store is never shared: its data folder is locked by one running copy
 // (DataDirLock.h).
 //
+// Batches. SetAll stores several values as one write: a backend that can save keeps all of
+// them or none of them (the desktop commits them in one transaction), so a kill in the middle
+// never leaves half of a change that belongs together (an imported progress). A backend
+// without transactions writes them one after another (the default below).
+//
 // Threads: every store is used from the engine's main thread only.
 #pragma once
 
@@ -51,8 +56,19 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
+#include <vector>
 
 namespace engine {
+
+// What a key holds: an integer or a text (see the type rule above).
+using StoreValue = std::variant<int, std::string>;
+
+// One write of a batch: `key` gets `value`.
+struct StoreWrite {
+    std::string key;
+    StoreValue value;
+};
 
 class KeyValueStore {
   public:
@@ -73,6 +89,9 @@ class KeyValueStore {
     // Makes every earlier write durable, retrying those that failed; true when none is left
     // unsaved (always true for a backend whose writes are durable at once).
     virtual bool Save() = 0;
+    // Stores every write of `writes`, in order, as one (see Batches above); durable when it
+    // returns. The default writes them one by one with SetInt / SetString.
+    virtual void SetAll(const std::vector<StoreWrite>& writes);
 
     // Called with a key after another running copy changed it; reads already give the new
     // value (or the default, for a removed key) when it runs. Replaces the previous listener.

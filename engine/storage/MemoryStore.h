@@ -15,7 +15,7 @@ namespace engine {
 class MemoryStore final : public KeyValueStore {
   public:
     // What a key holds: an integer or a text (see the type rule in KeyValueStore.h).
-    using Value = std::variant<int, std::string>;
+    using Value = StoreValue;
 
     int GetInt(std::string_view key, int defaultValue) const override;
     void SetInt(std::string_view key, int value) override;

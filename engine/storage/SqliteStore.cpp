@@ -497,19 +497,35 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const SqliteStoreDesc& desc) {
     return store;
 }
 
-void SqliteStore::PersistAll() {
-    for (const auto& entry : cache.Entries()) unsaved.insert(entry.first);
-    // One transaction, so the new file holds either all of them or none (and Save() retries).
+bool SqliteStore::PersistUnsavedAtOnce() {
+    // One transaction, so the file holds either all of them or none (and Save() retries).
     bool written = connection->Exec("BEGIN IMMEDIATE") == SQLITE_OK;
     for (auto it = unsaved.begin(); written && it != unsaved.end(); ++it) written = Persist(*it);
     if (written) written = connection->Exec("COMMIT") == SQLITE_OK;
     if (written) {
         unsaved.clear();
-        return;
+        return true;
     }
     if (!sqlite3_get_autocommit(connection->db)) connection->Exec("ROLLBACK");
+    return false;
+}
+
+void SqliteStore::PersistAll() {
+    for (const auto& entry : cache.Entries()) unsaved.insert(entry.first);
+    if (PersistUnsavedAtOnce()) return;
     LogWarning(Str("storage: could not save the kept entries to ", path.string(), " (",
                    connection->Error(), "); keeping them in memory for this run"));
+}
+
+void SqliteStore::SetAll(const std::vector<StoreWrite>& writes) {
+    for (const StoreWrite& write : writes) cache.Put(write.key, write.value);
+    if (!connection || writes.empty()) return;
+    for (const StoreWrite& write : writes) unsaved.insert(write.key);
+    // Keys whose earlier writes failed go with this batch: they were due anyway.
+    if (PersistUnsavedAtOnce()) return;
+    LogWarning(Str("storage: could not save a batch of ", writes.size(), " values to ",
+                   path.string(), " (", connection->Error(),
+                   "); keeping them in memory for this run"));
 }
 
 int SqliteStore::GetInt(std::string_view key, int defaultValue) const {

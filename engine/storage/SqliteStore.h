@@ -65,6 +65,9 @@ class SqliteStore final : public KeyValueStore {
     // Retries the writes that failed earlier; true when every value is in the file (false
     // while some write failed, and always false for a store kept in memory only).
     bool Save() override;
+    // Every write in one transaction: the file holds all of them or, after a failure (logged;
+    // the values stay in memory and Save() retries them), none.
+    void SetAll(const std::vector<StoreWrite>& writes) override;
 
     // Whether the values are written to a file (false: kept in memory for this run only).
     bool IsPersistent() const { return connection != nullptr; }
@@ -83,6 +86,8 @@ class SqliteStore final : public KeyValueStore {
     void WriteThrough(std::string_view key);
     // Writes every cached entry in one transaction (the entries kept from a damaged file).
     void PersistAll();
+    // Writes the keys in `unsaved` in one transaction; false (rolled back) when any fails.
+    bool PersistUnsavedAtOnce();
 
     std::filesystem::path path;
     std::unique_ptr<internal::SqliteConnection> connection;

@@ -5,6 +5,15 @@
 
 namespace engine {
 
+void KeyValueStore::SetAll(const std::vector<StoreWrite>& writes) {
+    for (const StoreWrite& write : writes) {
+        if (const int* number = std::get_if<int>(&write.value))
+            SetInt(write.key, *number);
+        else
+            SetString(write.key, std::get<std::string>(write.value));
+    }
+}
+
 namespace {
 std::unique_ptr<KeyValueStore> installed;
 // The fallback lives apart from `installed` so that HasInstalled() can tell the two apart.

@@ -289,10 +289,14 @@ void Config::SetLevelStar(int level, int star) {
     MergeStoredLevelStars();
     if (!currDic_LevelStars.Contains(level) || currDic_LevelStars.Get(level) < star)
         currDic_LevelStars.Set(level, star);
+    WriteString(LEVELSTAR, FormatLevelStars(currDic_LevelStars));
+}
+
+std::string Config::FormatLevelStars(const LevelStarMap& levelStars) {
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& [entryLevel, entryStars] : currDic_LevelStars)
+    for (const auto& [entryLevel, entryStars] : levelStars)
         list.push_back(engine::Str(entryLevel, "_", entryStars));
-    WriteString(LEVELSTAR, list.dump());
+    return list.dump();
 }
 
 void Config::GetLevelStar() {

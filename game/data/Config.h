@@ -245,6 +245,8 @@ class Config {
     // Merges the stored level-star list into currDic_LevelStars: each level keeps the higher
     // of the two star counts; levels only the store has are added after the others.
     static void MergeStoredLevelStars();
+    // The stored form of a level-star list: a JSON array of "level_stars" texts in its order.
+    static std::string FormatLevelStars(const LevelStarMap& levelStars);
     // The best stars of `level` in currDic_LevelStars, or 0.
     static int LevelStar(int level);
     // The sum of the best stars of all levels in currDic_LevelStars.
