@@ -90,6 +90,20 @@ std::vector<GameOption> MakeTable() {
              o.asLevel = true;
              return std::string();
          }},
+        {"export-progress", "FILE|-",
+         "write the move code of the stored progress to FILE and end (no window)", DESKTOP,
+         [](std::string_view v, GameOptions& o) {
+             o.exportProgress = std::string(v);
+             return std::string();
+         }},
+        {"import-progress", "FILE|-",
+         "import the move code in FILE into the stored progress and end (no window; levels and "
+         "stars never go down, coins and boosters come from the code)",
+         DESKTOP,
+         [](std::string_view v, GameOptions& o) {
+             o.importProgress = std::string(v);
+             return std::string();
+         }},
         {"size", "WxH", "the window's size in points (default: 540x960)", DESKTOP,
          [](std::string_view v, GameOptions& o) {
              if (!ParseSize(v, o.app.width, o.app.height))
@@ -198,6 +212,10 @@ ParseOutcome ParseCommandLine(int argc, char** argv, GameOptions& options, std::
             *error = engine::Str(arg, " ", wants, ", not '", value, "'");
             return ParseOutcome::Error;
         }
+    }
+    if (!options.exportProgress.empty() && !options.importProgress.empty()) {
+        *error = "--export-progress and --import-progress go in two runs";
+        return ParseOutcome::Error;
     }
     if (options.asLevel && options.play.levelFile.empty()) {
         *error = "--as-level goes with --level-file (--level N plays level N)";

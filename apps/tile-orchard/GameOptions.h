@@ -36,6 +36,10 @@ struct GameOptions {
     std::optional<std::string> collector;
     // --as-level was given (it names the number of the --level-file run).
     bool asLevel = false;
+    // --export-progress / --import-progress: the file of a move code (ProgressFiles.h); the run
+    // then only writes or reads it and opens no window.
+    std::string exportProgress;
+    std::string importProgress;
 };
 
 // Where an option is read.

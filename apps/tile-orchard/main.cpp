@@ -18,9 +18,13 @@
 // (the rewarded video is closed before its reward). Analytics lines go to analytics.jsonl in
 // the data folder.
 //
+// --export-progress FILE writes the move code of the stored progress to FILE, --import-progress
+// FILE imports one (ProgressFiles.h); either opens no window and ends when done.
+//
 // Exit codes (engine/platform/app/App.h): 0 done, 1 a script that cannot be opened, 2 bad
 // arguments or an unknown scene, 3 the window or its GL context cannot start (no display, no
-// GL driver), 4 another copy of the game is running on the same data folder.
+// GL driver), 4 another copy of the game is running on the same data folder, 5 a move code
+// refused by --import-progress, 6 its file cannot be read or written.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -28,6 +32,7 @@
 
 #include "GameApp.h"
 #include "GameOptions.h"
+#include "ProgressFiles.h"
 #include "engine/platform/desktop/CurlCollectorSink.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/sdk/Analytics.h"
@@ -64,6 +69,10 @@ int main(int argc, char** argv) {
         case tileorchard::ParseOutcome::Run:
             break;
     }
+    if (!options.exportProgress.empty())
+        return tileorchard::ExportProgressFile(options.app.dataDir, options.exportProgress);
+    if (!options.importProgress.empty())
+        return tileorchard::ImportProgressFile(options.app.dataDir, options.importProgress);
     // Analytics lines go to a file in the data folder; a run on a throw-away store (a level
     // file) keeps nothing there.
     auto fileSink = [&options](const engine::sdk::SdkSettings& services) {

@@ -10,6 +10,7 @@
 
 #include "engine/automation/Inspector.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -90,6 +91,11 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view line, std::string*
         if (!c.path.empty() && !c.path.ends_with(".json"))
             return fail(Str("inspect writes to a file ending in .json, not '", c.path,
                             "' (inspect alone prints the description)"));
+        return c;
+    }
+    if (name == "clipboard") {
+        c.op = ScriptOp::Clipboard;
+        c.path = std::string(Rest(line, name));
         return c;
     }
     if (name == "back") {
@@ -240,6 +246,11 @@ void ScriptRunner::Run(const ScriptCommand& c, ScriptHost& host) {
         case ScriptOp::Close:
             host.Close();
             holdFrames = 1;
+            break;
+        case ScriptOp::Clipboard:
+            Clipboard::Copy(c.path, [n = lineNumber](bool copied) {
+                if (!copied) LogError(Str("Script line ", n, ": the clipboard refused the text"));
+            });
             break;
         case ScriptOp::Quit:
             finished = true;

@@ -9,6 +9,8 @@
 //                         PATH.json or to standard output (flushed, so a driver can read it at
 //                         once); a PATH without the .json ending is a bad line, so a word
 //                         meant as something else never becomes a file
+//   clipboard TEXT        put TEXT on the system clipboard, as if the player copied it in
+//                         another program (engine/core/Clipboard.h)
 //   back                  the platform's back (Escape, the phone's back key, the browser's back
 //                         gesture), then one frame
 //   close                 the window's close button (the desktop quits; elsewhere the program
@@ -33,13 +35,25 @@
 
 namespace engine {
 
-enum class ScriptOp { Wait, Tap, Down, Move, Up, Screenshot, Inspect, Back, Close, Quit };
+enum class ScriptOp {
+    Wait,
+    Tap,
+    Down,
+    Move,
+    Up,
+    Screenshot,
+    Inspect,
+    Back,
+    Close,
+    Quit,
+    Clipboard
+};
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
     float seconds = 0;  // wait
     Vec2 point{};       // tap, down, move, up: window pixels
-    std::string path;   // screenshot; inspect (empty: standard output)
+    std::string path;   // screenshot; inspect (empty: standard output); clipboard: the text
 };
 
 // Parses one line. Blank and comment lines give nothing and no error; a bad line gives

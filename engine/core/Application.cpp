@@ -114,6 +114,7 @@ void Application::ResetState() {
     paused = false;
     focused = true;
     quitRequested = false;
+    openedLink.clear();
     BackHandler() = nullptr;  // a fresh game installs its own
 }
 

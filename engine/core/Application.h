@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -43,6 +44,13 @@ class Application {
     static void OpenURL(std::string_view url);
     static void SetOpenUrlHandler(std::function<void(std::string_view url)> handler);
 
+    // The address fragment of a link that opened the app, or arrived while it runs (the page's
+    // "#progress=CODE"); the platform sets it, the game takes it once: TakeOpenedLink returns it
+    // and leaves it empty. Empty where the app was not opened by a link.
+    static void NotifyOpenedLink(std::string fragment) { openedLink = std::move(fragment); }
+    static std::string TakeOpenedLink() { return std::exchange(openedLink, std::string()); }
+    static bool HasOpenedLink() { return !openedLink.empty(); }
+
     // Shows or hides the system's mouse cursor over the game (a game that draws its own
     // cursor hides it); the platform installs the handler that does it. Shown at start.
     static void SetCursorVisible(bool visible);
@@ -69,6 +77,7 @@ class Application {
     static inline bool cursorVisible = true;
     static inline std::string identifier = "com.tileorchard.game";
     static inline std::string platformName = "headless";
+    static inline std::string openedLink;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
@@ -302,6 +303,7 @@ void Engine::Reset() {
     Prefabs::Clear();
     Time::Reset();
     Application::ResetState();
+    Clipboard::ResetState();
 }
 
 }  // namespace engine

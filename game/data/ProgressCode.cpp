@@ -384,6 +384,19 @@ ProgressImportPlan ProgressCode::PlanImport(const ProgressSnapshot& current,
     return plan;
 }
 
+std::vector<std::string> ProgressCode::DescribeChanges(const ProgressImportPlan& plan) {
+    auto line = [](const char* what, int before, int after, const std::string& more = {}) {
+        if (before == after) return engine::Str(what, ": ", after, ", as now");
+        return engine::Str(what, ": ", before, " to ", after, more);
+    };
+    const int levels = plan.levelsImproved;
+    const std::string better =
+        levels > 0 ? engine::Str(" (", levels, levels == 1 ? " level" : " levels", " better)") : "";
+    return {line("Level", plan.before.currLevel, plan.after.currLevel),
+            line("Stars", plan.before.CountStars(), plan.after.CountStars(), better),
+            line("Coins", plan.before.coin, plan.after.coin)};
+}
+
 void ProgressCode::Store(const ProgressSnapshot& p) {
     std::vector<engine::StoreWrite> writes = {
         {Config::CURR_LEVEL, p.currLevel},

@@ -114,6 +114,9 @@ class ProgressCode {
     // What importing `incoming` over `current` gives (see the merge rules above).
     static ProgressImportPlan PlanImport(const ProgressSnapshot& current,
                                          const ProgressSnapshot& incoming);
+    // What an import changes, one line each for the level, the stars and the coins
+    // ("Level: 3 to 23", "Stars: 8, as now", "Coins: 100 to 640"), for the confirmation.
+    static std::vector<std::string> DescribeChanges(const ProgressImportPlan& plan);
     // Stores `progress` in one batch and reloads the run state from it (Config: switches,
     // coins with OnChangeCoin, level, stars).
     static void Store(const ProgressSnapshot& progress);

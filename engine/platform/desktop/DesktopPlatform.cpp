@@ -7,12 +7,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/automation/Script.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -27,6 +30,31 @@
 extern char** environ;
 
 namespace engine {
+
+namespace {
+
+// The system clipboard through SDL: a copy is there when SDL says so; asking reads what the
+// player copied last (nothing when it holds no text).
+void InstallClipboard() {
+    Clipboard::SetHandlers(
+        [](const std::string& text, const Clipboard::CopyDone& done) {
+            const bool copied = SDL_SetClipboardText(text.c_str()) == 0;
+            if (!copied)
+                LogWarning(Str("Desktop: the clipboard refused the text: ", SDL_GetError()));
+            if (done) done(copied);
+        },
+        [](const std::string&, const Clipboard::AskDone& done) {
+            std::optional<std::string> text;
+            if (char* held = SDL_GetClipboardText()) {
+                if (*held) text = std::string(held);
+                SDL_free(held);
+            }
+            if (done) done(std::move(text));
+        },
+        false);
+}
+
+}  // namespace
 
 namespace {
 
@@ -292,6 +320,7 @@ int DesktopPlatform::Open(const AppDesc& options) {
         [](std::string_view url) { OpenUrlWithSystem(std::string(url)); });
     Application::SetCursorHandler(
         [](bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); });
+    InstallClipboard();
     Log(Str("Desktop: ", Screen::Width(), "x", Screen::Height(), " pixels, ",
             reinterpret_cast<const char*>(SDL_GetCurrentVideoDriver()), " video, ",
             options.fixedStep ? "fixed step" : "real time"));

@@ -18,6 +18,7 @@
 #include "engine/platform/gles2/Gles2RenderBackend.h"
 #include "engine/platform/openal/OpenAlAudioBackend.h"
 #include "engine/platform/web/LocalStorageStore.h"
+#include "engine/platform/web/internal/WebClipboard.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 
@@ -428,6 +429,7 @@ int WebPlatform::Open(const AppDesc&) {
     });
 
     Application::SetPlatformName("web");
+    internal::InstallWebClipboard();
     Application::SetOpenUrlHandler([](std::string_view url) {
         std::string address(url);
         if (address.empty() || !tile_web_open_url(address.c_str()))

@@ -15,6 +15,7 @@
 #include "game/ads/GameAdsManager.h"
 #include "game/screens/meta/ItemLevel.h"
 #include "game/screens/meta/LevelSelect.h"
+#include "game/screens/meta/MoveProgressPopup.h"
 #include "game/screens/meta/PausePopup2.h"
 #include "game/screens/meta/RatePopup.h"
 #include "game/screens/meta/SettingPopup.h"
@@ -175,7 +176,7 @@ SettingPopup* BuildSettingPopup(Transform* canvas) {
     return kit::BuildPopup<SettingPopup>(
         canvas,
         {.name = "SettingPopup",
-         .panelSize = {860, 1040},
+         .panelSize = {860, 1220},
          .panelPosition = {0, PANEL_LIFT},
          .title = "Settings"},
         [](SettingPopup& popup, const kit::PopupParts& parts) {
@@ -184,14 +185,16 @@ SettingPopup* BuildSettingPopup(Transform* canvas) {
             popup.sprite_SoundOff = engine::Sprites::Load("UI/icons/sound_off");
             popup.sprite_MusicOn = engine::Sprites::Load("UI/icons/music_on");
             popup.sprite_MusicOff = engine::Sprites::Load("UI/icons/music_off");
-            popup.btnSound = RoundButton(c, "BtnSound", {-150, 250}, "UI/buttons/btn_round_blue",
+            popup.btnSound = RoundButton(c, "BtnSound", {-150, 330}, "UI/buttons/btn_round_blue",
                                          "UI/icons/sound_on", "Sound", 210);
-            popup.btnMusic = RoundButton(c, "BtnMusic", {150, 250}, "UI/buttons/btn_round_blue",
+            popup.btnMusic = RoundButton(c, "BtnMusic", {150, 330}, "UI/buttons/btn_round_blue",
                                          "UI/icons/music_on", "Music", 210);
             popup.icon_Sound = IconOf(popup.btnSound.Get());
             popup.icon_Music = IconOf(popup.btnMusic.Get());
-            popup.btnRate = WideButton(c, "BtnRate", -80, "UI/buttons/btn_green", "Rate us");
-            popup.btnPrivacy = WideButton(c, "BtnPrivacy", -260, "UI/buttons/btn_blue",
+            popup.btnRate = WideButton(c, "BtnRate", 10, "UI/buttons/btn_green", "Rate us");
+            popup.btnMoveProgress = WideButton(c, "BtnMoveProgress", -170, "UI/buttons/btn_orange",
+                                               MoveProgressPopup::MOVE_PROGRESS, 50);
+            popup.btnPrivacy = WideButton(c, "BtnPrivacy", -350, "UI/buttons/btn_blue",
                                           SettingPopup::PRIVACY_OPTIONS, 46);
             if (parts.btnClose)
                 kit::View(&parts.btnClose->gameObject(), {.show = "Show/PopIn", .hide = ""});
@@ -267,6 +270,7 @@ void BuildMenuPopups(Transform* canvas) {
     BuildSettingPopup(canvas);
     BuildLevelPopup(canvas);
     BuildRatePopup(canvas);
+    BuildMoveProgressPopup(canvas);
 }
 
 }  // namespace game

@@ -4,7 +4,9 @@
 //
 //   level screen  PausePopup2, LevelPopup, RatePopup    (the list and the rate popup open
 //                                                        over the pause)
-//   menu          SettingPopup, LevelPopup, RatePopup   (the rate popup opens after settings)
+//   menu          SettingPopup, LevelPopup, RatePopup,  (the rate and the move popups open
+//                 MoveProgressPopup                      after settings; MoveProgressPopup.h
+//                                                        builds its own tree)
 //
 // Every panel is centred and sized to fit a 1080 x 1920 canvas with the banner's strip
 // (BANNER_HEIGHT) free below it; on taller screens the dimming sheet fills the rest.
@@ -12,7 +14,8 @@
 // What the automation sees (paths under the canvas):
 //   PausePopup2/popup/Content/  BtnSound BtnMusic BtnRate BtnContinue BtnRestart BtnLevels
 //                               BtnHome
-//   SettingPopup/popup/         BtnClose, Content/ BtnSound BtnMusic BtnRate BtnPrivacy
+//   SettingPopup/popup/         BtnClose, Content/ BtnSound BtnMusic BtnRate BtnMoveProgress
+//                               BtnPrivacy
 //   RatePopup/popup/            BtnClose, Content/BtnLike
 //   LevelPopup/popup/           BtnClose, Content/ StarPill/TxtCounStar,
 //                               List (ScrollRect, RecycledGrid) / Viewport / Content / Level<n>
@@ -38,7 +41,7 @@ LevelPopup* BuildLevelPopup(engine::Transform* canvas);
 
 // The level screen's set: pause, level list, rate.
 void BuildLevelScreenPopups(engine::Transform* canvas);
-// The menu's set: settings, level list, rate.
+// The menu's set: settings, level list, rate, move progress.
 void BuildMenuPopups(engine::Transform* canvas);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/ads/AdNetworkManager.h"
 #include "game/data/Config.h"
 #include "game/screens/meta/AudioSwitches.h"
+#include "game/screens/meta/MoveProgressPopup.h"
 #include "game/screens/meta/RatePopup.h"
 #include "game/services/GameHub.h"
 #include "game/ui/ControlReveal.h"
@@ -18,6 +19,7 @@ namespace game {
 namespace {
 
 constexpr const char* RATE_REASON = "rate";
+constexpr const char* MOVE_REASON = "move";
 
 void DrawSwitch(engine::ui::Image* icon, bool on, const engine::SpriteHandle& onSprite,
                 const engine::SpriteHandle& offSprite) {
@@ -39,10 +41,12 @@ void SettingPopup::Awake() {
     bind(btnMusic, &SettingPopup::TouchMusic);
     bind(btnRate, &SettingPopup::TouchRate);
     bind(btnPrivacy, &SettingPopup::TouchPrivacy);
+    bind(btnMoveProgress, &SettingPopup::TouchMoveProgress);
 }
 
 void SettingPopup::OnDestroy() {
-    for (QNUIButton* b : {btnSound.Get(), btnMusic.Get(), btnRate.Get(), btnPrivacy.Get()})
+    for (QNUIButton* b :
+         {btnSound.Get(), btnMusic.Get(), btnRate.Get(), btnPrivacy.Get(), btnMoveProgress.Get()})
         if (b) b->OnPointerClickCallBack_Completed.RemoveListenersOf(this);
     PopupBase::OnDestroy();
 }
@@ -57,6 +61,8 @@ void SettingPopup::OnOpen() {
     HideControl(btnClose);
     for (QNUIButton* b : {btnSound.Get(), btnMusic.Get(), btnRate.Get()})
         if (b) b->gameObject().SetActive(true);
+    if (auto* move = btnMoveProgress.Get())
+        move->gameObject().SetActive(bool(MoveProgressPopup::instance));
     if (auto* privacy = btnPrivacy.Get())
         privacy->gameObject().SetActive(bool(AdNetworkManager::instance));
     ShowButtonSound();
@@ -97,6 +103,12 @@ void SettingPopup::TouchRate() {
     Close(RATE_REASON);
 }
 
+void SettingPopup::TouchMoveProgress() {
+    if (!IsOpen()) return;
+    stateClosePopup = STATE_CLOSEPOPUP::MOVE_PROGRESS;
+    Close(MOVE_REASON);
+}
+
 void SettingPopup::TouchPrivacy() {
     if (!IsOpen() || privacyFormOpen) return;
     AdNetworkManager* network = AdNetworkManager::instance.Get();
@@ -114,6 +126,13 @@ void SettingPopup::TouchPrivacy() {
 
 void SettingPopup::OnClosed(const std::string& reason) {
     // The reason of this close decides: a later close cannot turn a rate into a plain close.
+    if (reason == MOVE_REASON) {
+        if (auto* move = MoveProgressPopup::instance.Get())
+            move->OpenMoveProgressPopup();
+        else
+            engine::LogWarning("SettingPopup: no move-progress popup on this screen");
+        return;
+    }
     if (reason != RATE_REASON) return;
     if (auto* rate = RatePopup::instance.Get())
         rate->OpenRatePopup();
@@ -130,7 +149,8 @@ void SettingPopup::Inspect(nlohmann::json& fields) const {
     PopupBase::Inspect(fields);
     fields["sound"] = Config::isSound;
     fields["music"] = Config::isMusic;
-    fields["stateClosePopup"] = stateClosePopup == STATE_CLOSEPOPUP::RATE ? "RATE" : "CLOSE";
+    static const char* STATES[] = {"CLOSE", "RATE", "MOVE_PROGRESS"};
+    fields["stateClosePopup"] = STATES[int(stateClosePopup)];
     fields["privacyFormOpen"] = privacyFormOpen;
 }
 
