@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (preset fuzz: clang 14, AddressSanitizer, UndefinedBehaviorSanitizer)
 # and runs each for SECONDS (default 30): the level reader, seeded with the shipped levels and
-# the level fixtures, and the stored values. A finding fails the run; its input is kept in
-# build/fuzz/fuzz-findings/, and the inputs found so far in build/fuzz/fuzz-corpus/.
-# Usage: scripts/fuzz.sh [SECONDS] [level|stored]    (scripts/test.sh runs it for 30 s)
+# the level fixtures, the stored values, and the move-code reader with its import. A finding
+# fails the run; its input is kept in build/fuzz/fuzz-findings/, and the inputs found so far in
+# build/fuzz/fuzz-corpus/.
+# Usage: scripts/fuzz.sh [SECONDS] [level|stored|code]    (scripts/test.sh runs it for 30 s)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +16,8 @@ filter=()
 case "$only" in
     level) filter=(-R fuzz_level_reader) ;;
     stored) filter=(-R fuzz_stored_values) ;;
+    code) filter=(-R fuzz_progress_code) ;;
     "") ;;
-    *) echo "usage: scripts/fuzz.sh [SECONDS] [level|stored]" >&2; exit 2 ;;
+    *) echo "usage: scripts/fuzz.sh [SECONDS] [level|stored|code]" >&2; exit 2 ;;
 esac
 TILE_FUZZ_SECONDS="$seconds" ctest --preset fuzz -j 2 "${filter[@]}"

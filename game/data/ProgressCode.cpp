@@ -274,7 +274,11 @@ std::string ProgressCode::Encode(const ProgressSnapshot& p, int version) {
             stars[size_t(level - 1)] = uint8_t(std::clamp(count, 0, 3));
     out.PutNumber(highest);
     PutStars(out, stars);
-    std::vector<uint8_t> bytes = std::move(out.bytes);
+    return Wrap(out.bytes);
+}
+
+std::string ProgressCode::Wrap(const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> bytes = body;
     const uint32_t crc = Crc32(bytes, bytes.size());
     for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(uint8_t(crc >> shift));
 

@@ -36,6 +36,7 @@
 // keeps all of it or none.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,6 +103,9 @@ class ProgressCode {
     // The code of `progress`. `version` only changes the version byte (the fields stay this
     // version's): tests make a code of a later version with it.
     static std::string Encode(const ProgressSnapshot& progress, int version = VERSION);
+    // The text of raw bytes (the version byte and the fields) with the checksum added: what
+    // Encode ends with, and how a fuzzer reaches the field reader past the checksum.
+    static std::string Wrap(const std::vector<uint8_t>& body);
     // Reads a code as a player pasted it; refuses anything malformed, of a later version or
     // with impossible values (a level above MAX_LEVEL + 1, negative coins) with a sentence.
     static ProgressCodeReading Read(std::string_view text);
