@@ -112,3 +112,23 @@ export async function answerConsentForm(page, accept = true, frameLimit = 600) {
   }
   throw new Error("the consent form never opened");
 }
+
+// The scene once `check(scene)` holds, looked at once a frame; fails naming `what` after
+// `frameLimit` frames.
+export async function waitForScene(page, check, what, frameLimit = 600) {
+  let scene;
+  for (let i = 0; i < frameLimit; ++i) {
+    scene = await describeScene(page);
+    if (check(scene)) return scene;
+    await frames(page, 1);
+  }
+  throw new Error(`${what} never happened; last: ${JSON.stringify(scene).slice(0, 400)}`);
+}
+
+// Taps the centre of the object at `path` by touch, once it is on screen.
+export async function tapPath(page, path) {
+  const shown = (s) => s.objects.find((o) => o.path === path && o.active !== false && o.rect);
+  const object = shown(await waitForScene(page, shown, `${path} on screen`));
+  const [x, y, width, height] = object.rect.map((v) => v / RATIO);
+  await page.touchscreen.tap(x + width / 2, y + height / 2);
+}
