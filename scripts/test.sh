@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the house rules (formatting, clang-tidy), the debug
 # build's suite (engine, game, assets, the 1000 levels, the desktop program offscreen), the
-# sanitizer build's suite, the two fuzz targets for 30 s each (scripts/fuzz.sh), then the
+# sanitizer build's suite, the three fuzz targets for 30 s each (scripts/fuzz.sh), then the
 # browser build in headless Chromium.
 # Usage: scripts/test.sh [--quick] [--tidy-all]
 #   --quick     the house rules and the debug build's suite only (no sanitizers, fuzzers, browser)

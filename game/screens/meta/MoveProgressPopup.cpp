@@ -20,7 +20,6 @@ namespace game {
 
 namespace {
 
-
 void SetText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
     if (auto* t = text.Get()) t->SetText(value);
 }

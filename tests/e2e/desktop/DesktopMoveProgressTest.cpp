@@ -3,7 +3,8 @@
 // (levels and stars never go down; coins, boosters and the chest come from the code); a file that
 // is no good code, or too long, changes nothing and says why; neither runs beside a game on the
 // same folder. Then the popup in the running program: the code entered from the system clipboard,
-// confirmed, and found in the folder once the program ended. Skipped where no window or GL context can start.
+// confirmed, and found in the folder once the program ended. Skipped where no window or GL
+// context can start.
 #include <gtest/gtest.h>
 
 #include <fstream>
