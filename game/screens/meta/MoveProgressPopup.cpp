@@ -183,6 +183,11 @@ void MoveProgressPopup::TouchCancel() {
     ShowCode("Nothing was changed.");
 }
 
+QNUIButton* MoveProgressPopup::BackButton() const {
+    if (stateMove == STATE_MOVE::CONFIRM && btnCancel) return btnCancel.Get();
+    return PopupBase::BackButton();
+}
+
 void MoveProgressPopup::OnClosed(const std::string& reason) {
     (void)reason;
     // The menu drew its level, chest and coins when it started: it starts again with the moved

@@ -15,6 +15,9 @@
 // coins show the moved progress. A link that opened the page with "#progress=CODE" opens the
 // popup on the confirmation of that code (MoveProgressLink below).
 //
+// Back (Escape, the phone's back key) on the confirmation cancels it, as its Cancel does; on the
+// code view it closes the popup.
+//
 // Interleavings: a second "Enter a code" while the page's field is up does nothing; a code that
 // arrives after the popup closed is dropped (the field's answer holds a Ref); a confirmation
 // plans the merge again at the tap, over the progress stored then (another tab may have won a
@@ -82,6 +85,9 @@ class MoveProgressPopup : public Popup<MoveProgressPopup> {
 
     const char* InspectName() const override { return "MoveProgressPopup"; }
     void Inspect(nlohmann::json& fields) const override;
+
+    // Back on the confirmation is its Cancel (the code view stays); elsewhere the close.
+    QNUIButton* BackButton() const override;
 
   protected:
     void Awake() override;

@@ -11,6 +11,7 @@
 #include "game/data/ProgressCode.h"
 #include "game/screens/meta/MenuManager.h"
 #include "game/screens/meta/MoveProgressPopup.h"
+#include "game/ui/Popup.h"
 #include "tests/game/popups/PopupsFixture.h"
 
 namespace popupstest {
@@ -93,6 +94,13 @@ TEST_F(MoveProgressTest, AnEnteredCodeShowsWhatChangesAndOnlyImportStoresTheMerg
     Tap(CONFIRM + "BtnCancel");
     EXPECT_EQ(Move()["stateMove"], "CODE");
     EXPECT_EQ(Memory().Entries(), before) << "cancel stores nothing";
+    // Back on the confirmation is its cancel; the popup stays on the code.
+    Tap(CODE + "BtnEnter");
+    ASSERT_TRUE(game::BackToTopmostPopup());  // what the game's back does over popups
+    Headless::Advance(0.6);
+    EXPECT_EQ(Move()["stateMove"], "CODE");
+    EXPECT_EQ(State(MOVE, "MoveProgressPopup"), "open");
+    EXPECT_EQ(Memory().Entries(), before);
 
     Tap(CODE + "BtnEnter");
     Tap(CONFIRM + "BtnConfirm");
