@@ -79,4 +79,19 @@ float Canvas::TextWidth(std::string_view text, float scale) {
     return stb_easy_font_width(s.data()) * scale;
 }
 
+void Canvas::PercentScale(float left, float top, float width, float height, Rgba grid, Rgba ink) {
+    for (int i = 0; i <= 5; ++i) {
+        float y = top + height - height * float(i) / 5.0f;
+        Line(left, y, left + width, y, grid);
+        std::string label = std::to_string(i * 20) + "%";
+        Text(left - 8 - TextWidth(label, 1.5f), y - 5, label, ink, 1.5f);
+    }
+}
+
+void Canvas::LevelTick(float x, float top, float height, std::string_view label, Rgba grid,
+                       Rgba ink) {
+    Line(x, top, x, top + height, grid);
+    Text(x - TextWidth(label, 1.5f) / 2, top + height + 8, label, ink, 1.5f);
+}
+
 }  // namespace leveltool

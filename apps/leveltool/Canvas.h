@@ -24,6 +24,12 @@ class Canvas {
     void Text(float x, float y, std::string_view text, Rgba color, float scale = 1);
     // Width in pixels of `text` at `scale`.
     static float TextWidth(std::string_view text, float scale = 1);
+
+    // The plots' axes. A rate scale on the left of the plot area (left, top, width, height):
+    // grid lines and labels at 0%, 20%, ... 100%.
+    void PercentScale(float left, float top, float width, float height, Rgba grid, Rgba ink);
+    // A vertical grid line at x over the plot area with `label` centred below it.
+    void LevelTick(float x, float top, float height, std::string_view label, Rgba grid, Rgba ink);
     const engine::ImageData& Image() const { return image; }
 
   private:

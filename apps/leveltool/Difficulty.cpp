@@ -177,18 +177,9 @@ engine::ImageData PlotDifficulty(const std::vector<LevelDifficulty>& levels) {
     const Rgba grid{225, 225, 225}, ink{40, 40, 40};
     const Rgba casualDot{230, 150, 120}, casualInk{200, 70, 30};
     const Rgba strongDot{140, 180, 230}, strongInk{30, 90, 190}, outlierInk{220, 0, 120};
-    for (int i = 0; i <= 5; ++i) {
-        float y = top + plotH - plotH * i / 5.0f;
-        canvas.Line(left, y, left + plotW, y, grid);
-        std::string label = Str(i * 20, "%");
-        canvas.Text(left - 8 - Canvas::TextWidth(label, 1.5f), y - 5, label, ink, 1.5f);
-    }
-    for (int n = 0; n <= maxLevel; n += std::max(1, maxLevel / 10)) {
-        float x = px(std::max(1, n));
-        canvas.Line(x, top, x, top + plotH, grid);
-        std::string label = Str(std::max(1, n));
-        canvas.Text(x - Canvas::TextWidth(label, 1.5f) / 2, top + plotH + 8, label, ink, 1.5f);
-    }
+    canvas.PercentScale(left, top, plotW, plotH, grid, ink);
+    for (int n = 0; n <= maxLevel; n += std::max(1, maxLevel / 10))
+        canvas.LevelTick(px(std::max(1, n)), top, plotH, Str(std::max(1, n)), grid, ink);
     canvas.Text(float(left) + float(plotW) / 2 - 20, top + plotH + 28, "level", ink, 1.5f);
     canvas.Text(left, 10, "casual player wins", casualInk, 2);
     canvas.Text(left + 300, 10, "strong player wins", strongInk, 2);

@@ -130,19 +130,10 @@ engine::ImageData PlotPlayers(const std::vector<PlayerReportLine>& lines) {
 
     const Rgba grid{225, 225, 225}, ink{40, 40, 40};
     const Rgba casualInk{200, 70, 30}, strongInk{30, 90, 190}, realInk{20, 140, 60};
-    for (int i = 0; i <= 5; ++i) {
-        float y = top + plotH - plotH * i / 5.0f;
-        canvas.Line(left, y, left + plotW, y, grid);
-        std::string label = Str(i * 20, "%");
-        canvas.Text(left - 8 - Canvas::TextWidth(label, 1.5f), y - 5, label, ink, 1.5f);
-    }
+    canvas.PercentScale(left, top, plotW, plotH, grid, ink);
     int step = std::max(1, (last - first) / 10);
-    for (int n = first; n <= last; n += step) {
-        float x = px(n);
-        canvas.Line(x, top, x, top + plotH, grid);
-        std::string label = Str(n);
-        canvas.Text(x - Canvas::TextWidth(label, 1.5f) / 2, top + plotH + 8, label, ink, 1.5f);
-    }
+    for (int n = first; n <= last; n += step)
+        canvas.LevelTick(px(n), top, plotH, Str(n), grid, ink);
     canvas.Text(float(left) + float(plotW) / 2 - 20, top + plotH + 28, "level", ink, 1.5f);
     canvas.Text(left, 10, "real players win", realInk, 2);
     canvas.Text(left + 250, 10, "casual player wins", casualInk, 2);

@@ -116,12 +116,8 @@ engine::ImageData PlotRamp(const std::vector<LevelFigures>& levels) {
                     Str(tileScale * i / 5), tileInk, 1.5f);
         canvas.Text(left + plotW + 8, y - 5, Str(smallScale * i / 5), pictureInk, 1.5f);
     }
-    for (int n = 0; n <= maxLevel; n += std::max(1, maxLevel / 10)) {
-        float x = px(std::max(1, n));
-        canvas.Line(x, top, x, top + plotH, grid);
-        std::string label = Str(std::max(1, n));
-        canvas.Text(x - Canvas::TextWidth(label, 1.5f) / 2, top + plotH + 8, label, ink, 1.5f);
-    }
+    for (int n = 0; n <= maxLevel; n += std::max(1, maxLevel / 10))
+        canvas.LevelTick(px(std::max(1, n)), top, plotH, Str(std::max(1, n)), grid, ink);
     canvas.Text(float(left) + float(plotW) / 2 - 20, top + plotH + 28, "level", ink, 1.5f);
     canvas.Text(left, 10, "tiles per level", tileInk, 2);
     canvas.Text(left + 260, 10, "pictures", pictureInk, 2);
