@@ -106,7 +106,7 @@ struct DesktopAnalyticsTest : ::testing::Test {
                 "the consent form closing");
     }
     // Plays the level to its end: to win, free tiles whose picture is in the bar twice, then
-    // once, then any; to lose, pictures not in the bar, then those there once, never a third.
+    // once, then any; to lose, pictures not in the bar, then those there once, a third last.
     // The end it came to: "WIN" or "LOSE" (empty when it came to none).
     std::string PlayOut(bool win) {
         WaitFor([](const nlohmann::json& s) { return GameState(s) == "PLAYING"; }, "play");
@@ -114,7 +114,8 @@ struct DesktopAnalyticsTest : ::testing::Test {
             nlohmann::json scene = Inspect(0.05);
             if (scene.is_null() || GameState(scene) != "PLAYING") break;
             std::map<int, int> bar;
-            for (int picture : Fields(scene, "GameLevelManager")["bar"])
+            nlohmann::json board = Fields(scene, "GameLevelManager");
+            for (int picture : board["bar"])
                 if (picture) ++bar[picture];
             int filled = 0;
             for (auto [picture, count] : bar) filled += count;
@@ -125,7 +126,8 @@ struct DesktopAnalyticsTest : ::testing::Test {
                 const auto& t = o["fields"]["ItemTile"];
                 if (t["free"] != true || t["state"] != "FLOOR") continue;
                 int inBar = bar[int(t["picture"])];
-                int score = win ? inBar : (inBar < 2 ? 2 - inBar : -1);
+                // Losing takes a third only when nothing else is free (a small board is won so).
+                int score = win ? inBar : 2 - inBar;
                 if (score > best) best = score, pick = &o;
             }
             if (pick && best >= 0 && filled < BAR_PLACES) TapCentre(*pick);
