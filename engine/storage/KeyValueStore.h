@@ -46,8 +46,9 @@
 //
 // Batches. SetAll stores several values as one write: a backend that can save keeps all of
 // them or none of them (the desktop commits them in one transaction), so a kill in the middle
-// never leaves half of a change that belongs together (an imported progress). A backend
-// without transactions writes them one after another (the default below).
+// never leaves half of a change that belongs together (an imported progress); the browser's
+// store keeps a journal of the batch until its last value is written. The memory store writes
+// them one after another (the default below).
 //
 // Threads: every store is used from the engine's main thread only.
 #pragma once

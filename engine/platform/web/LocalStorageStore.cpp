@@ -2,7 +2,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -62,6 +64,17 @@ EM_JS(int, tile_store_remove, (const char* key), {
     }
 });
 
+// The stored text under `key` (the caller frees it), or 0 when absent or unreadable.
+EM_JS(char*, tile_store_get, (const char* key), {
+    var value = null;
+    try { value = window.localStorage.getItem(UTF8ToString(key)); } catch (error) {}
+    if (value === null) return 0;
+    var size = lengthBytesUTF8(value) + 1;
+    var out = _malloc(size);
+    stringToUTF8(value, out, size);
+    return out;
+});
+
 // Asks once that the site's data be kept under storage pressure; the answer only goes to
 // the console, since the store works the same either way.
 EM_JS(void, tile_store_ask_persist, (), {
@@ -115,6 +128,41 @@ namespace engine {
 
 namespace {
 
+// A batch's journal: for each write, "<bytes>:<key><bytes>:<stored form>".
+std::string EncodeBatch(const std::vector<StoreWrite>& writes) {
+    std::string text;
+    for (const StoreWrite& write : writes) {
+        const std::string stored = LocalStorageStore::Encode(write.value);
+        text += Str(write.key.size(), ":", write.key, stored.size(), ":", stored);
+    }
+    return text;
+}
+
+// The writes of a journal; nothing when it is not one EncodeBatch wrote.
+std::optional<std::vector<StoreWrite>> DecodeBatch(std::string_view text) {
+    std::vector<StoreWrite> writes;
+    auto part = [&text](std::string& out) {
+        const size_t colon = text.find(':');
+        size_t size = 0;
+        auto [end, code] =
+            std::from_chars(text.data(), text.data() + std::min(colon, text.size()), size);
+        if (colon == std::string_view::npos || code != std::errc() || end != text.data() + colon ||
+            text.size() - colon - 1 < size)
+            return false;
+        out = std::string(text.substr(colon + 1, size));
+        text.remove_prefix(colon + 1 + size);
+        return true;
+    };
+    while (!text.empty()) {
+        std::string key, stored;
+        if (!part(key) || !part(stored)) return std::nullopt;
+        std::optional<MemoryStore::Value> value = LocalStorageStore::Decode(stored, nullptr);
+        if (!value) return std::nullopt;
+        writes.push_back({std::move(key), std::move(*value)});
+    }
+    return writes;
+}
+
 std::string SnapshotPart(int index, int part) {
     int length = tile_store_snapshot_length(index, part);
     std::string text(size_t(length) + 1, '\0');
@@ -163,6 +211,7 @@ std::unique_ptr<LocalStorageStore> LocalStorageStore::Open(std::string prefix) {
     int skipped = 0;
     for (int i = 0; i < count; ++i) {
         std::string key = SnapshotPart(i, 0);
+        if (key == BATCH_KEY) continue;  // a batch's journal, finished below
         std::string stored = SnapshotPart(i, 1);
         std::string error;
         std::optional<MemoryStore::Value> value = Decode(stored, &error);
@@ -179,6 +228,7 @@ std::unique_ptr<LocalStorageStore> LocalStorageStore::Open(std::string prefix) {
     if (count >= 0)
         Log(Str("storage: ", store->cache.Size(), " entries read from localStorage",
                 skipped ? Str(", ", skipped, " skipped") : std::string()));
+    store->FinishInterruptedBatch();
     tile_store_ask_persist();
     following = store.get();
     tile_store_follow_other_tabs(store->prefix.c_str());
@@ -205,6 +255,7 @@ void LocalStorageStore::TakeOtherTabsChanges() {
             continue;
         }
         std::string key = SnapshotPart(i, 0);
+        if (key == BATCH_KEY) continue;  // the journal of the other tab's batch
         std::optional<MemoryStore::Value> value;
         if (!tile_store_snapshot_flag(i, 3)) {
             std::string error;
@@ -271,6 +322,43 @@ void LocalStorageStore::Write(std::string_view key) {
                        "' (full or switched off); kept in memory, retried on Save()"));
         unsaved.emplace(key);
     }
+}
+
+std::string LocalStorageStore::BatchKey() const {
+    return prefix + BATCH_KEY;
+}
+
+void LocalStorageStore::SetAll(const std::vector<StoreWrite>& writes) {
+    if (writes.empty()) return;
+    // The journal goes first: a page closed before the last value is written finds it at its
+    // next start and writes the batch again, so it is kept whole.
+    const bool journaled = tile_store_set(BatchKey().c_str(), EncodeBatch(writes).c_str()) != 0;
+    for (const StoreWrite& write : writes) cache.Put(write.key, write.value);
+    bool allWritten = true;
+    for (const StoreWrite& write : writes) {
+        Write(write.key);
+        allWritten = allWritten && !unsaved.contains(write.key);
+    }
+    if (journaled && allWritten) tile_store_remove(BatchKey().c_str());
+}
+
+void LocalStorageStore::FinishInterruptedBatch() {
+    char* held = tile_store_get(BatchKey().c_str());
+    if (!held) return;
+    const std::string text(held);
+    std::free(held);
+    std::optional<std::vector<StoreWrite>> writes = DecodeBatch(text);
+    if (!writes) {
+        LogWarning(Str("storage: the journal '", BatchKey(), "' cannot be read; dropped"));
+    } else {
+        Log(Str("storage: finishing a batch of ", writes->size(),
+                " values that the last visit left half written"));
+        for (const StoreWrite& write : *writes) {
+            cache.Put(write.key, write.value);
+            Write(write.key);
+        }
+    }
+    tile_store_remove(BatchKey().c_str());
 }
 
 bool LocalStorageStore::Save() {

@@ -13,6 +13,12 @@
 // once to keep the site's data (navigator.storage.persist()), so it is not evicted when the
 // device runs low on space.
 //
+// Batches (SetAll, the import of a move code). localStorage has no transactions, so a batch
+// first writes a journal under PREFIX + BATCH_KEY (every key and its stored form), then the
+// values, then removes the journal. A visit that finds the journal at its start (the page was
+// closed in between) writes its values again and removes it, so a batch is kept whole. The
+// journal's key holds no game entry: reading skips it and the other tabs ignore it.
+//
 // Other tabs. Every tab of the page shares localStorage, and the browser tells each of the
 // others (the `storage` event) when one writes. The store opened last follows those events:
 // it takes each new value of the game's entries into its cache at once and tells its
@@ -27,6 +33,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/MemoryStore.h"
@@ -37,6 +44,8 @@ class LocalStorageStore final : public KeyValueStore {
   public:
     // What every localStorage key of the game starts with, so the site's other data is left alone.
     static constexpr const char* PREFIX = "tile-orchard/";
+    // The journal of a batch, under the prefix (see Batches above).
+    static constexpr const char* BATCH_KEY = ".batch";
 
     // Reads the entries under `prefix` (see the file comment for damaged ones) and asks once
     // for persistent storage. Never fails: without localStorage it keeps values in memory.
@@ -53,6 +62,8 @@ class LocalStorageStore final : public KeyValueStore {
     void DeleteKey(std::string_view key) override;
     // Writes the keys whose last write failed again; true when none is left unsaved.
     bool Save() override;
+    // The journal, then every value, then the journal removed (see Batches above).
+    void SetAll(const std::vector<StoreWrite>& writes) override;
 
     // Number of keys held.
     size_t Size() const { return cache.Size(); }
@@ -70,6 +81,9 @@ class LocalStorageStore final : public KeyValueStore {
   private:
     explicit LocalStorageStore(std::string prefix) : prefix(std::move(prefix)) {}
     void TakeOtherTabsChanges();
+    // Writes again the batch whose journal a closed page left behind, and removes the journal.
+    void FinishInterruptedBatch();
+    std::string BatchKey() const;
 
     // The store that follows the other tabs' writes: the one opened last.
     static inline LocalStorageStore* following = nullptr;

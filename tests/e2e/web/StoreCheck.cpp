@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,11 @@ int main(int argc, char** argv) {
         EM_ASM(globalThis.storageFull = false);
         out["savedAfter"] = store->Save();
         out["unsavedAfter"] = store->Unsaved().size();
+    } else if (visit == "batch") {
+        // The stand-in drops every write after the first globalThis.writesLeft (the page was
+        // closed there); the batch's journal is the first write.
+        store->SetAll({{"coin", 640}, {"name", std::string("Cy:5:x")}, {"kind", 7}});
+        out = Read(*store);
     } else if (visit == "othertab") {
         // globalThis.otherTab(key, stored) writes as another tab would, firing `storage`.
         std::vector<std::string> told;

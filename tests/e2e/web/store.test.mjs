@@ -22,9 +22,13 @@ class FakeLocalStorage {
   getItem(key) { return this.items.has(key) ? this.items.get(key) : null; }
   setItem(key, value) {
     if (globalThis.storageFull) throw new Error("QuotaExceededError");
+    if (globalThis.writesLeft !== undefined && globalThis.writesLeft-- <= 0) return;
     this.items.set(String(key), String(value));
   }
-  removeItem(key) { this.items.delete(key); }
+  removeItem(key) {
+    if (globalThis.writesLeft !== undefined && globalThis.writesLeft-- <= 0) return;
+    this.items.delete(key);
+  }
 }
 
 let storage;
@@ -54,6 +58,7 @@ describe("localStorage store", () => {
       for (const fn of listeners) fn({ key, newValue: stored });
     };
     globalThis.storageFull = false;
+    delete globalThis.writesLeft;
   });
 
   test("values written in one visit are read in the next, with their kinds", async () => {
@@ -106,6 +111,25 @@ describe("localStorage store", () => {
     });
     assert.equal(log.filter((l) => l.includes("localStorage refused 'tile-orchard/coin'")).length, 1);
     assert.equal(storage.getItem(PREFIX + "coin"), "i:1000");
+  });
+
+  test("a batch the page left half written is finished whole at the next visit", async () => {
+    storage.setItem(PREFIX + "coin", "i:10");
+    globalThis.writesLeft = 2;  // the journal and the first value reach storage, then it closes
+    await visit("batch");
+    delete globalThis.writesLeft;
+    assert.equal(storage.getItem(PREFIX + "coin"), "i:640");
+    assert.equal(storage.getItem(PREFIX + "name"), null, "the second value never arrived");
+    const { result, log } = await visit("read");
+    assert.equal(result.coin, 640);
+    assert.equal(result.name, "Cy:5:x");
+    assert.equal(result.kindAsInt, 7);
+    assert.equal(storage.getItem(PREFIX + ".batch"), null, "the journal is gone once finished");
+    assert.ok(log.some((l) => l.includes("finishing a batch of 3 values")));
+    assert.ok(!log.some((l) => l.includes("cannot be read")));
+    // A whole batch leaves no journal behind.
+    await visit("batch");
+    assert.equal(storage.getItem(PREFIX + ".batch"), null);
   });
 
   test("another tab's writes reach this tab's reads at once and are reported by key", async () => {
