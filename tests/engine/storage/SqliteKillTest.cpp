@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "engine/storage/SqliteStore.h"
 #include "tests/support/TempFolder.h"
@@ -32,6 +33,21 @@ namespace {
     ::_exit(0);
 }
 
+// The child for batches: each step stores the same value under three keys in one SetAll, the
+// third key a text, and reports the value once the call has returned.
+[[noreturn]] void RunBatchWriter(const std::filesystem::path& folder, int reportFd) {
+    auto store = SqliteStore::Open({.folder = folder});
+    if (!store->IsPersistent()) ::_exit(3);
+    int value = store->GetInt("left", 0);
+    for (int i = 0; i < 1000000; ++i) {
+        ++value;
+        store->SetAll({{"left", value}, {"middle", value}, {"right", std::to_string(value)}});
+        if (store->UnsavedCount() != 0) ::_exit(2);
+        if (::write(reportFd, &value, sizeof value) != sizeof value) ::_exit(1);
+    }
+    ::_exit(0);
+}
+
 struct KillResult {
     int lastReported = -1;  // -1: killed before any write returned
     int reports = 0;
@@ -39,13 +55,14 @@ struct KillResult {
 
 // Starts a writer, lets it report `waitReports` values (0: none), waits `delayMicros`
 // more and kills it; answers the last value it reported.
-KillResult RunAndKill(const std::filesystem::path& folder, int waitReports, int delayMicros) {
+KillResult RunAndKill(const std::filesystem::path& folder, int waitReports, int delayMicros,
+                      void (*writer)(const std::filesystem::path&, int) = RunWriter) {
     int fds[2];
     if (::pipe(fds) != 0) ADD_FAILURE() << "pipe: " << errno;
     pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
-        RunWriter(folder, fds[1]);
+        writer(folder, fds[1]);
     }
     ::close(fds[1]);
     KillResult result;
@@ -100,6 +117,25 @@ TEST(SqliteKill, AKilledWriterNeverLosesAReturnedWriteNorBreaksTheFile) {
     }
     EXPECT_GT(totalReports, 300) << "the writers hardly wrote; the kills tested little";
     EXPECT_TRUE(folder.Names("progress.db.damaged-").empty());
+}
+
+// A batch is kept whole or not at all: after any kill the three keys of the last batch agree,
+// and a batch whose call had returned is there.
+TEST(SqliteKill, AKilledBatchIsKeptWholeOrNotAtAll) {
+    testsupport::TempFolder folder;
+    int durable = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(Str("round ", round));
+        KillResult kill =
+            RunAndKill(folder.path, 1 + round % 5, (round * 53) % 400, RunBatchWriter);
+        auto store = SqliteStore::Open({.folder = folder.path});
+        ASSERT_TRUE(store->IsPersistent());
+        const int left = store->GetInt("left", 0);
+        ASSERT_GE(left, std::max(durable, kill.lastReported));
+        ASSERT_EQ(store->GetInt("middle", 0), left);
+        ASSERT_EQ(store->GetString("right", "0"), std::to_string(left));
+        durable = left;
+    }
 }
 
 // Kills while the very first open creates the file and its table, each in a new folder.
