@@ -55,7 +55,7 @@ std::vector<GameOption> MakeTable() {
          "using a random seed"},
         {"scene", "NAME",
          "the first scene: Boot (the default: loading, then the menu), Play (the level screen), "
-         "Gallery, KitGallery, Prototype or PrototypeAd",
+         "Gallery, KitGallery, PopupGallery, Prototype or PrototypeAd",
          BOTH,
          [](std::string_view v, GameOptions& o) {
              o.scene = std::string(v);

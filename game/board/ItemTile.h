@@ -101,6 +101,9 @@ class ItemTile : public engine::Component,
     static constexpr engine::Vec3 ICON_OFFSET{0, 0.045f, -0.01f};
     // Where the shade sits: over the base and the picture.
     static constexpr engine::Vec3 SHADOW_OFFSET{0, 0, -0.02f};
+    // How much of the shade picture's darkness a covered tile gets: enough to read as covered
+    // and not tappable, light enough that the picture under it can be made out to plan ahead.
+    static constexpr float COVERED_SHADE_ALPHA = 0.6f;
     // Scale of the tile's visual part while hovered.
     static constexpr float HOVER_SCALE = 1.1f;
 

@@ -6,6 +6,7 @@
 //   type           the booster; its name ("UNDO") is the store key of the count
 //   shopItem       the same booster as a reward or shop amount
 //   name           what the player reads on reward and shop entries ("Hint")
+//   does           what it does, in one line (the booster offers say it)
 //   analyticsName  the power-up name sent when one is used ("Hint")
 //   icon           its art on the footer's button and the booster popups
 //   rewardIcon     its art in reward lists and the shop
@@ -26,6 +27,7 @@ struct BoosterInfo {
     ITEMHELP_TYPE type;
     SHOPITEM shopItem;
     const char* name;
+    const char* does;
     const char* analyticsName;
     const char* icon;
     const char* rewardIcon;

@@ -193,6 +193,14 @@ int Config::DayStamp(const LocalDate& date) {
     return date.year * 10000 + dayOfYear;
 }
 
+int64_t Config::SecondsToNextDay() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(UtcNow());
+    const std::tm* local = std::localtime(&now);
+    if (!local) return 86400;
+    const int64_t into = int64_t(local->tm_hour) * 3600 + local->tm_min * 60 + local->tm_sec;
+    return std::clamp<int64_t>(86400 - into, 1, 86400);
+}
+
 int Config::GetCurrDayTime() {
     return DayStamp(Today());
 }

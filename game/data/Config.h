@@ -195,6 +195,9 @@ class Config {
     static int64_t GetTimeStamp();
     // Today's day stamp: year * 10000 + day of the year (1...366) of the local date.
     static int GetCurrDayTime();
+    // Whole seconds from now to the next local midnight (1...86400), on the game's clock (the
+    // clock offset included): when today's daily offers come back.
+    static int64_t SecondsToNextDay();
     // The day stamp of a date: year * 10000 + day of the year (1...366).
     static int DayStamp(const LocalDate& date);
     // "hh:mm:ss" of `time` seconds, each field at least two digits; hours are not wrapped

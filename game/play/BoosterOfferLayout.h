@@ -23,7 +23,7 @@ struct BoosterOfferLayout {
     const char* buttonIconSprite;
 };
 
-// Fills the parts both popups have (boosterSprites, icon, txtCount,
+// Fills the parts both popups have (boosterSprites, icon, txtCount, txtTitle, txtOffer,
 // btnWatchAds) under the popup's content, and gives the action and close buttons their
 // show animation.
 template <class Popup>
@@ -57,11 +57,12 @@ void BuildBoosterOffer(Popup& popup, const kit::PopupParts& parts, BoosterOfferL
             .text = "1",
             .fontSize = COUNT_FONT_SIZE,
             .font = kit::TITLE_FONT});
-    kit::Label(c, {.name = "TxtOffer",
-                   .place = {.position = {0, -90}, .size = {720, 90}},
-                   .text = layout.offerText,
-                   .fontSize = 46,
-                   .color = kit::INK});
+    popup.txtOffer = kit::Label(c, {.name = "TxtOffer",
+                                    .place = {.position = {0, -90}, .size = {780, 90}},
+                                    .text = layout.offerText,
+                                    .fontSize = 46,
+                                    .color = kit::INK});
+    popup.txtTitle = parts.title;
     layout.button.place = {.anchor = {0.5f, 0}, .position = {0, 110}, .size = {420, 150}};
     popup.btnWatchAds = kit::Button(c, layout.button);
     kit::Image(&popup.btnWatchAds->transform(), {.name = layout.buttonIconName,

@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/data/Boosters.h"
 #include "game/data/Config.h"
 #include "game/play/BoosterOfferLayout.h"
 #include "game/play/GamePlayManager.h"
@@ -49,6 +50,9 @@ void BuyItemPopup::OpenBuyItemPopup(ITEMHELP_TYPE itemType) {
         image->SetNativeSize();
     }
     if (auto* count = txtCount.Get()) count->SetText(std::to_string(configItemShop.countItem));
+    const BoosterInfo& booster = BoosterOf(itemType);
+    if (auto* title = txtTitle.Get()) title->SetText(booster.name);
+    if (auto* offer = txtOffer.Get()) offer->SetText(booster.does);
     Open();
 }
 
@@ -95,6 +99,8 @@ void BuyItemPopup::Inspect(nlohmann::json& fields) const {
     fields["item"] = ToString(configItemShop.shopItemType);
     fields["count"] = configItemShop.countItem;
     fields["price"] = configItemShop.price;
+    fields["title"] = txtTitle ? txtTitle->text : "";
+    fields["offer"] = txtOffer ? txtOffer->text : "";
 }
 
 BuyItemPopup* BuildBuyItemPopup(engine::Transform* parent) {

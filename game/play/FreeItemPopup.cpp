@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/GameAdsManager.h"
+#include "game/data/Boosters.h"
 #include "game/data/Config.h"
 #include "game/play/BoosterOfferLayout.h"
 #include "game/play/GamePlayManager.h"
@@ -67,6 +68,8 @@ void FreeItemPopup::OpenFreeItemPopup(ITEMHELP_TYPE itemType) {
     if (auto* count = txtCount.Get()) count->SetText(std::to_string(configItemShop.countItem));
     ++openSerial;
     waitingForVideo = false;
+    // The title names the booster; the line stays the video's offer.
+    if (auto* title = txtTitle.Get()) title->SetText(std::string("Free ") + BoosterOf(itemType).name);
     Open();
 }
 

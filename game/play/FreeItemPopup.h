@@ -51,6 +51,8 @@ class FreeItemPopup : public Popup<FreeItemPopup> {
     engine::Ref<engine::ui::Text> txtCount;
     // Each booster's icon (Boosters.h), shown for the booster offered.
     std::map<ITEMHELP_TYPE, engine::SpriteHandle> boosterSprites;
+    // The title ribbon's text and the offer's line: the booster's name and what it does.
+    engine::Ref<engine::ui::Text> txtTitle, txtOffer;
     // The offer on screen.
     ConfigItemShopData configItemShop;
     // A booster was granted while the popup was open.

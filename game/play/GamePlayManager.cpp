@@ -567,11 +567,13 @@ void GamePlayManager::ShowLosePopup() {
 
 void GamePlayManager::ShowTut1() {
     ShowControl(tut1Obj.Get());
+    ShowControl(tut1Caption.Get());
     if (auto* board = GameLevelManager::instance.Get()) board->ShowTut1_HandGuild();
 }
 
 void GamePlayManager::HideTut1() {
     HideControl(tut1Obj.Get());
+    HideControl(tut1Caption.Get());
     Config::SetTut_1_Finished();
 }
 

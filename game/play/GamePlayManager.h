@@ -130,6 +130,8 @@ class GamePlayManager : public engine::Component,
     BoosterBar boosterBar;
     // The first tutorial's overlay.
     engine::Ref<engine::GameObject> tut1Obj;
+    // The first tutorial's caption (what to do, and what wins and loses), shown with tut1Obj.
+    engine::Ref<engine::GameObject> tut1Caption;
 
     // ---- The booster introductions (game/play/Tutorials.cpp) ----
     //

@@ -1,5 +1,7 @@
 #include "game/ui/SceneKit.h"
 
+#include <algorithm>
+
 #include <map>
 
 #include "engine/core/Log.h"
@@ -108,6 +110,16 @@ QNUIButton* Button(Transform* parent, const ButtonDesc& desc) {
                                 .text = desc.caption,
                                 .fontSize = desc.captionSize,
                                 .font = TITLE_FONT});
+    const engine::Vec2 size = desc.place.size;
+    if (size.x > 0 && size.y > 0 && (size.x < MIN_TAP_SIZE || size.y < MIN_TAP_SIZE)) {
+        // Clear, so nothing is drawn; taps on it reach the button.
+        GameObject* hit = engine::ui::CreateUiObject(
+            "HitArea", &g->transform(),
+            {std::max(size.x, MIN_TAP_SIZE), std::max(size.y, MIN_TAP_SIZE)});
+        auto* area = hit->AddComponent<engine::ui::Image>();
+        area->color = {1, 1, 1, 0};
+        area->raycastTarget = true;
+    }
     auto* button = g->AddComponent<QNUIButton>();
     button->AllowMultipleClicks = desc.allowMultipleClicks;
     button->BlockAllButtonClicks = desc.blockAllButtonClicks;

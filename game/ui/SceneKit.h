@@ -108,6 +108,13 @@ struct TextDesc {
 
 // A tappable control: a sliced button base with a caption and/or an icon, a QNUIButton with
 // its tap animation, and the work to do once the tap's animation is over.
+// The smallest tap target, canvas units on a side: 48 CSS pixels on a 360 pixel wide phone
+// (the canvas is 1080 units wide there). A button drawn smaller gets a clear hit area of this
+// size around its picture (its child "HitArea"), so the finger finds it.
+inline constexpr float MIN_TAP_SIZE = 144.0f;
+// The smallest text, canvas units: 14 CSS pixels on a 360 pixel wide phone.
+inline constexpr float MIN_TEXT_SIZE = 42.0f;
+
 struct ButtonDesc {
     std::string name = "Button";
     Place place{.size = {360, 140}};

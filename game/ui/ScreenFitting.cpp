@@ -1,10 +1,13 @@
 #include "game/ui/ScreenFitting.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/BoardView.h"
 
 namespace game {
 
@@ -109,6 +112,37 @@ void SafeAreaShift::Fit() {
     }
     const float inset = InsetFor(edge, engine::Screen::SafeArea(), canvas->ScaleFactor());
     rect->SetAnchoredPosition({authored.x, authored.y + (edge == Edge::Top ? -inset : inset)});
+}
+
+float PanelFitBand::ScaleFor(float canvasHeight, float panelHeight, float insetTop,
+                             float insetBottom) {
+    using L = LevelScreenLayout;
+    // The bar's picture reaches this far above its centre, canvas units (as the board's band).
+    const float barHalf = L::BAR_HALF_HEIGHT / (2 * L::CAMERA_SIZE / L::REFERENCE.y);
+    const float room = canvasHeight - L::HEADER_HEIGHT - insetTop -
+                       (L::SLOT_PLACE_FROM_BOTTOM + barHalf + insetBottom) - 2 * MARGIN -
+                       RIBBON_OVERHANG;
+    if (panelHeight <= 0) return 1.0f;
+    return std::clamp(room / panelHeight, MIN_SCALE, 1.0f);
+}
+
+void PanelFitBand::Start() {
+    FitNow();
+}
+
+void PanelFitBand::Fit() {
+    auto* rect = gameObject().GetComponent<engine::ui::RectTransform>();
+    engine::ui::Canvas* canvas = nullptr;
+    for (engine::Transform* t = transform().Parent(); t && !canvas; t = t->Parent())
+        canvas = t->gameObject().GetComponent<engine::ui::Canvas>();
+    if (!rect || !canvas) return;
+    if (authoredHeight <= 0) authoredHeight = rect->sizeDelta.y;
+    const float scale = canvas->ScaleFactor();
+    const engine::SafeInsets insets = engine::Screen::SafeArea();
+    const float s = ScaleFor(float(engine::Screen::Height()) / scale, authoredHeight,
+                             insets.top / scale, insets.bottom / scale);
+    rect->sizeDelta = {rect->sizeDelta.x, authoredHeight * s};
+    if (auto* c = content.Get()) c->transform().SetLocalScale({s, s, 1});
 }
 
 }  // namespace game

@@ -7,6 +7,9 @@
 //   BackgroundFitAll  a backdrop is enlarged on wider screens so no bare edge shows;
 //   CameraFitWidth    the world camera keeps the authored visible width (2 x 11.04 x 0.5625
 //                     = 12.42 world units), so taller screens see more height;
+//   PanelFitBand      a popup panel of the level screen keeps between the header and the bar:
+//                     on a screen too short for its height it is made shorter, its content
+//                     scaled to match;
 //   SafeAreaShift     a control along the top or bottom edge moves in by the screen's safe
 //                     area inset (a phone's status bar and notch, its home indicator), so no
 //                     button sits under them.
@@ -99,6 +102,33 @@ class SafeAreaShift : public ScreenFit {
   private:
     bool placed = false;
     engine::Vec2 authored{};
+};
+
+// Keeps a popup panel on the level screen (its title ribbon reaching RIBBON_OVERHANG above its
+// top edge) inside the band between the header and the bar: where the band is shorter than the
+// panel as built, the panel's height and its content's scale shrink by the same factor (never
+// below MIN_SCALE); where it is tall enough (9:19.5 and taller phones) the panel keeps its size.
+// The panel's own animation (a pop-in of its scale) is left alone: only its rect's height and
+// the content's scale change.
+class PanelFitBand : public ScreenFit {
+  public:
+    static constexpr float RIBBON_OVERHANG = 75.0f;  // canvas units above the panel's top
+    static constexpr float MARGIN = 20.0f;           // kept free above and below, canvas units
+    static constexpr float MIN_SCALE = 0.7f;
+    // The panel's content (the kit's "Content"), scaled with it.
+    engine::Ref<engine::GameObject> content;
+
+    // The factor for a panel of `panelHeight` on a canvas `canvasHeight` units tall whose
+    // header and bar stand `insetTop` and `insetBottom` further in (the safe area).
+    static float ScaleFor(float canvasHeight, float panelHeight, float insetTop = 0,
+                          float insetBottom = 0);
+
+  protected:
+    void Start() override;
+    void Fit() override;
+
+  private:
+    float authoredHeight = 0;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -34,5 +35,12 @@ std::optional<engine::Vec2> CentreOf(const std::string& path);
 // through the headless backend's input queue). Fails the test and returns false when there is
 // nothing to tap there (see CentreOf).
 bool TapPath(const std::string& path, engine::PointerKind kind = engine::PointerKind::Touch);
+
+// The buttons on screen (every active QNUIButton) whose hit area - their own rect, or the clear
+// "HitArea" child a small picture gets - is under `minPixels` on a side, as "path: w x h".
+std::vector<std::string> SmallTapTargets(float minPixels);
+// The texts on screen drawn smaller than `minPixels` (their font size times the canvas scale
+// `pixelsPerUnit`), as "path: size".
+std::vector<std::string> SmallPrint(float minPixels, float pixelsPerUnit);
 
 }  // namespace testsupport

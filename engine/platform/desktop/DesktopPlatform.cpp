@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -253,6 +254,13 @@ struct DesktopPlatform::Impl : ScriptHost {
     }
 };
 
+namespace {
+// What a player or a developer without a display can do.
+constexpr const char* NO_DISPLAY_ADVICE =
+    "run it on a desktop session (DISPLAY or WAYLAND_DISPLAY set), or add --offscreen to run "
+    "without a window (scripts, screenshots)";
+}  // namespace
+
 DesktopPlatform::DesktopPlatform() : impl(std::make_unique<Impl>()) {}
 
 DesktopPlatform::~DesktopPlatform() {
@@ -280,10 +288,23 @@ int DesktopPlatform::Open(const AppDesc& options) {
     // Closing the window is a back the game answers, not an order to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        LogError(Str("Desktop: SDL cannot start its video: ", SDL_GetError()));
+        LogError(
+            Str("Desktop: SDL cannot start its video (", SDL_GetError(), "): ", NO_DISPLAY_ADVICE));
         return APP_EXIT_NO_SURFACE;
     }
     p.sdlStarted = true;
+    // With no display SDL falls back to a driver that shows nothing: a window nobody can see
+    // would run for ever. Unless that was asked for (--offscreen, or SDL_VIDEODRIVER), stop.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* askedDriver = SDL_getenv("SDL_VIDEODRIVER");
+    if (!options.offscreen && driver && (!askedDriver || !*askedDriver) &&
+        (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        LogError(
+            Str("Desktop: there is no display to open the window on (SDL could only start its \"",
+                driver, "\" video): ", NO_DISPLAY_ADVICE));
+        Close();
+        return APP_EXIT_NO_SURFACE;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

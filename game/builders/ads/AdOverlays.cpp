@@ -72,7 +72,8 @@ void BuildBanner(engine::Transform* canvas, AdOverlay& overlay) {
                   .place = {.anchor = {1, 0.5f}, .position = {-70, 0}, .size = {90, 56}},
                   .sprite = "",
                   .color = {0.95f, 0.63f, 0.2f, 1}});
-    Label(&tag->transform(), {.name = "Txt", .place = Fill(), .text = "Ad", .fontSize = 34});
+    Label(&tag->transform(),
+          {.name = "Txt", .place = Fill(), .text = "Ad", .fontSize = MIN_TEXT_SIZE});
     strip->gameObject().SetActive(false);
     overlay.banner = &strip->gameObject();
 }

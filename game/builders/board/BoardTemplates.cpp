@@ -55,6 +55,7 @@ GameObject* BuildItemTileTemplate(Transform* parent) {
         AddSprite("Icon", group->transform(), nullptr, ItemTile::ICON_OFFSET, ItemTile::ICON_SIZE);
     item->shadow = AddSprite("Shadow", group->transform(), LoadBoardSprite(TILE_SHADE_SPRITE),
                              ItemTile::SHADOW_OFFSET, ItemTile::TILE_SIZE);
+    item->shadow->color = {1, 1, 1, ItemTile::COVERED_SHADE_ALPHA};
     item->shadow->gameObject().SetActive(false);
 
     GameObject* area = GameObject::Create("CheckCollision", &tile->transform());

@@ -15,6 +15,7 @@
 #include "game/screens/end/LosePopup2.h"
 #include "game/screens/end/WinPopup2.h"
 #include "game/ui/SceneKit.h"
+#include "game/ui/ScreenFitting.h"
 
 namespace game {
 
@@ -324,6 +325,13 @@ void LayoutLose(LosePopup2& popup, const kit::PopupParts& parts) {
     popup.btnHome = HomeButton(a, {0, -370});
 }
 
+// The end screens keep between the header and the bar on every screen (see PanelFitBand).
+void FitToBand(const kit::PopupParts& parts) {
+    if (!parts.popup) return;
+    auto* fit = parts.popup->gameObject().AddComponent<PanelFitBand>();
+    fit->content = parts.content;
+}
+
 }  // namespace
 
 WinPopup2* BuildWinPopup2(engine::Transform* parent) {
@@ -333,7 +341,10 @@ WinPopup2* BuildWinPopup2(engine::Transform* parent) {
                                        .panelPosition = {0, PANEL_LIFT},
                                        .title = "Level Complete!",
                                        .closeButton = false},
-                                      LayoutWin);
+                                      [](WinPopup2& popup, const kit::PopupParts& parts) {
+                                          LayoutWin(popup, parts);
+                                          FitToBand(parts);
+                                      });
 }
 
 LosePopup2* BuildLosePopup2(engine::Transform* parent) {
@@ -343,7 +354,10 @@ LosePopup2* BuildLosePopup2(engine::Transform* parent) {
                                         .panelPosition = {0, PANEL_LIFT},
                                         .title = "Out of Space!",
                                         .closeButton = false},
-                                       LayoutLose);
+                                       [](LosePopup2& popup, const kit::PopupParts& parts) {
+                                           LayoutLose(popup, parts);
+                                           FitToBand(parts);
+                                       });
 }
 
 void BuildEndScreens(engine::Transform* parent) {

@@ -118,7 +118,7 @@ void BuildChestRow(Transform* canvas, MenuManager* menu) {
     engine::ui::Text* caption = kit::Label(c, {.name = "TxtChest",
                                                .place = {.position = {0, -116}, .size = {260, 56}},
                                                .text = StarChestButton::ChestCaption(0),
-                                               .fontSize = 38,
+                                               .fontSize = kit::MIN_TEXT_SIZE,
                                                .font = kit::TITLE_FONT});
     kit::Image(c, {.name = "Star",
                    .place = {.position = {-128, -116}, .size = {76, 76}},

@@ -184,7 +184,7 @@ BoosterSlot BuildBooster(Transform* footer, const BoosterInfo& booster) {
         kit::Label(&badge->transform(), {.name = "Count",
                                          .place = {.size = {BADGE_SIZE, BADGE_SIZE}},
                                          .text = "0",
-                                         .fontSize = 36,
+                                         .fontSize = kit::MIN_TEXT_SIZE,
                                          .font = kit::TITLE_FONT});
     Image* plus = kit::Image(b, {.name = "Plus",
                                  .place = {.position = BADGE_AT, .size = {BADGE_SIZE, BADGE_SIZE}},

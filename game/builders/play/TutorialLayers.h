@@ -26,13 +26,17 @@ namespace game {
 
 class GamePlayManager;
 
+// The first tutorial's caption (level 1): what to do, and the goal.
+inline constexpr const char* TUT1_CAPTION =
+    "Tap a tile: three alike vanish\nClear the board; 7 in the bar with no three alike loses";
 // The captions of the undo, hint and shuffle introductions.
 inline constexpr const char* TUT2_CAPTION = "Tap Undo to put the last tile back";
 inline constexpr const char* TUT3_CAPTION = "Tap Hint and a triple is found for you";
 inline constexpr const char* TUT4_CAPTION = "Tap Shuffle to deal the pictures anew";
 
-// Builds the three overlays under `footer` (after the booster buttons) and hands them to the
-// controller.
+// Builds the three overlays under `footer` (after the booster buttons) and the first
+// tutorial's caption (no sheet of its own: the board's Tut1Overlay dims the world), and hands
+// them to the controller.
 void BuildTutorialLayers(GamePlayManager& play, engine::GameObject& footer);
 
 }  // namespace game

@@ -52,7 +52,7 @@ QNUIButton* RoundButton(Transform* parent, const char* name, Vec2 at, const char
     kit::Label(parent, {.name = std::string(name) + "Caption",
                         .place = {.position = {at.x, at.y - size / 2 - 34}, .size = {260, 60}},
                         .text = caption,
-                        .fontSize = 38,
+                        .fontSize = kit::MIN_TEXT_SIZE,
                         .color = kit::INK});
     return button;
 }

@@ -43,6 +43,8 @@ constexpr float ART_SCALE = TILE_SIZE / 160.0f;
 // tile's centre).
 constexpr Vec2 BAR_PIXELS{1176, 204};
 constexpr float PICTURE_PIXELS = 120;
+// The widest the bar is drawn: the screen's width less a margin at each end.
+constexpr float BAR_MAX_WIDTH = REFERENCE.x - 24;
 constexpr float PICTURE_RAISE_PIXELS = 6;
 
 GameObject* UiObject(std::string name, engine::Transform* parent, Vec2 position, Vec2 size) {
@@ -153,7 +155,11 @@ GameObject* BuildPrototypeLevel(const PrototypeLevelData& data, engine::Transfor
             placeholder->AddComponent<Tile>();
         }
     }
-    GameObject* bar = UiObject("Bar", &level->transform(), {0, BAR_Y}, BAR_PIXELS * ART_SCALE);
+    // The art at the tiles' scale is a little wider than the screen (1102 of 1080 units); it is
+    // drawn to the screen's width less a margin, so neither end is cut, and its places stay
+    // under the tiles within a few units.
+    const float barScale = std::min(ART_SCALE, BAR_MAX_WIDTH / BAR_PIXELS.x);
+    GameObject* bar = UiObject("Bar", &level->transform(), {0, BAR_Y}, BAR_PIXELS * barScale);
     AddImage(bar, "Board/bar", false);
     controller->bar = bar;
     controller->undoBtn = BuildUndoButton(level)->GetComponent<engine::ui::Button>();

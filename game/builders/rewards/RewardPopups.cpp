@@ -310,7 +310,7 @@ Card ShopCard(Transform* list, const std::string& name, float top, const std::st
                              .position = {230, 40},
                              .size = {300, 64}},
                    .text = title,
-                   .fontSize = 40,
+                   .fontSize = kit::MIN_TEXT_SIZE,
                    .color = kit::INK,
                    .align = engine::TextAlign::Left});
     engine::ui::Text* amount = kit::Label(t, {.name = "TxtCount",
@@ -417,28 +417,30 @@ void LayoutShop(ShopPopup2& shop, const kit::PopupParts& parts) {
         switch (entry.kind) {
             case ShopEntry::Kind::FreeCoin: {
                 card = ShopCard(list, name, top, "UI/coins/gift", "Daily gift",
-                                "UI/buttons/btn_green", "", "Free");
+                                "UI/buttons/btn_green", "", ItemShop_FreeCoin::FREE_CAPTION);
                 auto* item = card.root->AddComponent<ItemShop_FreeCoin>();
                 item->itemShopData = offer;
                 item->txtCounItem = card.amount;
                 item->btnBuy = card.buy;
+                item->txtButton = card.price;
                 break;
             }
             case ShopEntry::Kind::VideoCoin: {
+                // The button says what it does; how many are left today stands under it.
                 card = ShopCard(list, name, top, "UI/coins/coin_pack_2", "Watch a video",
-                                "UI/buttons/btn_orange", "UI/icons/video", "0");
+                                "UI/buttons/btn_orange", "UI/icons/video", "Watch");
                 auto* item = card.root->AddComponent<ItemShop_VideoCoin>();
                 item->itemShopData = offer;
                 item->txtCounItem = card.amount;
-                item->txtCountVideo = card.price;
                 item->btnBuy = card.buy;
                 item->lockGroup = videoLock;
-                kit::Label(&card.buy->transform(),
-                           {.name = "TxtLeft",
-                            .place = {.anchor = {0.5f, 0}, .position = {0, -26}, .size = {260, 40}},
-                            .text = "left today",
-                            .fontSize = 30,
-                            .color = kit::INK});
+                item->txtCountVideo = kit::Label(
+                    &card.buy->transform(),
+                    {.name = "TxtLeft",
+                     .place = {.anchor = {0.5f, 0}, .position = {0, -30}, .size = {300, 50}},
+                     .text = std::string("0") + ItemShop_VideoCoin::VIDEOS_LEFT_SUFFIX,
+                     .fontSize = kit::MIN_TEXT_SIZE,
+                     .color = kit::INK});
                 break;
             }
             case ShopEntry::Kind::Pack: {

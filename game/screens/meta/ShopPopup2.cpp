@@ -161,6 +161,13 @@ void ShopPopup2::Inspect(nlohmann::json& fields) const {
 
 // ---- ItemShop ----
 
+namespace {
+// Coins an entry gives, read as an addition ("+20"), never as a multiplier.
+std::string CoinAmount(int count) {
+    return "+" + std::to_string(count);
+}
+}  // namespace
+
 void ItemShop::Awake() {
     BindBuy(btnBuy, this, [this] { TouchBuy(); });
     if (auto* text = txtCounItem.Get()) text->SetText("x" + std::to_string(itemShopData.countItem));
@@ -191,7 +198,20 @@ void ItemShop::Inspect(nlohmann::json& fields) const {
 
 void ItemShop_FreeCoin::Awake() {
     BindBuy(btnBuy, this, [this] { TouchBuy(); });
-    if (auto* text = txtCounItem.Get()) text->SetText(std::to_string(itemShopData.countItem));
+    if (auto* text = txtCounItem.Get()) text->SetText(CoinAmount(itemShopData.countItem));
+}
+
+void ItemShop_FreeCoin::Update() {
+    ShowCaption();
+}
+
+void ItemShop_FreeCoin::ShowCaption() {
+    engine::ui::Text* text = txtButton.Get();
+    if (!text) return;
+    const std::string caption = Config::CheckDaily_FreeCoin()
+                                    ? std::string(FREE_CAPTION)
+                                    : Config::FormatTime(Config::SecondsToNextDay());
+    if (text->text != caption) text->SetText(caption);
 }
 
 void ItemShop_FreeCoin::OnDestroy() {
@@ -200,6 +220,7 @@ void ItemShop_FreeCoin::OnDestroy() {
 
 void ItemShop_FreeCoin::Init_ItemShop() {
     SetUsable(btnBuy, Config::CheckDaily_FreeCoin());
+    ShowCaption();
 }
 
 void ItemShop_FreeCoin::TouchBuy() {
@@ -212,18 +233,20 @@ void ItemShop_FreeCoin::TouchBuy() {
     Config::SetDaily_FreeCoin();
     if (auto* sound = Sound()) sound->PlaySound_Cash();
     Config::BuySucces_ItemShop(itemShopData);
+    ShowCaption();
 }
 
 void ItemShop_FreeCoin::Inspect(nlohmann::json& fields) const {
     fields["offer"] = Offer(itemShopData, btnBuy);
     fields["availableToday"] = Config::CheckDaily_FreeCoin();
+    fields["caption"] = txtButton ? txtButton->text : "";
 }
 
 // ---- ItemShop_VideoCoin ----
 
 void ItemShop_VideoCoin::Awake() {
     BindBuy(btnBuy, this, [this] { TouchBuy(); });
-    if (auto* text = txtCounItem.Get()) text->SetText("x" + std::to_string(itemShopData.countItem));
+    if (auto* text = txtCounItem.Get()) text->SetText(CoinAmount(itemShopData.countItem));
 }
 
 void ItemShop_VideoCoin::OnDestroy() {
@@ -240,7 +263,8 @@ void ItemShop_VideoCoin::Init_ItemShop() {
 
 void ItemShop_VideoCoin::ShowCount() {
     const int count = Config::GetDaily_VideoCoin_Count();
-    if (auto* text = txtCountVideo.Get()) text->SetText(std::to_string(std::max(count, 0)));
+    if (auto* text = txtCountVideo.Get())
+        text->SetText(std::to_string(std::max(count, 0)) + VIDEOS_LEFT_SUFFIX);
     SetUsable(btnBuy, count > 0 && !waitingVideo);
 }
 

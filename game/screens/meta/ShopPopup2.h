@@ -91,6 +91,10 @@ class ItemShop_FreeCoin : public engine::Component, public engine::Inspectable {
     ConfigItemShopData itemShopData;
     engine::Ref<engine::ui::Text> txtCounItem;
     engine::Ref<QNUIButton> btnBuy;
+    // The button's caption: FREE_CAPTION while today's gift is there, else the time until the
+    // next day's, counting down ("hh:mm:ss").
+    engine::Ref<engine::ui::Text> txtButton;
+    static constexpr const char* FREE_CAPTION = "Free";
 
     // Redraws the button: usable when no gift was taken on today's day stamp.
     void Init_ItemShop();
@@ -102,7 +106,12 @@ class ItemShop_FreeCoin : public engine::Component, public engine::Inspectable {
   protected:
     void Awake() override;
     void OnEnable() override { Init_ItemShop(); }
+    void Update() override;
     void OnDestroy() override;
+
+  private:
+    // Writes the caption for now.
+    void ShowCaption();
 };
 
 // Coins for a rewarded video, a limited number a day.
@@ -110,7 +119,8 @@ class ItemShop_VideoCoin : public engine::Component, public engine::Inspectable 
   public:
     ConfigItemShopData itemShopData;
     engine::Ref<engine::ui::Text> txtCounItem;
-    engine::Ref<engine::ui::Text> txtCountVideo;  // videos left today
+    engine::Ref<engine::ui::Text> txtCountVideo;  // videos left today: "{0} left today"
+    static constexpr const char* VIDEOS_LEFT_SUFFIX = " left today";
     engine::Ref<QNUIButton> btnBuy;
     engine::Ref<engine::GameObject> lockGroup;  // covers the screen while a video runs
 

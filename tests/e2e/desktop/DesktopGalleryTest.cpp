@@ -163,6 +163,17 @@ TEST_F(DesktopGalleryTest, AScriptThatCannotBeReadIsNamedAndEndsTheProgram) {
     }
 }
 
+// On a machine with no display the program says so and ends with the no-window code, rather
+// than running for ever in a window nobody can see.
+TEST_F(DesktopGalleryTest, WithNoDisplayTheProgramSaysSoAndEnds) {
+    Driver game({"--data-dir", (dir / "data").string(), "--scene", "Gallery"}, dir / "stderr.txt",
+                /*display=*/false);
+    ASSERT_TRUE(game.Started());
+    EXPECT_EQ(game.Wait(), EXIT_NO_WINDOW);
+    const std::string log = ReadText(dir / "stderr.txt");
+    EXPECT_NE(log.find("--offscreen"), std::string::npos) << log;
+}
+
 struct BadArgumentCase {
     const char* name;  // names the case in the test list
     std::vector<std::string> args;

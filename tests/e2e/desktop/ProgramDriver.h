@@ -29,7 +29,9 @@ constexpr int EXIT_NO_WINDOW = 3;
 // The program running with pipes on its standard input and output.
 class Driver {
   public:
-    Driver(std::vector<std::string> args, const fs::path& stderrFile) {
+    // `display`: false runs the program as on a machine with no display at all (no DISPLAY,
+    // WAYLAND_DISPLAY or SDL_VIDEODRIVER), so SDL picks its video driver by itself.
+    Driver(std::vector<std::string> args, const fs::path& stderrFile, bool display = true) {
         // A command sent to a program that has already ended (one that refuses to start, say)
         // fails on the broken pipe instead of ending the test process with SIGPIPE.
         std::signal(SIGPIPE, SIG_IGN);
@@ -49,11 +51,15 @@ class Driver {
         argv.push_back(nullptr);
         // The GL driver that SDL loads and unloads keeps allocations LeakSanitizer cannot
         // name; the program's own memory is leak-checked by the unit tests.
-        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen"};
+        std::vector<std::string> env;
+        if (display) env.push_back("SDL_VIDEODRIVER=offscreen");
         bool asanOptions = false;
         for (char** e = environ; *e; ++e) {
             std::string_view entry(*e);
             if (entry.starts_with("SDL_VIDEODRIVER=")) continue;
+            if (!display &&
+                (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=")))
+                continue;
             if (entry.starts_with("ASAN_OPTIONS=")) {
                 asanOptions = true;
                 env.push_back(std::string(entry) + ":detect_leaks=0");

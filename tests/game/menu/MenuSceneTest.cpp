@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -28,6 +29,7 @@
 #include "game/screens/meta/ShopPopup2.h"
 #include "game/ui/QNUIButton.h"
 #include "game/ui/QNUIView.h"
+#include "game/ui/SceneKit.h"
 #include "tests/support/TapPath.h"
 
 namespace {
@@ -224,6 +226,36 @@ TEST_F(MenuTest, TheTopBarComesDownBelowANotch) {
         auto entry = testsupport::FindInScene(path);
         ASSERT_TRUE(entry && entry->contains("rect"));
         EXPECT_GE((*entry)["rect"][1].get<float>(), notch);
+    }
+}
+
+// Every button of the menu and of each popup it opens takes a finger (48 CSS pixels on a 360
+// pixel wide phone, 144 canvas units), and no print is smaller than 14 CSS pixels (42 units).
+TEST_F(MenuTest, EveryButtonTakesAFingerAndEveryTextReads) {
+    OpenMenu();
+    Headless::Advance(1.5);
+    const float perUnit = float(engine::Screen::Width()) / 1080.0f;
+    struct Screen {
+        const char* name;
+        const char* open;   // the button that opens it ("" for the bare menu)
+        const char* popup;  // the popup to close after it
+    };
+    for (Screen screen : {Screen{"menu", "", ""}, Screen{"shop", "Canvas/BtnShop", "ShopPopup2"},
+                          Screen{"settings", "Canvas/BtnSetting", "SettingPopup"},
+                          Screen{"level list", "Canvas/BtnLevel", "LevelPopup"}}) {
+        SCOPED_TRACE(screen.name);
+        if (*screen.open) {
+            ASSERT_TRUE(testsupport::TapPath(screen.open));
+            Headless::Advance(2.0);  // every part has popped in
+        }
+        EXPECT_EQ(testsupport::SmallTapTargets(game::kit::MIN_TAP_SIZE * perUnit),
+                  std::vector<std::string>{});
+        EXPECT_EQ(testsupport::SmallPrint(game::kit::MIN_TEXT_SIZE * perUnit, perUnit),
+                  std::vector<std::string>{});
+        if (*screen.popup) {
+            engine::Application::NotifyBack();  // closes it as its close button would
+            Headless::Advance(1.0);
+        }
     }
 }
 

@@ -31,12 +31,14 @@
 #include "game/board/ItemTile.h"
 #include "game/boosters/BoosterOperations.h"
 #include "game/builders/play/PlayScene.h"
+#include "game/builders/play/TutorialLayers.h"
 #include "game/builders/start/GameStart.h"
 #include "game/data/Config.h"
 #include "game/play/GamePlayManager.h"
 #include "game/play/StarGroup.h"
 #include "game/services/GameHub.h"
 #include "game/ui/BoardView.h"
+#include "game/ui/SceneKit.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TapPath.h"
 
@@ -340,6 +342,51 @@ TEST_F(PlaySceneTest, TheHeaderFooterAndBannerKeepInsideTheSafeArea) {
     EXPECT_NEAR(Board()->FloorScale(), scaleBefore, 1e-4);
 }
 
+// The win and lose screens keep between the header's star bar and the bar of seven places: on
+// a 9:16 screen they are drawn shorter, on a 9:19.5 one at their full size.
+TEST_F(PlaySceneTest, TheEndScreensKeepBetweenTheHeaderAndTheBar) {
+    struct Case {
+        const char* name;
+        bool win;
+        int width, height;
+        bool fullSize;
+    };
+    for (Case c :
+         {Case{"win 9:16", true, 540, 960, false}, Case{"lose 9:16", false, 540, 960, false},
+          Case{"win 9:19.5", true, 540, 1170, true}, Case{"lose 9:19.5", false, 540, 1170, true}}) {
+        SCOPED_TRACE(c.name);
+        Start(c.width, c.height, 7, SMALL_LEVEL);
+        ASSERT_TRUE(
+            Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
+        if (c.win)
+            Play()->SetGameWin();
+        else
+            Play()->SetGameLose();
+        Headless::Advance(2);
+        const std::string popup = c.win ? "Canvas/WinPopup2/popup" : "Canvas/LosePopup2/popup";
+        auto rect = [](const std::string& path) {
+            auto entry = testsupport::FindInScene(path);
+            return entry && entry->contains("rect") ? (*entry)["rect"] : nlohmann::json();
+        };
+        const nlohmann::json ribbon = rect(popup + "/Header"), panel = rect(popup),
+                             stars = rect("Canvas/Header/StarGroup/Track");
+        ASSERT_FALSE(ribbon.is_null() || panel.is_null() || stars.is_null());
+        EXPECT_GE(ribbon[1].get<float>(), stars[1].get<float>() + stars[3].get<float>());
+        const float barTop =
+            engine::Camera::Main()
+                ->WorldToScreenPoint(Board()->posSlotBG + engine::Vec3{0, 0.765f, 0})
+                .y;
+        EXPECT_LE(panel[1].get<float>() + panel[3].get<float>(), barTop);
+        const float authored = c.win ? 1300.0f : 1180.0f;
+        const float shown = panel[3].get<float>() / (float(c.width) / 1080.0f);
+        if (c.fullSize)
+            EXPECT_NEAR(shown, authored, 1.0f);
+        else
+            EXPECT_LT(shown, authored);
+        TearDown();
+    }
+}
+
 TEST_F(PlaySceneTest, TappingByPathFindsTheObjectOnScreenOrSaysWhyNot) {
     Start(540, 960, 7, SMALL_LEVEL);
     ASSERT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
@@ -391,6 +438,62 @@ TEST_F(PlaySceneTest, AFreshInstallStartsLevelOneWithItsTutorial) {
     EXPECT_TRUE(Play()->tut1Obj->ActiveSelf());
     EXPECT_EQ(Board()->listItemTile_Tutorials.size(), 3u);
     EXPECT_EQ(Play()->starGroup->score, 100.0f);
+    // The caption says what to do and what wins and loses, clear of the tutorial's tiles and
+    // of the bar; it goes with the tutorial.
+    auto caption = testsupport::FindInScene("Canvas/Footer/Tut1Caption/Caption");
+    ASSERT_TRUE(caption && caption->value("active", false));
+    EXPECT_EQ((*caption)["fields"]["Text"]["text"], game::TUT1_CAPTION);
+    const nlohmann::json pill =
+        testsupport::FindInScene("Canvas/Footer/Tut1Caption").value()["rect"];
+    engine::Camera* camera = engine::Camera::Main();
+    for (ItemTile* tile : FreeTiles()) {
+        const float half = ItemTile::TILE_SIZE / 2 * tile->transform().LossyScale().y;
+        const float bottom =
+            camera->WorldToScreenPoint(tile->transform().Position() - engine::Vec3{0, half, 0}).y;
+        EXPECT_LT(bottom, pill[1].get<float>()) << "a tile under the caption";
+    }
+    const float barTop =
+        camera->WorldToScreenPoint(Board()->posSlotBG + engine::Vec3{0, 0.765f, 0}).y;
+    EXPECT_LE(pill[1].get<float>() + pill[3].get<float>(), barTop + 0.5f);
+    while (!Board()->listItemTile_Tutorials.empty()) {
+        ItemTile* tile = Board()->listItemTile_Tutorials.front().Get();
+        ASSERT_TRUE(tile);
+        ASSERT_TRUE(testsupport::TapPath(tile->gameObject().Path()));
+        Headless::Advance(0.6);
+    }
+    EXPECT_FALSE(testsupport::IsActiveInScene("Canvas/Footer/Tut1Caption"));
+}
+
+// On a 360 x 800 phone every button of the level screen, its pause and its booster offer takes
+// a finger (48 CSS pixels), no print is under 14 CSS pixels, and the offer names its booster
+// and says what it does.
+TEST_F(PlaySceneTest, EveryButtonTakesAFingerAndTheOfferSaysWhatItSells) {
+    Start(360, 800, 10);
+    ASSERT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
+    Headless::Advance(1.5);
+    const float perUnit = 360.0f / 1080.0f;
+    auto expectForAFinger = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(testsupport::SmallTapTargets(game::kit::MIN_TAP_SIZE * perUnit),
+                  std::vector<std::string>{});
+        EXPECT_EQ(testsupport::SmallPrint(game::kit::MIN_TEXT_SIZE * perUnit, perUnit),
+                  std::vector<std::string>{});
+    };
+    expectForAFinger("the level screen");
+    ASSERT_TRUE(testsupport::TapPath("Canvas/Header/BtnPause"));
+    Headless::Advance(2);
+    expectForAFinger("the pause");
+    ASSERT_TRUE(testsupport::TapPath("Canvas/PausePopup2/popup/Content/BtnContinue"));
+    Headless::Advance(1);
+    Config::SetCount_ItemHelp(game::ITEMHELP_TYPE::SUGGEST, 0);
+    Play()->SetUpdate_CountItem();
+    ASSERT_TRUE(testsupport::TapPath("Canvas/Footer/BtnSuggest"));
+    Headless::Advance(2);
+    expectForAFinger("the booster offer");
+    auto offer = testsupport::FindInScene("Canvas/BuyItemPopup");
+    ASSERT_TRUE(offer && offer->contains("fields"));
+    EXPECT_EQ((*offer)["fields"]["BuyItemPopup"]["title"], "Hint");
+    EXPECT_EQ((*offer)["fields"]["BuyItemPopup"]["offer"], "Finds three that match and plays them");
 }
 
 // A level file is played as the number its name gives, the number asked for, or, with

@@ -4,6 +4,8 @@
 // opening hiding the extra entries and showing the top of the list.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "RewardsFixture.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -74,9 +76,17 @@ TEST_F(ShopTest, TheDailyGiftIsTakenOnceADayAndComesBackTheNextDay) {
     StartLevel(HouseAdsMode::Ready, 10);
     OpenShop();
     ASSERT_TRUE(Interactable(ShopBuy(FREE_GIFT)));
+    EXPECT_EQ(Entry(FREE_GIFT, "ItemShop_FreeCoin")["caption"], "Free");
+    EXPECT_EQ(Fields(ShopItem(FREE_GIFT) + "/TxtCount", "Text")["text"],
+              "+" + std::to_string(GIFT_COINS));
     Tap(ShopBuy(FREE_GIFT));
     EXPECT_EQ(Config::GetCoin(), 10 + GIFT_COINS);
     EXPECT_FALSE(Interactable(ShopBuy(FREE_GIFT)));
+    // Taken: the button counts down to the next day's gift instead of offering it.
+    engine::Headless::Step();
+    const std::string countdown = Entry(FREE_GIFT, "ItemShop_FreeCoin")["caption"];
+    EXPECT_TRUE(std::regex_match(countdown, std::regex(R"(\d\d:\d\d:\d\d)"))) << countdown;
+    EXPECT_EQ(countdown, Config::FormatTime(Config::SecondsToNextDay()));
     // A second tap handled anyway (queued before the button greyed out) grants nothing.
     ShopPopup2::instance->gameObject()
         .GetComponentInChildren<game::ItemShop_FreeCoin>()
@@ -90,6 +100,7 @@ TEST_F(ShopTest, TheDailyGiftIsTakenOnceADayAndComesBackTheNextDay) {
     Jump(86400);
     OpenShop();
     EXPECT_TRUE(Interactable(ShopBuy(FREE_GIFT))) << "the next day";
+    EXPECT_EQ(Entry(FREE_GIFT, "ItemShop_FreeCoin")["caption"], "Free");
     Tap(ShopBuy(FREE_GIFT));
     EXPECT_EQ(Config::GetCoin(), 10 + 2 * GIFT_COINS);
 }
@@ -99,14 +110,19 @@ TEST_F(ShopTest, TheTenthVideoOfADayUsesTheLastAndTheNextDayRefillsThem) {
     Config::SetDaily_VideoCoin();
     Config::SetDaily_VideoCoin_Count(2);
     OpenShop();
-    EXPECT_EQ(Entry(VIDEO_COINS, "ItemShop_VideoCoin")["text"], "2");
+    EXPECT_EQ(Entry(VIDEO_COINS, "ItemShop_VideoCoin")["text"], "2 left today");
+    // The button says what it does; the coins read as an addition, not a multiplier.
+    EXPECT_EQ(Fields(ShopBuy(VIDEO_COINS) + "/Caption", "Text")["text"], "Watch");
+    EXPECT_EQ(Fields(ShopItem(VIDEO_COINS) + "/TxtCount", "Text")["text"],
+              "+" + std::to_string(VIDEO_COIN_AMOUNT));
     for (int left : {1, 0}) {
         Tap(ShopBuy(VIDEO_COINS));
         EXPECT_EQ(Fields(std::string(SHOP) + "/VideoLockGroup", "Image").is_null(), false)
             << "the screen is locked while the video runs";
         WatchVideo();
         EXPECT_EQ(Config::GetDaily_VideoCoin_Count(), left);
-        EXPECT_EQ(Entry(VIDEO_COINS, "ItemShop_VideoCoin")["text"], std::to_string(left));
+        EXPECT_EQ(Entry(VIDEO_COINS, "ItemShop_VideoCoin")["text"],
+                  std::to_string(left) + " left today");
     }
     EXPECT_EQ(Config::GetCoin(), 2 * VIDEO_COIN_AMOUNT);
     EXPECT_FALSE(Interactable(ShopBuy(VIDEO_COINS))) << "none left today";
@@ -119,7 +135,7 @@ TEST_F(ShopTest, TheTenthVideoOfADayUsesTheLastAndTheNextDayRefillsThem) {
     Jump(86400);
     OpenShop();
     EXPECT_EQ(Config::GetDaily_VideoCoin_Count(), Config::DAILY_VIDEOCOIN_MAX);
-    EXPECT_EQ(Entry(VIDEO_COINS, "ItemShop_VideoCoin")["text"], "10");
+    EXPECT_EQ(Entry(VIDEO_COINS, "ItemShop_VideoCoin")["text"], "10 left today");
     EXPECT_TRUE(Interactable(ShopBuy(VIDEO_COINS)));
 }
 
