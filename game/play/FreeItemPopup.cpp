@@ -69,7 +69,8 @@ void FreeItemPopup::OpenFreeItemPopup(ITEMHELP_TYPE itemType) {
     ++openSerial;
     waitingForVideo = false;
     // The title names the booster; the line stays the video's offer.
-    if (auto* title = txtTitle.Get()) title->SetText(std::string("Free ") + BoosterOf(itemType).name);
+    if (auto* title = txtTitle.Get())
+        title->SetText(std::string("Free ") + BoosterOf(itemType).name);
     Open();
 }
 

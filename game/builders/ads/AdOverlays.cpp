@@ -155,7 +155,7 @@ ConsentFormPopup* BuildConsentForm(engine::Transform* canvas) {
                                 .position = {0, -120},
                                 .size = {820, 760}},
                       .text = CONSENT_TEXT,
-                      .fontSize = 40,
+                      .fontSize = MIN_TEXT_SIZE,
                       .color = INK,
                       .align = engine::TextAlign::Left});
             engine::Ref<ConsentFormPopup> self(&form);

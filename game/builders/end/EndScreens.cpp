@@ -202,7 +202,7 @@ void LayoutWin(WinPopup2& popup, const kit::PopupParts& parts) {
     kit::Label(r, {.name = "TxtWatch",
                    .place = {.position = {0, 345}, .size = {820, 70}},
                    .text = "Watch a video to multiply your coins",
-                   .fontSize = 40,
+                   .fontSize = kit::MIN_TEXT_SIZE,
                    .color = SOFT_INK});
     popup.sliderReward = MultiplierBar(r, {0, 170});
     engine::ui::Text* xText = nullptr;

@@ -28,7 +28,7 @@ class GamePlayManager;
 
 // The first tutorial's caption (level 1): what to do, and the goal.
 inline constexpr const char* TUT1_CAPTION =
-    "Tap a tile: three alike vanish\nClear the board; 7 in the bar with no three alike loses";
+    "Tap a tile: three alike vanish\nClear the board; 7 without a triple lose";
 // The captions of the undo, hint and shuffle introductions.
 inline constexpr const char* TUT2_CAPTION = "Tap Undo to put the last tile back";
 inline constexpr const char* TUT3_CAPTION = "Tap Hint and a triple is found for you";

@@ -224,7 +224,7 @@ RatePopup* BuildRatePopup(Transform* canvas) {
             kit::Label(c, {.name = "TxtTell",
                            .place = {.position = {0, -80}, .size = {720, 120}},
                            .text = "A rating helps the orchard grow.",
-                           .fontSize = 40,
+                           .fontSize = kit::MIN_TEXT_SIZE,
                            .color = kit::INK});
             popup.btnLike = WideButton(c, "BtnLike", -250, "UI/buttons/btn_green", "Rate");
             if (parts.btnClose)

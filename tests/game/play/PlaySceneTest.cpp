@@ -493,7 +493,7 @@ TEST_F(PlaySceneTest, EveryButtonTakesAFingerAndTheOfferSaysWhatItSells) {
     auto offer = testsupport::FindInScene("Canvas/BuyItemPopup");
     ASSERT_TRUE(offer && offer->contains("fields"));
     EXPECT_EQ((*offer)["fields"]["BuyItemPopup"]["title"], "Hint");
-    EXPECT_EQ((*offer)["fields"]["BuyItemPopup"]["offer"], "Finds three that match and plays them");
+    EXPECT_EQ((*offer)["fields"]["BuyItemPopup"]["offer"], "Finds a triple and plays it");
 }
 
 // A level file is played as the number its name gives, the number asked for, or, with
