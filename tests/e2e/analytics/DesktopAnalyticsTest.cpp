@@ -295,18 +295,10 @@ TEST_F(DesktopAnalyticsTest, ScriptedPlaysOfTheFirstTenLevelsAreWhatTheDesigners
     ASSERT_EQ(install.size(), 32U);
 
     // The report's query, restricted to this test's install.
-    std::string sql = FileText(fs::path(TILE_SOURCE_DIR) / "studio/analytics/players.sql");
-    const std::string where = "WHERE level > 0";
-    size_t at = sql.find(where);
-    ASSERT_NE(at, std::string::npos) << "the report's query filters by level";
-    sql.replace(at, where.size(), where + " AND install_id = " + Quoted(install));
-    sql = sql.substr(0, sql.rfind("FORMAT JSONEachRow"));
     std::map<int, nlohmann::json> report;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        report.clear();
-        for (const auto& row : Query(sql)) report[row.value("level", 0)] = row;
-        if (report.size() >= 10) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int attempt = 0; attempt < 50 && report.size() < 10; ++attempt) {
+        if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        report = ReportFor(install);
     }
     std::cout << "[ report ] level attempts wins losses revives boosters\n";
     for (int level = 1; level <= 10; ++level) {

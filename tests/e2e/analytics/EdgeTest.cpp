@@ -14,13 +14,15 @@ namespace {
 using namespace analyticstest;
 
 // A valid collector row of a test event with its own ids.
-std::string TestRow(const std::string& installId, const std::string& name) {
-    return nlohmann::json{{"time", 1766592000.5},
+std::string TestRow(const std::string& installId, const std::string& name,
+                    double time = 1766592000.5, const std::string& service = "first",
+                    int level = 0) {
+    return nlohmann::json{{"time", time},
                           {"install_id", installId},
                           {"event_id", engine::sdk::Collector::RandomHex(16)},
-                          {"service", "first"},
+                          {"service", service},
                           {"name", name},
-                          {"level", 0},
+                          {"level", level},
                           {"version", "test"},
                           {"platform", "test"}}
         .dump();
@@ -124,6 +126,53 @@ TEST(EdgeTest, ABurstAboveTheRateLimitOfOneAddressIsRefusedWith429) {
     EXPECT_GT(accepted, 0);
     EXPECT_EQ(accepted + refused, 80);
     EXPECT_EQ(Request("POST", CollectorAddress(), row).status, 200) << "another address meanwhile";
+}
+
+// The designers' report on one install's events: a loss followed by more of its attempt was
+// revived, a loss followed by the next start or by nothing ended the attempt; boosters count
+// from the first service, levels from the second.
+TEST(EdgeTest, TheDesignersReportCountsAttemptsWinsLossesRevivesAndBoosters) {
+    std::string install = engine::sdk::Collector::RandomHex(16);
+    struct Event {
+        const char* name;
+        const char* service;
+        int level;
+    };
+    const std::vector<Event> events = {
+        // Level 3: lost, revived, a hint, won.
+        {"Lv_3_S", "second", 3},
+        {"Lv_3_F", "second", 3},
+        {"PowerUp_Hint", "first", 3},
+        {"Lv_3_W", "second", 3},
+        // Level 4: lost; started again, lost, revived, lost for good.
+        {"Lv_4_S", "second", 4},
+        {"Lv_4_F", "second", 4},
+        {"Lv_4_S", "second", 4},
+        {"Lv_4_F", "second", 4},
+        {"Lv_4_F", "second", 4},
+        // The first service's copies of level events are not counted twice.
+        {"Lv_4_S", "first", 4},
+    };
+    std::string body;
+    double time = 1766592000;
+    for (const Event& e : events)
+        body += TestRow(install, e.name, time += 1, e.service, e.level) + "\n";
+    ASSERT_EQ(Send(body), 200);
+    std::map<int, nlohmann::json> report = ReportFor(install);
+    ASSERT_EQ(report.size(), 2U) << "the report's query still has the line tests restrict";
+    struct Expected {
+        int level;
+        const char *attempts, *wins, *losses, *revives, *boosters;
+    };
+    for (const Expected& e :
+         std::vector<Expected>{{3, "1", "1", "0", "1", "1"}, {4, "2", "0", "2", "1", "0"}}) {
+        const nlohmann::json& row = report[e.level];
+        EXPECT_EQ(row.value("attempts", ""), e.attempts) << "level " << e.level;
+        EXPECT_EQ(row.value("wins", ""), e.wins) << "level " << e.level;
+        EXPECT_EQ(row.value("losses", ""), e.losses) << "level " << e.level;
+        EXPECT_EQ(row.value("revives", ""), e.revives) << "level " << e.level;
+        EXPECT_EQ(row.value("boosters", ""), e.boosters) << "level " << e.level;
+    }
 }
 
 }  // namespace

@@ -100,4 +100,18 @@ inline std::string Quoted(const std::string& id) {
     return "'" + id + "'";
 }
 
+// The designers' report (studio/analytics/players.sql) restricted to one install, by level;
+// empty when the query no longer has the line the restriction joins.
+inline std::map<int, nlohmann::json> ReportFor(const std::string& install) {
+    std::string sql = FileText(fs::path(TILE_SOURCE_DIR) / "studio/analytics/players.sql");
+    const std::string where = "WHERE level > 0";
+    size_t at = sql.find(where);
+    if (at == std::string::npos) return {};
+    sql.replace(at, where.size(), where + " AND install_id = " + Quoted(install));
+    sql = sql.substr(0, sql.rfind("FORMAT JSONEachRow"));
+    std::map<int, nlohmann::json> report;
+    for (const auto& row : Query(sql)) report[row.value("level", 0)] = row;
+    return report;
+}
+
 }  // namespace analyticstest
