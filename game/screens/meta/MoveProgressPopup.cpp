@@ -30,17 +30,31 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The code as the popup shows it: groups of five (the reader skips the spaces), so it wraps
-// in its box and can be read off in pieces; smaller type for a long one.
-void DrawCode(engine::ui::Text* text, const std::string& code) {
-    if (!text) return;
+// Groups of five (the reader skips the spaces), so a code wraps and reads off in pieces.
+std::string Grouped(std::string_view code) {
     std::string grouped;
     for (size_t i = 0; i < code.size(); i += 5) {
         if (i > 0) grouped += ' ';
         grouped += code.substr(i, 5);
     }
-    text->SetText(grouped);
-    text->fontSize = code.size() <= 120 ? 34.0f : code.size() <= 260 ? 30.0f : 26.0f;
+    return grouped;
+}
+
+// The code as the popup shows it, in the smallest print a phone still reads: whole when it
+// fits its box, else its start and end and its length; Copy (or, where the clipboard says no,
+// the page's field) always takes the whole code.
+void DrawCode(engine::ui::Text* text, const std::string& code) {
+    if (!text) return;
+    constexpr size_t SHOWN_WHOLE = 125;  // five lines of five groups
+    std::string shown = Grouped(code);
+    if (code.size() > SHOWN_WHOLE) {
+        const std::string_view whole = code;
+        shown = engine::Str(Grouped(whole.substr(0, 50)), " ... ",
+                            Grouped(whole.substr(code.size() - 25)), "\n(", code.size(),
+                            " characters: Copy my code takes them all)");
+    }
+    text->SetText(shown);
+    text->fontSize = kit::MIN_TEXT_SIZE;
 }
 
 // The music switch the import brought, obeyed at once (sound effects read it on each play).
@@ -253,7 +267,7 @@ engine::ui::Text* InkLabel(Transform* parent, const char* name, float y, Vec2 si
 void BuildCodeGroup(MoveProgressPopup& popup, Transform* content) {
     engine::GameObject* group = kit::Panel(content, {.name = "Code", .place = kit::Fill()});
     Transform* g = &group->transform();
-    InkLabel(g, "TxtExplain", 470, {780, 150}, 38,
+    InkLabel(g, "TxtExplain", 480, {800, 200}, kit::MIN_TEXT_SIZE,
              "Your code carries your levels, stars, coins and boosters to another phone, "
              "browser or computer.");
     engine::ui::Image* box =
@@ -261,7 +275,7 @@ void BuildCodeGroup(MoveProgressPopup& popup, Transform* content) {
                              .place = {.position = {0, 190}, .size = {800, 360}},
                              .sprite = "UI/panels/panel_inner",
                              .color = {0.97f, 0.93f, 0.84f, 1}});
-    popup.txtCode = InkLabel(&box->transform(), "TxtCode", 0, {750, 330}, 30);
+    popup.txtCode = InkLabel(&box->transform(), "TxtCode", 0, {760, 340}, kit::MIN_TEXT_SIZE);
     popup.btnCopy =
         WideButton(g, "BtnCopy", -90, "UI/buttons/btn_green", MoveProgressPopup::COPY_MY_CODE);
     popup.btnEnter =
@@ -279,11 +293,11 @@ void BuildConfirmGroup(MoveProgressPopup& popup, Transform* content) {
                    .font = kit::TITLE_FONT,
                    .color = kit::INK});
     popup.txtChanges = InkLabel(g, "TxtChanges", 260, {780, 260}, 46);
-    InkLabel(g, "TxtConfirmNote", 60, {780, 150}, 34,
+    InkLabel(g, "TxtConfirmNote", 50, {800, 170}, kit::MIN_TEXT_SIZE,
              "Levels and stars never go down. Coins, boosters and the chest come from the "
              "code.");
-    popup.btnConfirm = WideButton(g, "BtnConfirm", -120, "UI/buttons/btn_green", "Import");
-    popup.btnCancel = WideButton(g, "BtnCancel", -295, "UI/buttons/btn_orange", "Cancel");
+    popup.btnConfirm = WideButton(g, "BtnConfirm", -150, "UI/buttons/btn_green", "Import");
+    popup.btnCancel = WideButton(g, "BtnCancel", -320, "UI/buttons/btn_orange", "Cancel");
     popup.groupConfirm = group;
     group->SetActive(false);
 }
@@ -301,7 +315,7 @@ MoveProgressPopup* BuildMoveProgressPopup(Transform* canvas) {
             Transform* c = &parts.content->transform();
             BuildCodeGroup(popup, c);
             BuildConfirmGroup(popup, c);
-            popup.txtStatus = InkLabel(c, "TxtStatus", -470, {800, 150}, 36);
+            popup.txtStatus = InkLabel(c, "TxtStatus", -480, {820, 170}, kit::MIN_TEXT_SIZE);
             if (parts.btnClose)
                 kit::View(&parts.btnClose->gameObject(), {.show = "Show/PopIn", .hide = ""});
         });

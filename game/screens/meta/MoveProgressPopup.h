@@ -4,7 +4,8 @@
 //   "Copy my code"  puts the code on the clipboard (engine::Clipboard: the system's on the
 //                   desktop, the browser's asynchronous one in the page, which shows the code in
 //                   a field of its own where the browser refuses); the code is also shown in the
-//                   popup, so it can be read off or copied by hand anywhere;
+//                   popup (whole while it is short; a long one by its start, end and length, as
+//                   the print stays at the smallest a phone reads, kit::MIN_TEXT_SIZE);
 //   "Enter a code"  asks for a code (the desktop reads the clipboard; the page shows a field to
 //                   paste into), reads it and, when it is good, shows what the import changes
 //                   (level, stars, coins) with "Import" and "Cancel"; a code that is not good
