@@ -27,7 +27,7 @@
 #include "engine/ui/RecycledGrid.h"
 #include "game/builders/popups/MetaPopups.h"
 #include "game/data/Config.h"
-#include "game/screens/meta/LevelSelect.h"
+#include "game/popups/levels/LevelSelect.h"
 
 namespace {
 

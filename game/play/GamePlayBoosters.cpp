@@ -39,6 +39,8 @@ namespace game {
 
 namespace {
 
+constexpr const char* WHO = "GamePlayManager";
+
 void SetActive(engine::GameObject* object, bool active) {
     if (object) object->SetActive(active);
 }
@@ -144,23 +146,16 @@ void GamePlayManager::SetFreeItem_Success() {
 }
 
 void GamePlayManager::OpenBuyItemPopup(ITEMHELP_TYPE itemHelpType) {
-    BuyItemPopup* popup = BuyItemPopup::instance.Get();
-    if (!popup) {
-        engine::LogWarning("GamePlayManager: the purchase popup is not on this screen");
-        return;
-    }
-    if (!HoldPlay(GAME_STATE::SHOP, "the purchase popup")) return;
-    popup->OpenBuyItemPopup(itemHelpType);
+    OpenPopup<BuyItemPopup>(WHO, "purchase popup", [this, itemHelpType](BuyItemPopup& popup) {
+        if (HoldPlay(GAME_STATE::SHOP, "the purchase popup")) popup.OpenBuyItemPopup(itemHelpType);
+    });
 }
 
 void GamePlayManager::OpenFreeItemPopup(ITEMHELP_TYPE itemHelpType) {
-    FreeItemPopup* popup = FreeItemPopup::instance.Get();
-    if (!popup) {
-        engine::LogWarning("GamePlayManager: the free-booster popup is not on this screen");
-        return;
-    }
-    if (!HoldPlay(GAME_STATE::SHOP, "the free-booster popup")) return;
-    popup->OpenFreeItemPopup(itemHelpType);
+    OpenPopup<FreeItemPopup>(WHO, "free-booster popup", [this, itemHelpType](FreeItemPopup& popup) {
+        if (HoldPlay(GAME_STATE::SHOP, "the free-booster popup"))
+            popup.OpenFreeItemPopup(itemHelpType);
+    });
 }
 
 void GamePlayManager::OfferBooster(ITEMHELP_TYPE itemHelpType) {
@@ -176,10 +171,7 @@ void GamePlayManager::OfferBooster(ITEMHELP_TYPE itemHelpType) {
 }
 
 void GamePlayManager::OpenShopPopup() {
-    if (ShopPopup2* shop = ShopPopup2::instance.Get())
-        shop->OpenPopup();
-    else
-        engine::LogWarning("GamePlayManager: no coin shop on this screen");
+    OpenPopup<ShopPopup2>(WHO, "coin shop", [](ShopPopup2& shop) { shop.OpenPopup(); });
 }
 
 void GamePlayManager::SetUnPause() {

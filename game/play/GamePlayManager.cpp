@@ -23,11 +23,11 @@
 #include "game/play/BuyItemPopup.h"
 #include "game/play/FreeItemPopup.h"
 #include "game/play/StarGroup.h"
+#include "game/popups/levels/LevelSelect.h"
+#include "game/popups/pause/PausePopup2.h"
+#include "game/popups/rate/RatePopup.h"
 #include "game/screens/end/LosePopup2.h"
 #include "game/screens/end/WinPopup2.h"
-#include "game/screens/meta/LevelSelect.h"
-#include "game/screens/meta/PausePopup2.h"
-#include "game/screens/meta/RatePopup.h"
 #include "game/screens/meta/RewardPopup.h"
 #include "game/screens/meta/ShopPopup2.h"
 #include "game/screens/meta/SpinPopup.h"
@@ -42,6 +42,8 @@
 namespace game {
 
 namespace {
+
+constexpr const char* WHO = "GamePlayManager";
 
 // A full-screen ad or the consent form is over the whole screen (the ad overlay draws them from
 // what the house back ends publish): the player cannot see the board, so the idle time of the
@@ -376,10 +378,7 @@ void GamePlayManager::OpenRatePopup() {
 
 engine::Routine GamePlayManager::OpenRatePopupLater() {
     co_await engine::WaitForSeconds{RATE_POPUP_DELAY};
-    if (auto* rate = RatePopup::instance.Get())
-        rate->OpenRatePopup();
-    else
-        engine::LogWarning("GamePlayManager: no rate popup on the level screen");
+    OpenPopup<RatePopup>(WHO, "rate popup", [](RatePopup& rate) { rate.OpenRatePopup(); });
 }
 
 void GamePlayManager::CloseChestPopup() {}
@@ -501,23 +500,15 @@ void GamePlayManager::TouchWatchVideo() {
 // ---- The popups other parts of the game provide: one call site each ----
 
 void GamePlayManager::ShowPausePopup() {
-    auto* pause = PausePopup2::instance.Get();
-    if (!pause) {
-        engine::LogWarning("GamePlayManager: no pause popup on the level screen; play goes on");
-        return;
-    }
-    if (!HoldPlay(GAME_STATE::PAUSE, "the pause popup")) return;
-    pause->OpenPausePopup(level);
+    OpenPopup<PausePopup2>(WHO, "pause popup", [this](PausePopup2& pause) {
+        if (HoldPlay(GAME_STATE::PAUSE, "the pause popup")) pause.OpenPausePopup(level);
+    });
 }
 
 void GamePlayManager::OpenSpinPopup() {
-    SpinPopup* wheel = SpinPopup::instance.Get();
-    if (!wheel) {
-        engine::LogWarning("GamePlayManager: no spin wheel on this screen; play goes on");
-        return;
-    }
-    if (!HoldPlay(GAME_STATE::SHOP, "the spin wheel")) return;
-    wheel->OpenSpinPopup();
+    OpenPopup<SpinPopup>(WHO, "spin wheel", [this](SpinPopup& wheel) {
+        if (HoldPlay(GAME_STATE::SHOP, "the spin wheel")) wheel.OpenSpinPopup();
+    });
 }
 
 void GamePlayManager::ClosePopupsAtTheEnd() {

@@ -45,7 +45,7 @@
 #include "game/board/LevelFile.h"
 #include "game/data/GameTypes.h"
 #include "game/play/BoosterBar.h"
-#include "game/screens/meta/LevelScreenHost.h"
+#include "game/popups/LevelScreenHost.h"
 #include "game/ui/BoardView.h"
 
 namespace engine::ui {

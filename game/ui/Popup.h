@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/render/Inspectable.h"
 
 namespace game {
@@ -121,6 +122,21 @@ class Popup : public PopupBase {
         PopupBase::Awake();
     }
 };
+
+// Opens this screen's popup of class P (its `instance`) through `open(popup)`. On a screen
+// without one (a build or a test scene that leaves it out) nothing opens: one log line,
+// "<who>: the <what> is not in this build", and false. Every screen opens the popups other
+// parts of the game provide through here, so a missing one never leaves the caller stuck.
+template <class P, class Open>
+bool OpenPopup(const char* who, const char* what, Open&& open) {
+    P* popup = P::instance.Get();
+    if (!popup) {
+        engine::Log(engine::Str(who, ": the ", what, " is not in this build"));
+        return false;
+    }
+    open(*popup);
+    return true;
+}
 
 // The popups up now (their objects active), in drawing order, the active scene's before the
 // persistent scene's (its overlay canvas draws over every scene).

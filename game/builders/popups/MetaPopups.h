@@ -1,6 +1,6 @@
-// The look of the level list, the pause, settings and rate popups: each builder lays out one
-// popup with the scene kit under a canvas (closed until opened, its instance set), and the
-// two screen builders place the set a screen needs, in drawing order:
+// The sets of the level list, pause, settings and rate popups that the screens build, in
+// drawing order (each popup's class and the builder of its tree are in its own folder under
+// game/popups/):
 //
 //   level screen  PausePopup2, LevelPopup, RatePopup    (the list and the rate popup open
 //                                                        over the pause)
@@ -28,16 +28,6 @@ class Transform;
 }
 
 namespace game {
-
-class LevelPopup;
-class PausePopup2;
-class RatePopup;
-class SettingPopup;
-
-PausePopup2* BuildPausePopup(engine::Transform* canvas);
-SettingPopup* BuildSettingPopup(engine::Transform* canvas);
-RatePopup* BuildRatePopup(engine::Transform* canvas);
-LevelPopup* BuildLevelPopup(engine::Transform* canvas);
 
 // The level screen's set: pause, level list, rate.
 void BuildLevelScreenPopups(engine::Transform* canvas);

@@ -8,7 +8,7 @@
 #include "engine/sdk/Sdk.h"
 #include "game/data/Config.h"
 #include "game/data/GameTypes.h"
-#include "game/screens/meta/LevelScreenHost.h"
+#include "game/popups/LevelScreenHost.h"
 #include "game/services/MainThreadExecutor.h"
 #include "game/ui/Popup.h"
 

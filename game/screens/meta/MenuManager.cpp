@@ -14,14 +14,15 @@
 #include "game/ads/GameAdsManager.h"
 #include "game/data/Config.h"
 #include "game/data/GameTypes.h"
+#include "game/popups/levels/LevelSelect.h"
+#include "game/popups/rate/RatePopup.h"
 #include "game/screens/meta/CoinGroup.h"
-#include "game/screens/meta/LevelSelect.h"
-#include "game/screens/meta/RatePopup.h"
 #include "game/screens/meta/RewardPopup.h"
 #include "game/screens/meta/SettingPopup.h"
 #include "game/screens/meta/ShopPopup2.h"
 #include "game/screens/meta/audio/SoundManager.h"
 #include "game/services/GameHub.h"
+#include "game/ui/ControlReveal.h"
 #include "game/ui/QNUIButton.h"
 #include "game/ui/QNUIView.h"
 
@@ -43,26 +44,11 @@ void StopPulse(QNUIButton& button) {
     button.transform().SetLocalScale({1, 1, 1});
 }
 
-void NotInThisBuild(const char* what) {
-    engine::Log(engine::Str("MenuManager: the ", what, " is not in this build"));
-}
-
-// Activates a control and plays its show animation (a plain object is only activated).
-void ShowControl(engine::GameObject* object) {
-    if (!object) return;
-    if (auto* view = object->GetComponent<QNUIView>())
-        view->ShowView();
-    else
-        object->SetActive(true);
-}
+constexpr const char* WHO = "MenuManager";
 
 template <class T>
 engine::GameObject* ObjectOf(const engine::Ref<T>& component) {
     return component ? &component->gameObject() : nullptr;
-}
-
-void HideControl(engine::GameObject* object) {
-    if (object) object->SetActive(false);
 }
 
 // A button as inspection lists it: whether it is switched on and takes taps.
@@ -171,10 +157,8 @@ void MenuManager::TouchSetting() {
 }
 
 void MenuManager::OpenSettingPopup() {
-    if (auto* settings = SettingPopup::instance.Get())
-        settings->OpenSettingPopup();
-    else
-        NotInThisBuild("settings popup (SettingPopup)");
+    OpenPopup<SettingPopup>(WHO, "settings popup (SettingPopup)",
+                            [](SettingPopup& settings) { settings.OpenSettingPopup(); });
 }
 
 void MenuManager::TouchShop() {
@@ -182,10 +166,8 @@ void MenuManager::TouchShop() {
 }
 
 void MenuManager::OpenShopCoin() {
-    if (ShopPopup2* shop = ShopPopup2::instance.Get())
-        shop->OpenPopup();
-    else
-        NotInThisBuild("coin shop (ShopPopup2)");
+    OpenPopup<ShopPopup2>(WHO, "coin shop (ShopPopup2)",
+                          [](ShopPopup2& shop) { shop.OpenPopup(); });
 }
 
 void MenuManager::TouchLevel() {
@@ -193,10 +175,8 @@ void MenuManager::TouchLevel() {
 }
 
 void MenuManager::OpenPopupLevel() {
-    if (auto* levels = LevelPopup::instance.Get())
-        levels->ShowLevelPopup();
-    else
-        NotInThisBuild("level list (LevelPopup)");
+    OpenPopup<LevelPopup>(WHO, "level list (LevelPopup)",
+                          [](LevelPopup& levels) { levels.ShowLevelPopup(); });
 }
 
 void MenuManager::TouchPlay() {
@@ -224,10 +204,8 @@ void MenuManager::TouchParty() {
 }
 
 void MenuManager::OpenRatePopup() {
-    if (auto* rate = RatePopup::instance.Get())
-        rate->OpenRatePopup();
-    else
-        NotInThisBuild("rate popup (RatePopup)");
+    OpenPopup<RatePopup>(WHO, "rate popup (RatePopup)",
+                         [](RatePopup& rate) { rate.OpenRatePopup(); });
 }
 
 void MenuManager::SelectLevel(int levelSelect) {
@@ -254,13 +232,9 @@ bool MenuManager::HasChestPopup() const {
 }
 
 bool MenuManager::OpenChestPopup(bool isFullStar) {
-    ChestPopup* chest = ChestPopup::instance.Get();
-    if (!chest) {
-        NotInThisBuild("chest popup (ChestPopup)");
-        return false;
-    }
-    chest->OpenChestPopup(isFullStar);
-    return true;
+    return OpenPopup<ChestPopup>(WHO, "chest popup (ChestPopup)", [isFullStar](ChestPopup& chest) {
+        chest.OpenChestPopup(isFullStar);
+    });
 }
 
 void MenuManager::TouchResetScene() {

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/data/Config.h"
-#include "game/screens/meta/LevelScreenHost.h"
+#include "game/popups/LevelScreenHost.h"
 #include "game/screens/meta/MenuManager.h"
 #include "game/screens/meta/NotificationPopup.h"
 #include "game/screens/meta/audio/SoundManager.h"

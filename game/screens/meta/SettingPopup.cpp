@@ -4,15 +4,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "game/ads/AdNetworkManager.h"
 #include "game/data/Config.h"
-#include "game/screens/meta/AudioSwitches.h"
+#include "game/popups/AudioSwitches.h"
+#include "game/popups/PopupLook.h"
+#include "game/popups/rate/RatePopup.h"
 #include "game/screens/meta/MoveProgressPopup.h"
-#include "game/screens/meta/RatePopup.h"
 #include "game/services/GameHub.h"
 #include "game/ui/ControlReveal.h"
 #include "game/ui/QNUIButton.h"
+#include "game/ui/SceneKit.h"
 
 namespace game {
 
@@ -152,6 +156,38 @@ void SettingPopup::Inspect(nlohmann::json& fields) const {
     static const char* STATES[] = {"CLOSE", "RATE", "MOVE_PROGRESS"};
     fields["stateClosePopup"] = STATES[int(stateClosePopup)];
     fields["privacyFormOpen"] = privacyFormOpen;
+}
+
+SettingPopup* BuildSettingPopup(engine::Transform* canvas) {
+    return kit::BuildPopup<SettingPopup>(
+        canvas,
+        {.name = "SettingPopup",
+         .panelSize = {860, 1220},
+         .panelPosition = {0, popuplook::PANEL_LIFT},
+         .title = "Settings"},
+        [](SettingPopup& popup, const kit::PopupParts& parts) {
+            engine::Transform* c = &parts.content->transform();
+            popup.sprite_SoundOn = engine::Sprites::Load("UI/icons/sound_on");
+            popup.sprite_SoundOff = engine::Sprites::Load("UI/icons/sound_off");
+            popup.sprite_MusicOn = engine::Sprites::Load("UI/icons/music_on");
+            popup.sprite_MusicOff = engine::Sprites::Load("UI/icons/music_off");
+            popup.btnSound =
+                popuplook::RoundButton(c, "BtnSound", {-150, 330}, "UI/buttons/btn_round_blue",
+                                       "UI/icons/sound_on", "Sound", 210);
+            popup.btnMusic =
+                popuplook::RoundButton(c, "BtnMusic", {150, 330}, "UI/buttons/btn_round_blue",
+                                       "UI/icons/music_on", "Music", 210);
+            popup.icon_Sound = popuplook::IconOf(popup.btnSound.Get());
+            popup.icon_Music = popuplook::IconOf(popup.btnMusic.Get());
+            popup.btnRate =
+                popuplook::WideButton(c, "BtnRate", 10, "UI/buttons/btn_green", "Rate us");
+            popup.btnMoveProgress =
+                popuplook::WideButton(c, "BtnMoveProgress", -170, "UI/buttons/btn_orange",
+                                      MoveProgressPopup::MOVE_PROGRESS, 50);
+            popup.btnPrivacy = popuplook::WideButton(c, "BtnPrivacy", -350, "UI/buttons/btn_blue",
+                                                     SettingPopup::PRIVACY_OPTIONS, 46);
+            popuplook::PopInClose(parts.btnClose);
+        });
 }
 
 }  // namespace game

@@ -18,6 +18,10 @@ namespace engine::ui {
 class Image;
 }
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 class QNUIButton;
@@ -67,5 +71,8 @@ class SettingPopup : public Popup<SettingPopup> {
     engine::Sequence timeline;
     bool privacyFormOpen = false;
 };
+
+// Lays out the popup under `canvas` with the scene kit, closed until opened, its instance set.
+SettingPopup* BuildSettingPopup(engine::Transform* canvas);
 
 }  // namespace game

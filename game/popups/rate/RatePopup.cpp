@@ -1,4 +1,4 @@
-#include "game/screens/meta/RatePopup.h"
+#include "game/popups/rate/RatePopup.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,9 +6,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "game/data/Config.h"
+#include "game/popups/PopupLook.h"
 #include "game/ui/ControlReveal.h"
 #include "game/ui/QNUIButton.h"
+#include "game/ui/SceneKit.h"
 
 namespace game {
 
@@ -86,6 +90,41 @@ void RatePopup::Inspect(nlohmann::json& fields) const {
     PopupBase::Inspect(fields);
     fields["rated"] = Config::GetRate();
     fields["link"] = _gameRateLink;
+}
+
+namespace {
+constexpr engine::Color HEART{0.93f, 0.33f, 0.40f, 1};
+}  // namespace
+
+RatePopup* BuildRatePopup(engine::Transform* canvas) {
+    return kit::BuildPopup<RatePopup>(
+        canvas,
+        {.name = "RatePopup",
+         .panelSize = {860, 900},
+         .panelPosition = {0, popuplook::PANEL_LIFT},
+         .title = "Rate us"},
+        [](RatePopup& popup, const kit::PopupParts& parts) {
+            engine::Transform* c = &parts.content->transform();
+            kit::Image(c, {.name = "Heart",
+                           .place = {.position = {0, 210}, .size = {220, 220}},
+                           .sprite = "UI/icons/like",
+                           .color = HEART,
+                           .preserveAspect = true});
+            kit::Label(c, {.name = "TxtAsk",
+                           .place = {.position = {0, 20}, .size = {740, 90}},
+                           .text = "Enjoying Tile Orchard?",
+                           .fontSize = 52,
+                           .font = kit::TITLE_FONT,
+                           .color = kit::INK});
+            kit::Label(c, {.name = "TxtTell",
+                           .place = {.position = {0, -80}, .size = {720, 120}},
+                           .text = "A rating helps the orchard grow.",
+                           .fontSize = kit::MIN_TEXT_SIZE,
+                           .color = kit::INK});
+            popup.btnLike =
+                popuplook::WideButton(c, "BtnLike", -250, "UI/buttons/btn_green", "Rate");
+            popuplook::PopInClose(parts.btnClose);
+        });
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/screens/meta/ItemLevel.h"
+#include "game/popups/levels/ItemLevel.h"
 
 #include <algorithm>
 #include <string>
@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/Config.h"
-#include "game/screens/meta/LevelSelect.h"
+#include "game/popups/levels/LevelSelect.h"
 #include "game/ui/QNUIButton.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/screens/meta/PausePopup2.h"
+#include "game/popups/pause/PausePopup2.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,16 +6,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/data/Config.h"
-#include "game/screens/meta/AudioSwitches.h"
-#include "game/screens/meta/LevelScreenHost.h"
-#include "game/screens/meta/LevelSelect.h"
-#include "game/screens/meta/RatePopup.h"
+#include "game/popups/AudioSwitches.h"
+#include "game/popups/LevelScreenHost.h"
+#include "game/popups/PopupLook.h"
+#include "game/popups/levels/LevelSelect.h"
+#include "game/popups/rate/RatePopup.h"
 #include "game/services/GameHub.h"
 #include "game/ui/ControlReveal.h"
 #include "game/ui/QNUIButton.h"
+#include "game/ui/SceneKit.h"
 
 namespace game {
 
@@ -200,6 +204,40 @@ void PausePopup2::Inspect(nlohmann::json& fields) const {
     fields["sound"] = Config::isSound;
     fields["music"] = Config::isMusic;
     fields["interstitialAd_countPause"] = Config::interstitialAd_countPause;
+}
+
+PausePopup2* BuildPausePopup(engine::Transform* canvas) {
+    return kit::BuildPopup<PausePopup2>(
+        canvas,
+        {.name = "PausePopup2",
+         .panelSize = {860, 1200},
+         .panelPosition = {0, popuplook::PANEL_LIFT},
+         .title = "Paused",
+         .closeButton = false},
+        [](PausePopup2& popup, const kit::PopupParts& parts) {
+            engine::Transform* c = &parts.content->transform();
+            popup.soundOn = engine::Sprites::Load("UI/icons/sound_on");
+            popup.soundOff = engine::Sprites::Load("UI/icons/sound_off");
+            popup.musicOn = engine::Sprites::Load("UI/icons/music_on");
+            popup.musicOff = engine::Sprites::Load("UI/icons/music_off");
+            popup.btnSound =
+                popuplook::RoundButton(c, "BtnSound", {-230, 380}, "UI/buttons/btn_round_blue",
+                                       "UI/icons/sound_on", "Sound");
+            popup.btnMusic = popuplook::RoundButton(
+                c, "BtnMusic", {0, 380}, "UI/buttons/btn_round_blue", "UI/icons/music_on", "Music");
+            popup.btnRate = popuplook::RoundButton(
+                c, "BtnRate", {230, 380}, "UI/buttons/btn_round_red", "UI/icons/like", "Rate");
+            popup.iconSound = popuplook::IconOf(popup.btnSound.Get());
+            popup.iconMusic = popuplook::IconOf(popup.btnMusic.Get());
+            popup.btnClose =
+                popuplook::WideButton(c, "BtnContinue", 110, "UI/buttons/btn_green", "Continue");
+            popup.btnRestart =
+                popuplook::WideButton(c, "BtnRestart", -60, "UI/buttons/btn_orange", "Restart");
+            popup.btnLevelSelect =
+                popuplook::WideButton(c, "BtnLevels", -230, "UI/buttons/btn_blue", "Levels");
+            popup.btnHome =
+                popuplook::WideButton(c, "BtnHome", -400, "UI/buttons/btn_purple", "Home");
+        });
 }
 
 }  // namespace game

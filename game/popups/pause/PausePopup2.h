@@ -32,6 +32,10 @@ namespace engine::ui {
 class Image;
 }
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 class QNUIButton;
@@ -82,5 +86,8 @@ class PausePopup2 : public Popup<PausePopup2> {
     engine::Sequence timeline;
     bool leaving = false;
 };
+
+// Lays out the popup under `canvas` with the scene kit, closed until opened, its instance set.
+PausePopup2* BuildPausePopup(engine::Transform* canvas);
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/screens/meta/AudioSwitches.h"
+#include "game/popups/AudioSwitches.h"
 
 #include "engine/core/Log.h"
 #include "game/data/Config.h"

@@ -1,4 +1,4 @@
-#include "game/screens/meta/LevelSelect.h"
+#include "game/popups/levels/LevelSelect.h"
 
 #include <algorithm>
 #include <string>
@@ -7,15 +7,24 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RecycledGrid.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/data/Config.h"
-#include "game/screens/meta/LevelScreenHost.h"
+#include "game/popups/LevelScreenHost.h"
+#include "game/popups/PopupLook.h"
+#include "game/popups/levels/ItemLevel.h"
 #include "game/services/GameHub.h"
 #include "game/ui/ControlReveal.h"
+#include "game/ui/SceneKit.h"
 
 namespace game {
 
@@ -217,6 +226,113 @@ void LevelPopup::Inspect(nlohmann::json& fields) const {
                              {"path", item->gameObject().Path()}});
     }
     fields["cells"] = cells;
+}
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+using engine::ui::Image;
+
+// ---- The level list's cell ----
+
+constexpr int LIST_COLUMNS = 4;
+constexpr Vec2 CELL_SIZE{196, 238};
+constexpr float TILE = 176;
+
+engine::GameObject* BuildLevelCell(engine::Transform* content) {
+    engine::BuildScope scope;  // the cell's parts are wired before anything wakes
+    GameObject* cell = kit::Panel(content, {.name = "Cell", .place = {.size = CELL_SIZE}});
+    QNUIButton* button =
+        kit::Button(&cell->transform(), {.name = MyGridItemViewsHolder::ITEM_LEVEL_PATH,
+                                         .place = {.position = {0, 26}, .size = {TILE, TILE}},
+                                         .sprite = "UI/levels/level_open",
+                                         .sliced = false});
+    auto* item = button->gameObject().AddComponent<ItemLevel>();
+    item->btnLevel = button;
+    item->imgCell = button->gameObject().GetComponent<Image>();
+    item->spriteCell_Open = engine::Sprites::Load("UI/levels/level_open");
+    item->spriteCell_Current = engine::Sprites::Load("UI/levels/level_current");
+    item->spriteCell_Locked = engine::Sprites::Load("UI/levels/level_locked");
+    item->spriteStar_On = engine::Sprites::Load("UI/stars/star_on");
+    item->spriteStar_Off = engine::Sprites::Load("UI/stars/star_off");
+    Transform* b = &button->transform();
+    item->txtLevel = kit::Label(b, {.name = "TxtLevel",
+                                    .place = {.position = {0, 8}, .size = {TILE, 100}},
+                                    .text = "1",
+                                    .fontSize = 66,
+                                    .font = kit::TITLE_FONT});
+    item->iconLock = &kit::Image(b, {.name = "IconLock",
+                                     .place = {.position = {0, 6}, .size = {84, 84}},
+                                     .sprite = "UI/boosters/lock",
+                                     .preserveAspect = true})
+                          ->gameObject();
+    // Three stars in a shallow arc under the tile.
+    const Vec2 stars[3] = {{-58, -112}, {0, -104}, {58, -112}};
+    for (const Vec2& at : stars)
+        item->listStars.push_back(kit::Image(b, {.name = "Star",
+                                                 .place = {.position = at, .size = {58, 58}},
+                                                 .sprite = "UI/stars/star_off",
+                                                 .preserveAspect = true}));
+    return cell;
+}
+
+engine::GameObject* BuildLevelList(engine::Transform* content, LevelPopup& popup) {
+    Image* back = kit::SlicedImage(content, {.name = "List",
+                                             .place = {.position = {0, -70}, .size = {900, 1330}},
+                                             .sprite = "UI/panels/panel_inner",
+                                             .color = {0.97f, 0.93f, 0.84f, 1},
+                                             .raycastTarget = true});  // drags between cells
+    GameObject* list = &back->gameObject();
+    GameObject* viewport = kit::Panel(&list->transform(),
+                                      {.name = "Viewport", .place = kit::Fill({10, 14}, {10, 14})});
+    viewport->AddComponent<engine::ui::RectMask>();
+    GameObject* scrolled =
+        kit::Panel(&viewport->transform(), {.name = "Content", .place = {.size = {0, 0}}});
+    auto* scroll = list->AddComponent<engine::ui::ScrollRect>();
+    scroll->viewport = viewport->GetComponent<engine::ui::RectTransform>();
+    scroll->content = scrolled->GetComponent<engine::ui::RectTransform>();
+    auto* grid = list->AddComponent<engine::ui::RecycledGrid>();
+    grid->scrollRect = scroll;
+    grid->columns = LIST_COLUMNS;
+    grid->cellSize = CELL_SIZE;
+    grid->spacing = {18, 14};
+    grid->paddingTop = grid->paddingBottom = 18;
+    grid->createCell = BuildLevelCell;
+    auto* adapter = list->AddComponent<BasicGridAdapter>();
+    adapter->grid = grid;
+    popup.adapter = adapter;
+    return list;
+}
+
+}  // namespace
+
+LevelPopup* BuildLevelPopup(engine::Transform* canvas) {
+    return kit::BuildPopup<LevelPopup>(
+        canvas,
+        {.name = "LevelPopup",
+         .panelSize = {980, 1600},
+         .panelPosition = {0, popuplook::PANEL_LIFT - 20},
+         .title = "Levels"},
+        [](LevelPopup& popup, const kit::PopupParts& parts) {
+            Transform* c = &parts.content->transform();
+            Image* pill = kit::SlicedImage(c, {.name = "StarPill",
+                                               .place = {.position = {0, 672}, .size = {380, 92}},
+                                               .sprite = "UI/panels/hud_pill"});
+            kit::Image(&pill->transform(), {.name = "Star",
+                                            .place = {.position = {-130, 2}, .size = {76, 76}},
+                                            .sprite = "UI/stars/star_on",
+                                            .preserveAspect = true});
+            popup.txtCounStar =
+                kit::Label(&pill->transform(), {.name = "TxtCounStar",
+                                                .place = {.position = {30, 2}, .size = {260, 80}},
+                                                .text = "0/3000",
+                                                .fontSize = 48,
+                                                .font = kit::TITLE_FONT});
+            BuildLevelList(c, popup);
+            popuplook::PopInClose(parts.btnClose);
+        });
 }
 
 }  // namespace game

@@ -26,13 +26,17 @@
 #include "engine/tween/Tween.h"
 #include "game/data/Config.h"
 #include "game/data/GameTypes.h"
-#include "game/screens/meta/ItemLevel.h"
+#include "game/popups/levels/ItemLevel.h"
 #include "game/ui/Popup.h"
 
 namespace engine::ui {
 class RecycledGrid;
 class Text;
 }  // namespace engine::ui
+
+namespace engine {
+class Transform;
+}
 
 namespace game {
 
@@ -120,5 +124,8 @@ class LevelPopup : public Popup<LevelPopup> {
     bool playerScrolled = false;
     bool goingToPlay = false;
 };
+
+// Lays out the popup under `canvas` with the scene kit, closed until opened, its instance set.
+LevelPopup* BuildLevelPopup(engine::Transform* canvas);
 
 }  // namespace game

@@ -20,6 +20,10 @@
 #include "engine/tween/Tween.h"
 #include "game/ui/Popup.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 class QNUIButton;
@@ -63,5 +67,8 @@ class RatePopup : public Popup<RatePopup> {
   private:
     engine::Sequence timeline;
 };
+
+// Lays out the popup under `canvas` with the scene kit, closed until opened, its instance set.
+RatePopup* BuildRatePopup(engine::Transform* canvas);
 
 }  // namespace game
