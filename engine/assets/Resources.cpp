@@ -39,6 +39,27 @@ bool HasExtension(std::string_view path, std::span<const std::string_view> exten
     return false;
 }
 
+// Whether `path` is absolute or climbs out of the folder with a ".." part.
+bool EscapesRoot(std::string_view path) {
+    if (path.starts_with('/') || path.starts_with('\\')) return true;
+    size_t at = 0;
+    while (at <= path.size()) {
+        size_t end = path.find_first_of("/\\", at);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(at, end - at) == "..") return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// Asserts, and answers true, when `path` is not below the assets folder: assets are named
+// below it, and a path that leaves it is the caller's mistake and is found missing.
+bool OutsideRoot(std::string_view path) {
+    if (!EscapesRoot(path)) return false;
+    ENGINE_ASSERT(false, Str("Resources: \"", path, "\" is not a path below the assets folder"));
+    return true;
+}
+
 std::string FullPath(std::string_view path) {
     return RootFolder() + "/" + std::string(path);
 }
@@ -126,6 +147,7 @@ void Resources::RequestSoon(std::string_view path) {
 
 std::optional<std::string> Resources::Resolve(std::string_view path,
                                               std::span<const std::string_view> extensions) {
+    if (OutsideRoot(path)) return std::nullopt;
     std::error_code error;
     if (HasExtension(path, extensions)) {
         std::string full = FullPath(path);
@@ -168,6 +190,7 @@ std::vector<uint8_t> Resources::LoadFont(std::string_view path) {
 }
 
 std::vector<uint8_t> Resources::LoadBytes(std::string_view path) {
+    if (OutsideRoot(path)) return {};
     std::string full = FullPath(path);
     bool ok = false;
     std::vector<uint8_t> bytes = ReadFileBytes(full, &ok);
@@ -181,6 +204,7 @@ std::vector<uint8_t> Resources::LoadBytes(std::string_view path) {
 }
 
 std::string Resources::LoadText(std::string_view path) {
+    if (OutsideRoot(path)) return {};
     bool ok = false;
     std::vector<uint8_t> bytes = ReadFileBytes(FullPath(path), &ok);
     if (!ok) {

@@ -35,6 +35,10 @@ bool ValidIndex(int index) {
 }  // namespace
 
 int SceneManager::Register(SceneDesc desc) {
+    if (desc.name.empty() || !desc.build) {
+        ENGINE_ASSERT(false, "SceneManager::Register: a scene needs a name and a build function");
+        return -1;
+    }
     auto& reg = S::S().sceneRegistry;
     for (size_t i = 0; i < reg.size(); ++i)
         if (reg[i].name == desc.name) {

@@ -58,6 +58,7 @@
 // timelines add up in double, so a 0.1 s step sequence lands on its callbacks exactly.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -271,9 +272,12 @@ class Tweens {
         static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vec2> ||
                           std::is_same_v<T, Vec3> || std::is_same_v<T, Color>,
                       "tweens interpolate float, Vec2, Vec3 or Color");
+        ENGINE_ASSERT(getter && setter, "Tweens::To: a tween needs both its getter and setter");
+        ENGINE_ASSERT(std::isfinite(duration), "Tweens::To: the duration is not a number");
         auto node = std::make_unique<internal::ValueNode<T>>();
-        node->getter = std::move(getter);
-        node->setter = std::move(setter);
+        // Without a getter or setter the tween runs its time and moves nothing.
+        node->getter = getter ? std::move(getter) : [endValue] { return endValue; };
+        node->setter = setter ? std::move(setter) : [](T) {};
         node->endValue = endValue;
         node->duration = internal::Seconds(duration);
         return Tween(internal::Register(std::move(node), target));

@@ -35,6 +35,11 @@ class RectTransform : public Component, public Inspectable {
     void SetAnchoredPosition(Vec2 position);
     // Sets both anchors at once.
     void SetAnchors(Vec2 min, Vec2 max) {
+        // An anchor pair whose corners are swapped (or not numbers) is refused.
+        if (!(min.x <= max.x && min.y <= max.y)) {
+            ENGINE_ASSERT(false, "RectTransform::SetAnchors: the minimum is beyond the maximum");
+            return;
+        }
         anchorMin = min;
         anchorMax = max;
     }
