@@ -50,6 +50,13 @@
 // store keeps a journal of the batch until its last value is written. The memory store writes
 // them one after another (the default below).
 //
+// Open batches. Writes made between BeginBatch() and EndBatch() are kept together: a kill or a crash
+// at any moment leaves the store with all of them or with none, so a price and what it buys
+// are never stored apart. Reads inside a batch already give its writes. Batches nest: only the
+// outermost EndBatch() commits, and the writes are durable when it returns. A backend that
+// cannot commit them (a full disk) keeps them in memory and retries them on Save(), as for a
+// single failed write. StoreBatch (Storage.h) opens and ends one around a scope.
+//
 // Threads: every store is used from the engine's main thread only.
 #pragma once
 
@@ -94,6 +101,18 @@ class KeyValueStore {
     // returns. The default writes them one by one with SetInt / SetString.
     virtual void SetAll(const std::vector<StoreWrite>& writes);
 
+    // Starts a batch (see the file comment); every BeginBatch() is matched by an EndBatch().
+    void BeginBatch() {
+        if (batchDepth++ == 0) OnBatchBegin();
+    }
+    // Ends a batch; the outermost one commits its writes before it returns.
+    void EndBatch() {
+        if (batchDepth == 0) return;
+        if (--batchDepth == 0) OnBatchEnd();
+    }
+    // Whether a batch is open.
+    bool InBatch() const { return batchDepth > 0; }
+
     // Called with a key after another running copy changed it; reads already give the new
     // value (or the default, for a removed key) when it runs. Replaces the previous listener.
     void SetOnExternalChange(std::function<void(std::string_view key)> listener) {
@@ -101,12 +120,18 @@ class KeyValueStore {
     }
 
   protected:
+    // The outermost batch begins / ends: a backend that saves defers its writes in between
+    // and commits them together at the end.
+    virtual void OnBatchBegin() {}
+    virtual void OnBatchEnd() {}
+
     void RaiseExternalChange(std::string_view key) const {
         if (onExternalChange) onExternalChange(key);
     }
 
   private:
     std::function<void(std::string_view key)> onExternalChange;
+    int batchDepth = 0;
 };
 
 }  // namespace engine

@@ -583,6 +583,10 @@ bool SqliteStore::Persist(std::string_view key) {
 
 void SqliteStore::WriteThrough(std::string_view key) {
     if (!connection) return;
+    if (InBatch()) {
+        batched.emplace(key);
+        return;
+    }
     if (Persist(key)) {
         if (auto it = unsaved.find(key); it != unsaved.end()) unsaved.erase(it);
         return;
@@ -592,9 +596,35 @@ void SqliteStore::WriteThrough(std::string_view key) {
     unsaved.emplace(key);
 }
 
+void SqliteStore::OnBatchEnd() {
+    std::set<std::string, std::less<>> keys;
+    keys.swap(batched);
+    if (!connection || keys.empty()) return;
+    if (keys.size() == 1) {
+        WriteThrough(*keys.begin());
+        return;
+    }
+    // One transaction: a kill before COMMIT returns leaves none of these writes in the file.
+    bool written = connection->Exec("BEGIN IMMEDIATE") == SQLITE_OK;
+    for (auto it = keys.begin(); written && it != keys.end(); ++it) written = Persist(*it);
+    if (written) written = connection->Exec("COMMIT") == SQLITE_OK;
+    if (written) {
+        for (const std::string& key : keys)
+            if (auto it = unsaved.find(key); it != unsaved.end()) unsaved.erase(it);
+        return;
+    }
+    const std::string error = connection->Error();
+    if (!sqlite3_get_autocommit(connection->db)) connection->Exec("ROLLBACK");
+    LogWarning(Str("storage: could not save ", keys.size(), " values written together to ",
+                   path.string(), " (", error, "); keeping them in memory for this run"));
+    unsaved.insert(keys.begin(), keys.end());
+}
+
 bool SqliteStore::Save() {
     if (!connection) return false;
     if (unsaved.empty()) return true;
+    // Inside a batch everything waits for its commit.
+    if (InBatch()) return false;
     size_t saved = 0;
     for (auto it = unsaved.begin(); it != unsaved.end();) {
         if (Persist(*it)) {

@@ -1,6 +1,7 @@
 // The desktop's store: one SQLite file (by default "progress.db" in the user's data folder).
 //
-// Every write is its own transaction, committed before the call returns, with the file in
+// Every write is its own transaction, committed before the call returns (the writes of a batch,
+// KeyValueStore.h, share one, committed when the batch ends), with the file in
 // write-ahead-log mode and full syncing: a kill or a crash right after a write keeps it, and
 // a kill in the middle of one leaves the previous value, never a file that cannot be opened.
 // All values are also held in memory, so reads never touch the disk and a write that fails
@@ -78,6 +79,9 @@ class SqliteStore final : public KeyValueStore {
     // Number of keys whose last write failed and waits for Save() to retry it.
     size_t UnsavedCount() const { return unsaved.size(); }
 
+  protected:
+    void OnBatchEnd() override;
+
   private:
     explicit SqliteStore(std::filesystem::path path);
     // Writes the cached value of `key` (or its removal when absent) to the file.
@@ -93,6 +97,8 @@ class SqliteStore final : public KeyValueStore {
     std::unique_ptr<internal::SqliteConnection> connection;
     MemoryStore cache;
     std::set<std::string, std::less<>> unsaved;
+    // Keys written inside the open batch, committed together when it ends.
+    std::set<std::string, std::less<>> batched;
     bool readOnly = false;
 };
 

@@ -25,4 +25,17 @@ class Storage {
     static void SetOnExternalChange(std::function<void(std::string_view key)> listener);
 };
 
+// Keeps every write to the current store made while it lives in one batch (KeyValueStore.h):
+// all of them are stored, or none. Install no other store while one lives.
+class StoreBatch {
+  public:
+    StoreBatch() : store(&Storage::Current()) { store->BeginBatch(); }
+    ~StoreBatch() { store->EndBatch(); }
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+  private:
+    KeyValueStore* store;
+};
+
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -21,6 +23,8 @@ namespace game {
 namespace {
 
 constexpr int DEFAULT_COIN = 100;
+// The most stars a level earns.
+constexpr int MAX_LEVEL_STARS = 3;
 // 2020-01-01 00:00:00 UTC in seconds of the Unix epoch: the zero of every time stamp.
 constexpr int64_t STAMP_EPOCH_UNIX_SECONDS = 1577836800;
 
@@ -97,6 +101,93 @@ bool IsTutorialDue(int level, bool finished) {
     return playLevelSource && playLevelSource() == level && !finished;
 }
 
+// A stored count the game never writes (below 0) reads as `fallback`, with one log line per
+// key and run: the badge and the menu read these counts on every redraw.
+std::set<std::string, std::less<>> reportedCounts;
+
+int ReadCount(std::string_view key, int fallback) {
+    std::set<std::string, std::less<>>& reported = reportedCounts;
+    const int value = Store().GetInt(key, fallback);
+    if (value >= 0) return value;
+    if (reported.insert(std::string(key)).second)
+        engine::LogWarning(engine::Str("Config: \"", key, "\" holds ", value,
+                                       ", a count below 0 that the game never stores; reading it "
+                                       "as ",
+                                       fallback));
+    return fallback;
+}
+
+std::optional<SHOPITEM> ShopItemNamed(std::string_view name) {
+    for (SHOPITEM kind : {SHOPITEM::COIN, SHOPITEM::UNDO, SHOPITEM::SUGGEST, SHOPITEM::SHUFFLE})
+        if (ToString(kind) == name) return kind;
+    return std::nullopt;
+}
+
+// One owed record read from the store.
+struct OwedRecord {
+    std::string from;
+    ConfigItemShopData reward;
+};
+
+// The owed records; a list that cannot be read gives nothing, with one log line (the text
+// stays until the next write replaces it).
+std::vector<OwedRecord> ReadOwed() {
+    std::vector<OwedRecord> records;
+    if (!Store().HasKey(Config::OWED_REWARDS)) return records;
+    const std::string text = Store().GetString(Config::OWED_REWARDS, "");
+    const std::optional<nlohmann::json> list = engine::ParseJson(text, nullptr);
+    if (!list || !list->is_array()) {
+        engine::LogWarning(engine::Str("Config: \"", Config::OWED_REWARDS,
+                                       "\" is not a list of owed prizes; nothing is owed"));
+        return records;
+    }
+    int skipped = 0;
+    for (const nlohmann::json& item : *list) {
+        const nlohmann::json* from =
+            item.is_object() && item.contains("from") ? &item["from"] : nullptr;
+        const nlohmann::json* kind =
+            item.is_object() && item.contains("kind") ? &item["kind"] : nullptr;
+        const nlohmann::json* count =
+            item.is_object() && item.contains("count") ? &item["count"] : nullptr;
+        std::optional<SHOPITEM> type =
+            kind && kind->is_string() ? ShopItemNamed(kind->get<std::string>()) : std::nullopt;
+        if (!from || !from->is_string() || !type || !count || !count->is_number_integer() ||
+            count->get<int64_t>() < 0 || count->get<int64_t>() > std::numeric_limits<int>::max()) {
+            ++skipped;
+            continue;
+        }
+        records.push_back(
+            {from->get<std::string>(), {.shopItemType = *type, .countItem = count->get<int>()}});
+    }
+    if (skipped > 0)
+        engine::LogWarning(
+            engine::Str("Config: skipped ", skipped, " owed prizes that cannot be read"));
+    return records;
+}
+
+void WriteOwed(const std::vector<OwedRecord>& records) {
+    // Nothing owed is written as an empty list, not as a removed key: a batch's journal in the
+    // browser holds values only, so a removal would be stored apart from its grant.
+    if (records.empty()) {
+        if (Store().HasKey(Config::OWED_REWARDS)) WriteString(Config::OWED_REWARDS, "[]");
+        return;
+    }
+    nlohmann::json list = nlohmann::json::array();
+    for (const OwedRecord& record : records)
+        list.push_back({{"from", record.from},
+                        {"kind", ToString(record.reward.shopItemType)},
+                        {"count", record.reward.countItem}});
+    WriteString(Config::OWED_REWARDS, list.dump());
+}
+
+std::string DescribeRewards(const std::vector<ConfigItemShopData>& rewards) {
+    std::string text;
+    for (const ConfigItemShopData& reward : rewards)
+        text += engine::Str(text.empty() ? "" : ", ", reward.countItem, " ",
+                            ToString(reward.shopItemType));
+    return text;
+}
+
 // At most the first 80 characters of a stored text, for a log line.
 std::string Excerpt(const std::string& text) {
     return text.size() <= 80 ? text : text.substr(0, 80) + "...";
@@ -116,7 +207,66 @@ std::string TwoDigits(int64_t value) {
 engine::Event<int> Config::OnChangeCoin = EventWithQuietListener<int>();
 engine::Event<> Config::OnChangeSpin_LastTime = EventWithQuietListener<>();
 
+// ---- Commits ----
+
+Config::OneCommit::OneCommit() : store(&Store()) {
+    store->BeginBatch();
+}
+
+Config::OneCommit::~OneCommit() {
+    store->EndBatch();
+}
+
+// ---- Owed prizes ----
+
+void Config::SetOwed(std::string_view from, const std::vector<ConfigItemShopData>& rewards) {
+    std::vector<OwedRecord> records = ReadOwed();
+    std::erase_if(records, [from](const OwedRecord& r) { return r.from == from; });
+    for (const ConfigItemShopData& reward : rewards) records.push_back({std::string(from), reward});
+    WriteOwed(records);
+}
+
+std::vector<ConfigItemShopData> Config::GetOwed(std::string_view from) {
+    std::vector<ConfigItemShopData> rewards;
+    for (const OwedRecord& record : ReadOwed())
+        if (record.from == from) rewards.push_back(record.reward);
+    return rewards;
+}
+
+void Config::PayOwed(std::string_view from, const std::vector<ConfigItemShopData>& rewards) {
+    OneCommit commit;
+    for (const ConfigItemShopData& reward : rewards) BuySucces_ItemShop(reward);
+    if (!from.empty() && Store().HasKey(OWED_REWARDS)) SetOwed(from, {});
+}
+
+void Config::GrantOwedRewards() {
+    if (!Store().HasKey(OWED_REWARDS)) return;
+    const std::vector<OwedRecord> records = ReadOwed();
+    OneCommit commit;
+    // Coins go onto the stored balance: the run's balance is loaded after this.
+    currCoin = GetCoin();
+    std::vector<std::string> flows;
+    for (const OwedRecord& record : records)
+        if (std::find(flows.begin(), flows.end(), record.from) == flows.end())
+            flows.push_back(record.from);
+    for (const std::string& from : flows) {
+        std::vector<ConfigItemShopData> rewards;
+        for (const OwedRecord& record : records)
+            if (record.from == from) rewards.push_back(record.reward);
+        for (const ConfigItemShopData& reward : rewards) BuySucces_ItemShop(reward);
+        engine::Log(engine::Str("Config: granted what the ", from,
+                                " owed from the last run: ", DescribeRewards(rewards)));
+    }
+    WriteOwed({});
+}
+
 // ---- Coins and boosters ----
+
+int Config::SaturatedSum(int a, int b) {
+    constexpr int64_t HIGHEST = std::numeric_limits<int>::max();
+    constexpr int64_t LOWEST = std::numeric_limits<int>::min();
+    return int(std::clamp(int64_t(a) + int64_t(b), LOWEST, HIGHEST));
+}
 
 void Config::SetCoin(int coinValue) {
     WriteInt(COIN, coinValue);
@@ -125,7 +275,7 @@ void Config::SetCoin(int coinValue) {
 }
 
 int Config::GetCoin() {
-    return Store().GetInt(COIN, DEFAULT_COIN);
+    return ReadCount(COIN, DEFAULT_COIN);
 }
 
 void Config::SetCount_ItemHelp(ITEMHELP_TYPE itemHelpType, int count) {
@@ -133,20 +283,27 @@ void Config::SetCount_ItemHelp(ITEMHELP_TYPE itemHelpType, int count) {
 }
 
 int Config::GetCount_ItemHelp(ITEMHELP_TYPE itemHelpType) {
-    return Store().GetInt(ToString(itemHelpType), BoosterOf(itemHelpType).defaultCount);
+    return ReadCount(ToString(itemHelpType), BoosterOf(itemHelpType).defaultCount);
 }
 
 SHOPITEM Config::ConvertItemHelpTypeToShopItem(ITEMHELP_TYPE itemHelpType) {
     return BoosterOf(itemHelpType).shopItem;
 }
 
+void Config::BuyWithCoins(const ConfigItemShopData& itemShopData) {
+    OneCommit commit;
+    SetCoin(currCoin - itemShopData.price);
+    BuySucces_ItemShop(itemShopData);
+}
+
 void Config::BuySucces_ItemShop(const ConfigItemShopData& itemShopData) {
     if (itemShopData.shopItemType == SHOPITEM::COIN) {
-        SetCoin(currCoin + itemShopData.countItem);
+        SetCoin(SaturatedSum(currCoin, itemShopData.countItem));
         return;
     }
     if (const BoosterInfo* booster = BoosterOf(itemShopData.shopItemType)) {
-        SetCount_ItemHelp(booster->type, GetCount_ItemHelp(booster->type) + itemShopData.countItem);
+        SetCount_ItemHelp(booster->type,
+                          SaturatedSum(GetCount_ItemHelp(booster->type), itemShopData.countItem));
         return;
     }
     engine::LogWarning(engine::Str("Config: nothing granted for unknown shop item kind ",
@@ -210,8 +367,12 @@ std::string Config::FormatTime(int64_t time) {
 }
 
 void Config::SetSpin_LastTime() {
-    WriteString(SPIN_LASTTIME, std::to_string(GetTimeStamp()));
+    WriteSpin_LastTime();
     OnChangeSpin_LastTime.Invoke();
+}
+
+void Config::WriteSpin_LastTime() {
+    WriteString(SPIN_LASTTIME, std::to_string(GetTimeStamp()));
 }
 
 int64_t Config::GetSpinLastTime() {
@@ -326,14 +487,20 @@ void Config::MergeStoredLevelStars() {
     LevelStarMap stored;
     int skipped = 0;
     int repeated = 0;
+    int capped = 0;
     for (const nlohmann::json& element : *list) {
         int level = 0;
         int stars = 0;
         if (!element.is_string() ||
             !ParseLevelStarEntry(element.get_ref<const std::string&>(), level, stars) ||
-            level < 1 || stars < 0 || stars > 3) {
+            level < 1 || stars < 0) {
             ++skipped;
             continue;
+        }
+        // The level was won all the same: more than the most stars is the most stars.
+        if (stars > MAX_LEVEL_STARS) {
+            ++capped;
+            stars = MAX_LEVEL_STARS;
         }
         if (stored.Contains(level)) {
             ++repeated;
@@ -345,8 +512,11 @@ void Config::MergeStoredLevelStars() {
     std::string news;
     if (skipped > 0)
         news = engine::Str(skipped,
-                           " entries that are not \"level_stars\" (level 1 or more, 0 to 3 "
-                           "stars), skipped");
+                           " entries that are not \"level_stars\" (level 1 or more, 0 stars or "
+                           "more), skipped");
+    if (capped > 0)
+        news += engine::Str(news.empty() ? "" : "; ", capped, " levels with more than ",
+                            MAX_LEVEL_STARS, " stars, read as ", MAX_LEVEL_STARS);
     if (repeated > 0)
         news += engine::Str(news.empty() ? "" : "; ", repeated,
                             " levels listed again, kept at their higher stars");
@@ -392,7 +562,7 @@ void Config::SetChestCountStar(int countStar) {
 }
 
 int Config::GetChestCountStar() {
-    return Store().GetInt(CHEST_COUNTSTAR, 0);
+    return std::min(ReadCount(CHEST_COUNTSTAR, 0), int(CHEST_STAR_MAX));
 }
 
 void Config::SetRate() {
@@ -503,6 +673,7 @@ void Config::ResetRunState() {
     utcClock = nullptr;
     localDateClock = nullptr;
     clockOffsetSeconds = 0;
+    reportedCounts.clear();
 }
 
 // ---- Inspection ----

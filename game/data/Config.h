@@ -17,7 +17,8 @@
 //     until the next write replaces it. So does a "spin_lastTime" later than the largest
 //     stamp to which a day's wait can still be added.
 //   - An entry of the level-star list that is not a string of two decimal numbers joined by
-//     "_", with a level of 1 or more and 0 to 3 stars, is skipped; the other entries are kept.
+//     "_", with a level of 1 or more and 0 stars or more, is skipped; the other entries are
+//     kept. An entry above 3 stars reads as 3: the level was won.
 //     A level listed twice keeps its higher stars. One log line counts what was skipped.
 //   - "tut_2" reads 0 when absent, like the other tutorial flags, so a new player is shown
 //     the undo introduction.
@@ -32,6 +33,21 @@
 //     now (time stamps and the local calendar alike), so a developer or a test can play
 //     "tomorrow" without touching the system clock.
 //
+// Counts read from the store:
+//   - A negative "coin" or booster count is damaged (the game never stores one): it reads as
+//     the default (100 coins, 3 or 4 boosters), with one log line per key and run. So does a
+//     negative chest count (0); a chest count above CHEST_STAR_MAX reads as CHEST_STAR_MAX.
+//   - Coins and booster counts add with saturation: a grant on top of the largest int keeps the
+//     largest int instead of wrapping round to a negative count.
+//
+// Grants in one commit. A phone may kill the game at any moment, so a charge and what it buys
+// are written inside one OneCommit: the store keeps both or neither. A prize the player sees
+// later than the charge (the wheel's prize after its turn, the chest's after its video, the
+// win's coins after the claim) is written as owed together with the charge (SetOwed, key
+// "owed_rewards"), paid with its owed record cleared in one commit when the screen grants it
+// (PayOwed), and paid at the next start (GrantOwedRewards) when the screen never got there.
+// Each owed record names the flow that owes it, so a flow settles only its own.
+//
 // The daily stamps never go back: setting "daily_freecoin" or "daily_videocoin" keeps a stored
 // stamp later than today's (the device's date was moved back after it was written), so moving
 // the date back and forth cannot hand out a gift twice on the same later day.
@@ -44,6 +60,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -52,6 +69,10 @@
 #include "game/data/ConfigItemShopData.h"
 #include "game/data/GameTypes.h"
 #include "game/data/LevelStarMap.h"
+
+namespace engine {
+class KeyValueStore;
+}
 
 namespace game {
 
@@ -96,6 +117,15 @@ class Config {
     static constexpr const char* DAILY_FREEREVIVE = "daily_freerevive";
     // Video-coin rewards left today (int, default DAILY_VIDEOCOIN_MAX).
     static constexpr const char* DAILY_VIDEOCOIN_COUNT = "daily_videocoin_count";
+    // Prizes shown but not yet granted (JSON text: a list of {"from", "kind", "count"}, where
+    // "from" names the owing flow and "kind" is a SHOPITEM name; absent or [] = nothing owed).
+    static constexpr const char* OWED_REWARDS = "owed_rewards";
+
+    // The flows that may owe a prize (the "from" of an owed record).
+    static constexpr const char* OWED_SPIN = "spin";
+    static constexpr const char* OWED_CHEST = "chest";
+    static constexpr const char* OWED_WIN = "win";
+    static constexpr const char* OWED_REVIVE = "revive";
 
     // ---- Tunable numbers ----
 
@@ -161,21 +191,59 @@ class Config {
     // Raised by SetSpin_LastTime.
     static engine::Event<> OnChangeSpin_LastTime;
 
+    // ---- Commits ----
+
+    // While one lives, every write to the store joins one transaction, committed when the
+    // outermost one ends: a kill at any moment keeps all of those writes or none. Construct
+    // one around a charge and what it buys.
+    class OneCommit {
+      public:
+        OneCommit();
+        ~OneCommit();
+        OneCommit(const OneCommit&) = delete;
+        OneCommit& operator=(const OneCommit&) = delete;
+
+      private:
+        engine::KeyValueStore* store;
+    };
+
+    // ---- Owed prizes ----
+
+    // Stores `rewards` as owed by the flow `from`, replacing what it owed before (an empty list
+    // clears it). Write it in the same OneCommit as the charge.
+    static void SetOwed(std::string_view from, const std::vector<ConfigItemShopData>& rewards);
+    // What the flow `from` owes (empty when nothing, or when the record cannot be read).
+    static std::vector<ConfigItemShopData> GetOwed(std::string_view from);
+    // Grants `rewards` and clears what `from` owed, in one commit (an empty `from`: grants
+    // only, in one commit).
+    static void PayOwed(std::string_view from, const std::vector<ConfigItemShopData>& rewards);
+    // Grants everything owed and clears it, in one commit, with one log line per flow. The
+    // scene flow calls it at start, before the coins are loaded.
+    static void GrantOwedRewards();
+
     // ---- Coins and boosters ----
+
+    // a + b, held at the largest or smallest int instead of overflowing.
+    static int SaturatedSum(int a, int b);
 
     // Stores `coinValue` as the balance, sets currCoin, then raises OnChangeCoin(coinValue).
     // Callers pass the new balance (currCoin plus a reward, minus a price).
     static void SetCoin(int coinValue);
-    // The stored balance (default 100); does not touch currCoin.
+    // The stored balance (default 100; a negative one is damaged and reads as 100); does not
+    // touch currCoin.
     static int GetCoin();
     // Stores the count of a booster.
     static void SetCount_ItemHelp(ITEMHELP_TYPE itemHelpType, int count);
-    // The stored count of a booster (default 3 for UNDO, 4 for SUGGEST and SHUFFLE).
+    // The stored count of a booster (default 3 for UNDO, 4 for SUGGEST and SHUFFLE; a negative
+    // one is damaged and reads as the default).
     static int GetCount_ItemHelp(ITEMHELP_TYPE itemHelpType);
     // The shop kind of a booster (UNDO -> UNDO, SUGGEST -> SUGGEST, SHUFFLE -> SHUFFLE).
     static SHOPITEM ConvertItemHelpTypeToShopItem(ITEMHELP_TYPE itemHelpType);
-    // Grants an amount: coins through SetCoin, boosters onto their count. Takes no coins;
-    // paying the price is the caller's step.
+    // Pays `itemShopData.price` from the balance and grants the amount, in one commit. The
+    // caller has checked that the balance covers the price.
+    static void BuyWithCoins(const ConfigItemShopData& itemShopData);
+    // Grants an amount: coins through SetCoin, boosters onto their count, both with saturation.
+    // Takes no coins; paying the price is the caller's step.
     static void BuySucces_ItemShop(const ConfigItemShopData& itemShopData);
 
     // ---- Audio switches ----
@@ -206,6 +274,9 @@ class Config {
     // Stores the current time stamp as the last video-paid spin, then raises
     // OnChangeSpin_LastTime.
     static void SetSpin_LastTime();
+    // Stores the current time stamp as the last spin without raising OnChangeSpin_LastTime:
+    // the spin's charge is stored with it as the wheel starts (SpinPopup).
+    static void WriteSpin_LastTime();
     // The time stamp of the last video-paid spin; 0 when never (or unreadable).
     static int64_t GetSpinLastTime();
     // Whether a video-paid spin is offered: more than TIME_SPIN seconds since the last one.
@@ -256,7 +327,7 @@ class Config {
     static int GetCountStars();
     // Stores the chest's stars, capped at CHEST_STAR_MAX.
     static void SetChestCountStar(int countStar);
-    // The chest's stored stars (default 0).
+    // The chest's stored stars (default 0), read as 0...CHEST_STAR_MAX (see the file comment).
     static int GetChestCountStar();
     // Stores that the player went through the rate dialog.
     static void SetRate();

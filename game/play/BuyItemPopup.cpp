@@ -77,8 +77,7 @@ void BuyItemPopup::TouchBuyItem() {
         if (auto* play = GamePlayManager::instance.Get()) play->OpenShopPopup();
         return;
     }
-    Config::SetCoin(Config::currCoin - configItemShop.price);
-    Config::BuySucces_ItemShop(configItemShop);
+    Config::BuyWithCoins(configItemShop);
     if (auto* play = GamePlayManager::instance.Get()) play->SetFreeItem_Success();
     Notify(BUY_SUCCESS);
 }

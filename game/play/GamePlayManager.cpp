@@ -300,8 +300,12 @@ void GamePlayManager::SetGameWin() {
     engine::Log(engine::Str("GamePlayManager: level ", level, " won with ",
                             starGroup ? starGroup->currStar : 0, " stars"));
     ClosePopupsAtTheEnd();
-    ShowWinPopup();
-    Config::SetCurrLevel(level + 1);
+    {
+        // The win's record, the coins it owes and the next level unlocked: one commit.
+        Config::OneCommit commit;
+        ShowWinPopup();
+        Config::SetCurrLevel(level + 1);
+    }
     Config::currSelectLevel = Config::currLevel;
     // Levels 15, 20, 25 ... ask for a rating over the win screen until the player has rated.
     if (level >= RATE_FROM_LEVEL && level % RATE_EVERY_LEVELS == 0 && !Config::GetRate())
@@ -359,7 +363,7 @@ void GamePlayManager::OpenRewardPopup(const std::vector<ConfigItemShopData>& lis
     // Without the popup the rewards are granted at once: nothing handed out is lost.
     engine::LogWarning(engine::Str("GamePlayManager: no reward popup on this screen; ",
                                    listDatas.size(), " rewards granted at once"));
-    for (const ConfigItemShopData& data : listDatas) Config::BuySucces_ItemShop(data);
+    Config::PayOwed("", listDatas);
     SetUpdate_CountItem();
     SetRewardPpopup_Finished();
 }

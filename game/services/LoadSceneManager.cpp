@@ -71,6 +71,8 @@ engine::Routine LoadSceneManager::StartLoading() {
     // The saved state, in the order the rest of the game expects it restored.
     Config::GetSound();
     Config::GetMusic();
+    // Prizes a killed run showed but never granted are paid before the coins are loaded.
+    Config::GrantOwedRewards();
     Config::currCoin = Config::GetCoin();
     Config::GetCurrLevel();
     Config::GetLevelStar();

@@ -307,6 +307,10 @@ void LocalStorageStore::DeleteKey(std::string_view key) {
 }
 
 void LocalStorageStore::Write(std::string_view key) {
+    if (InBatch()) {
+        batched.emplace(key);
+        return;
+    }
     std::string stored = prefix + std::string(key);
     std::optional<MemoryStore::Value> value = cache.Find(key);
     bool done = value ? tile_store_set(stored.c_str(), Encode(*value).c_str()) != 0
@@ -328,8 +332,31 @@ std::string LocalStorageStore::BatchKey() const {
     return prefix + BATCH_KEY;
 }
 
+void LocalStorageStore::OnBatchEnd() {
+    std::set<std::string, std::less<>> keys;
+    keys.swap(batched);
+    std::vector<StoreWrite> writes;
+    std::vector<std::string> removed;
+    for (const std::string& key : keys) {
+        if (std::optional<MemoryStore::Value> value = cache.Find(key))
+            writes.push_back({key, std::move(*value)});
+        else
+            removed.push_back(key);
+    }
+    if (writes.size() > 1)
+        SetAll(writes);
+    else
+        for (const StoreWrite& write : writes) Write(write.key);
+    for (const std::string& key : removed) Write(key);
+}
+
 void LocalStorageStore::SetAll(const std::vector<StoreWrite>& writes) {
     if (writes.empty()) return;
+    // Inside an open batch the values join it.
+    if (InBatch()) {
+        KeyValueStore::SetAll(writes);
+        return;
+    }
     // The journal goes first: a page closed before the last value is written finds it at its
     // next start and writes the batch again, so it is kept whole.
     const bool journaled = tile_store_set(BatchKey().c_str(), EncodeBatch(writes).c_str()) != 0;
@@ -362,6 +389,7 @@ void LocalStorageStore::FinishInterruptedBatch() {
 }
 
 bool LocalStorageStore::Save() {
+    if (InBatch()) return unsaved.empty();
     std::vector<std::string> pending(unsaved.begin(), unsaved.end());
     for (const std::string& key : pending) Write(key);
     return unsaved.empty();

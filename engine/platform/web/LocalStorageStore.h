@@ -17,7 +17,10 @@
 // first writes a journal under PREFIX + BATCH_KEY (every key and its stored form), then the
 // values, then removes the journal. A visit that finds the journal at its start (the page was
 // closed in between) writes its values again and removes it, so a batch is kept whole. The
-// journal's key holds no game entry: reading skips it and the other tabs ignore it.
+// journal's key holds no game entry: reading skips it and the other tabs ignore it. The
+// writes of an open batch (BeginBatch / EndBatch, KeyValueStore.h) wait in the cache and go
+// the same way when it ends; a key the batch removed is removed after the journal's values
+// (a journal holds values only).
 //
 // Other tabs. Every tab of the page shares localStorage, and the browser tells each of the
 // others (the `storage` event) when one writes. The store opened last follows those events:
@@ -78,6 +81,9 @@ class LocalStorageStore final : public KeyValueStore {
     // Takes in the other tabs' changes queued by the `storage` listener (called by it).
     static void TakeChangesOfFollowingStore();
 
+  protected:
+    void OnBatchEnd() override;
+
   private:
     explicit LocalStorageStore(std::string prefix) : prefix(std::move(prefix)) {}
     void TakeOtherTabsChanges();
@@ -87,12 +93,15 @@ class LocalStorageStore final : public KeyValueStore {
 
     // The store that follows the other tabs' writes: the one opened last.
     static inline LocalStorageStore* following = nullptr;
-    // Writes (or removes) `key` in localStorage as the cache holds it now.
+    // Writes (or removes) `key` in localStorage as the cache holds it now; inside an open
+    // batch, when it ends.
     void Write(std::string_view key);
 
     std::string prefix;
     MemoryStore cache;
     std::set<std::string, std::less<>> unsaved;
+    // Keys written inside the open batch.
+    std::set<std::string, std::less<>> batched;
 };
 
 }  // namespace engine

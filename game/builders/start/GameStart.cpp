@@ -59,6 +59,8 @@ bool StartGame(const GameStartOptions& options) {
     // The boot order of the saved state.
     Config::GetSound();
     Config::GetMusic();
+    // Prizes a killed run showed but never granted are paid before the coins are loaded.
+    Config::GrantOwedRewards();
     Config::currCoin = Config::GetCoin();
     Config::GetCurrLevel();
     Config::GetLevelStar();

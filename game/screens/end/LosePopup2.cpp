@@ -192,7 +192,14 @@ void LosePopup2::TouchContinue_Coin() {
         return;
     }
     if (!CanRevive()) return;
-    Config::SetCoin(Config::currCoin - Config::PRICE_COIN_REVIVE);
+    {
+        // Until the revive has played out, its price is owed back: a kill meanwhile loses the
+        // level, and the next start returns the coins.
+        Config::OneCommit commit;
+        Config::SetCoin(Config::currCoin - Config::PRICE_COIN_REVIVE);
+        Config::SetOwed(Config::OWED_REVIVE,
+                        {{.shopItemType = SHOPITEM::COIN, .countItem = Config::PRICE_COIN_REVIVE}});
+    }
     Revive();
 }
 
@@ -235,6 +242,11 @@ engine::Routine LosePopup2::HideFinishedNextFrame() {
 
 void LosePopup2::PopupReward_HideView_Finished() {
     if (stage == Stage::Reviving && rewardAction == REWARD_ACTION::REVIVE) {
+        // The board is back in play: a revive paid with coins is spent.
+        if (!Config::GetOwed(Config::OWED_REVIVE).empty()) {
+            Config::SetOwed(Config::OWED_REVIVE, {});
+            engine::Log("LosePopup2: the revive has played out; its price is spent");
+        }
         Close("revive");
         return;
     }

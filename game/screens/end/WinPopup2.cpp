@@ -150,10 +150,26 @@ void WinPopup2::ShowWinPopup(int levelWon, int stars) {
     coinValue = CoinReward(countStar);
     xReward = 2;
     addStar = std::max(0, countStar - Config::LevelStar(level));
-    Config::SetLevelStar(level, countStar);
-    Config::SetChestCountStar(Config::GetChestCountStar() + addStar);
-    Config::interstitialAd_countWin += 1;
     claim = std::make_shared<Claim>();
+    claim->owedFrom = engine::Str(Config::OWED_WIN, ":", level);
+    {
+        // The win's record and the coins it offers are stored together; the coins stay owed
+        // until a claim pays them (or the next start does, after a kill).
+        Config::OneCommit commit;
+        // An earlier win of this level whose screen went away unclaimed is paid, not replaced.
+        if (std::vector<ConfigItemShopData> earlier = Config::GetOwed(claim->owedFrom);
+            !earlier.empty()) {
+            engine::Log(engine::Str("WinPopup2: an earlier win of level ", level,
+                                    " was never claimed; its coins are paid now"));
+            Config::PayOwed(claim->owedFrom, earlier);
+        }
+        Config::SetLevelStar(level, countStar);
+        Config::SetChestCountStar(Config::GetChestCountStar() + addStar);
+        if (coinValue > 0)
+            Config::SetOwed(claim->owedFrom,
+                            {{.shopItemType = SHOPITEM::COIN, .countItem = coinValue}});
+    }
+    Config::interstitialAd_countWin += 1;
     engine::Log(engine::Str("WinPopup2: level ", level, " won with ", countStar, " stars (",
                             addStar, " new), ", coinValue, " coins offered"));
     UpdateClaimTexts();
@@ -239,11 +255,15 @@ void WinPopup2::UpdateClaimTexts() {
 
 bool WinPopup2::Pay(int coins) {
     if (claim->paid) return false;
-    claim->paid = true;
-    Config::SetCoin(Config::currCoin + coins);
+    claim->Pay(coins);
     if (auto* t = txtCollectedCoin.Get()) t->SetText(FormatClaim(coins));
     engine::Log(engine::Str("WinPopup2: level ", level, " paid ", coins, " coins"));
     return true;
+}
+
+void WinPopup2::Claim::Pay(int coins) {
+    paid = true;
+    Config::PayOwed(owedFrom, {{.shopItemType = SHOPITEM::COIN, .countItem = coins}});
 }
 
 void WinPopup2::TouchClaim() {
@@ -287,8 +307,7 @@ void WinPopup2::TouchClaimxReward() {
             }
             // The screen is gone (the scene changed): a video that earned its reward is paid.
             if (result == AdResultState::SUCCESS && !token->paid) {
-                token->paid = true;
-                Config::SetCoin(Config::currCoin + coins);
+                token->Pay(coins);
                 engine::Log(engine::Str("WinPopup2: level ", levelWon, " paid ", coins,
                                         " coins for a video that ended after the screen"));
             }

@@ -116,8 +116,13 @@ class WinPopup2 : public Popup<WinPopup2> {
 
   private:
     // Shared by a video claim and its callback: whether this win's reward has been paid.
+    // One win's reward: whether it was paid, and the flow name under which the store owes it
+    // until then (Config::SetOwed), so a kill before the claim pays it at the next start.
     struct Claim {
         bool paid = false;
+        std::string owedFrom;
+        // Pays `coins` and clears what the store owed for this win, in one commit.
+        void Pay(int coins);
     };
     void InitViews_ShowView();
     engine::Routine InitViews_Routine();

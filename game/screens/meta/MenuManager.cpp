@@ -224,7 +224,7 @@ void MenuManager::OpenRewardPopup(const std::vector<ConfigItemShopData>& list,
     // Without the popup the rewards are granted at once: nothing handed out is lost.
     engine::LogWarning(engine::Str("MenuManager: no reward popup on this screen; ", list.size(),
                                    " rewards granted at once"));
-    for (const ConfigItemShopData& data : list) Config::BuySucces_ItemShop(data);
+    Config::PayOwed("", list);
 }
 
 bool MenuManager::HasChestPopup() const {
@@ -328,11 +328,16 @@ void StarChestButton::TouchChest() {
     }
     QNUIButton* button = btnChest.Get();
     if (button) button->SetInteractable(false);
-    Config::SetChestCountStar(0);
+    {
+        // The stars and the chest they buy are stored together: the chest popup stores what it
+        // draws as owed, so a kill before its claim pays it at the next start.
+        Config::OneCommit commit;
+        Config::SetChestCountStar(0);
+        menu->OpenChestPopup(true);
+    }
     countStars = 0;
     DrawStars(0, false);
     if (button) StopPulse(*button);
-    menu->OpenChestPopup(true);
 }
 
 void StarChestButton::Inspect(nlohmann::json& fields) const {

@@ -120,6 +120,7 @@ void RewardPopup::OpenRewardPopup(const std::vector<ConfigItemShopData>& list, b
     }
     listDatas = list;
     isShowCollectx2 = showCollectx2;
+    owedFrom.clear();
     collected = false;
     waitingVideo = false;
     ++openSerial;
@@ -160,7 +161,8 @@ void RewardPopup::OnOpen() {
 
 void RewardPopup::Grant() {
     collected = true;
-    for (const ConfigItemShopData& data : listDatas) Config::BuySucces_ItemShop(data);
+    // The doubled collect's list holds both shares: the owed one and the video's.
+    Config::PayOwed(owedFrom, listDatas);
 }
 
 void RewardPopup::TouchClose() {
@@ -271,6 +273,8 @@ void ChestPopup::OpenChestPopup(bool isFullStar) {
         return;
     }
     listDatas = DrawRewards(isFullStar);
+    // Owed until claimed, or forfeited by a close without the video.
+    Config::SetOwed(Config::OWED_CHEST, listDatas);
     claimed = false;
     waitingVideo = false;
     ++openSerial;
@@ -355,7 +359,7 @@ void ChestPopup::TouchWatchAds() {
             if (claimed) return;
             if (auto* sound = Sound()) sound->PlaySound_Cash();
             claimed = true;
-            for (const ConfigItemShopData& data : listDatas) Config::BuySucces_ItemShop(data);
+            Config::PayOwed(Config::OWED_CHEST, listDatas);
             Close("claim");
             RefreshBoosterBadges(true);
             rewards::LogShowReward("ChestCollect");
@@ -374,9 +378,11 @@ void ChestPopup::StopShow() {
 
 void ChestPopup::OnClosed(const std::string& reason) {
     StopShow();
-    if (!claimed)
+    if (!claimed) {
+        Config::SetOwed(Config::OWED_CHEST, {});
         engine::Log(engine::Str("ChestPopup: closed (\"", reason, "\") without a claim; ",
                                 listDatas.size(), " rewards forfeited"));
+    }
     LevelScreenHost* host = LevelScreenHost::Current();
     if (host && host->IsActive()) host->CloseChestPopup();
     for (auto* fx : {fx1.Get(), fx2.Get(), fx3.Get()})

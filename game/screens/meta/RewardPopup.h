@@ -76,6 +76,10 @@ class RewardPopup : public Popup<RewardPopup> {
 
     // Shows `list` and opens; `showCollectx2` offers the doubled collect.
     void OpenRewardPopup(const std::vector<ConfigItemShopData>& list, bool showCollectx2);
+    // The list on screen is what the flow `from` owes in the store (Config::SetOwed): the
+    // collect pays it and clears the record in one commit. Set after each opening; without
+    // it the list is granted as it stands.
+    void PayOwedOnCollect(std::string from) { owedFrom = std::move(from); }
     // Collect: grants the list once and hides.
     void TouchClose() override;
     // Collect doubled after a rewarded video.
@@ -106,6 +110,7 @@ class RewardPopup : public Popup<RewardPopup> {
     bool collected = true;  // nothing shown yet, so nothing to grant
     bool waitingVideo = false;
     uint64_t openSerial = 0;
+    std::string owedFrom;
 };
 
 class ChestPopup : public Popup<ChestPopup> {

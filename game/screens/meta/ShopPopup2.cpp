@@ -185,8 +185,7 @@ void ItemShop::TouchBuy() {
         return;
     }
     if (auto* sound = Sound()) sound->PlaySound_Cash();
-    Config::SetCoin(Config::currCoin - itemShopData.price);
-    Config::BuySucces_ItemShop(itemShopData);
+    Config::BuyWithCoins(itemShopData);
     Notify(rewards::BUY_SUCCESS);
 }
 
@@ -230,9 +229,13 @@ void ItemShop_FreeCoin::TouchBuy() {
         engine::Log("ItemShop_FreeCoin: today's gift is already taken");
         return;
     }
-    Config::SetDaily_FreeCoin();
+    {
+        // The day's stamp and the gift it marks as taken are stored together.
+        Config::OneCommit commit;
+        Config::SetDaily_FreeCoin();
+        Config::BuySucces_ItemShop(itemShopData);
+    }
     if (auto* sound = Sound()) sound->PlaySound_Cash();
-    Config::BuySucces_ItemShop(itemShopData);
     ShowCaption();
 }
 
@@ -255,6 +258,8 @@ void ItemShop_VideoCoin::OnDestroy() {
 
 void ItemShop_VideoCoin::Init_ItemShop() {
     if (Config::CheckDaily_VideoCoin()) {
+        // A new day's stamp and its refilled allowance are stored together.
+        Config::OneCommit commit;
         Config::SetDaily_VideoCoin();
         Config::SetDaily_VideoCoin_Count(Config::DAILY_VIDEOCOIN_MAX);
     }
@@ -293,10 +298,14 @@ void ItemShop_VideoCoin::TouchBuy() {
                 return;
             }
             if (auto* sound = Sound()) sound->PlaySound_Cash();
-            // A video claim also uses up today's free gift.
-            Config::SetDaily_FreeCoin();
-            Config::SetDaily_VideoCoin_AddCount();
-            Config::BuySucces_ItemShop(itemShopData);
+            {
+                // A video claim also uses up today's free gift; the used video, the gift and
+                // the coins are stored together.
+                Config::OneCommit commit;
+                Config::SetDaily_FreeCoin();
+                Config::SetDaily_VideoCoin_AddCount();
+                Config::BuySucces_ItemShop(itemShopData);
+            }
             ShowCount();
         });
     if (!shown) {

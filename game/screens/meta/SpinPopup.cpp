@@ -43,7 +43,7 @@ void OpenShop() {
         engine::Log("SpinPopup: no coin shop on this screen");
 }
 
-// Hands the prize to the reward popup, which grants it when collected.
+// Hands the prize to the reward popup, which pays what the spin owes when collected.
 void HandPrize(const ConfigItemShopData& prize) {
     const std::vector<ConfigItemShopData> list{prize};
     if (LevelScreenHost* host = LevelScreenHost::Current()) {
@@ -52,8 +52,11 @@ void HandPrize(const ConfigItemShopData& prize) {
         popup->OpenRewardPopup(list, true);
     } else {
         engine::LogWarning("SpinPopup: no reward popup on this screen; the prize is granted now");
-        Config::BuySucces_ItemShop(prize);
+        Config::PayOwed(Config::OWED_SPIN, list);
+        return;
     }
+    if (RewardPopup* popup = RewardPopup::instance.Get())
+        popup->PayOwedOnCollect(Config::OWED_SPIN);
 }
 
 }  // namespace
@@ -172,8 +175,7 @@ void SpinPopup::TouchSpinCoin() {
         OpenShop();
         return;
     }
-    Config::SetCoin(Config::currCoin - Config::SPIN_PRICE);
-    WatchAds_Finished();
+    WatchAds_Finished(Config::SPIN_PRICE);
 }
 
 void SpinPopup::TouchWatchAds() {
@@ -208,10 +210,19 @@ int SpinPopup::PlaceOfDraw(int draw, int places) {
     return ((draw % places) + places) % places;
 }
 
-void SpinPopup::WatchAds_Finished() {
+void SpinPopup::WatchAds_Finished(int price) {
     if (isSpin || listSpinDatas.empty() || !spinObj) return;
     const int draw = zelk::RandomExtension::RandomPercentage(listPercents);
     indexResult = PlaceOfDraw(draw, int(listSpinDatas.size()));
+    {
+        // The price, the spin's time and the prize it owes are stored together before the
+        // wheel turns: a kill during the turn or the reward popup pays the prize at the next
+        // start. The time is written again when the wheel stops, as the wait starts then.
+        Config::OneCommit commit;
+        if (price > 0) Config::SetCoin(Config::currCoin - price);
+        Config::WriteSpin_LastTime();
+        Config::SetOwed(Config::OWED_SPIN, {listSpinDatas[size_t(indexResult)]});
+    }
     Lock(true);
     isSpin = true;
     ++spins;
@@ -267,7 +278,7 @@ void SpinPopup::OnDisable() {
         engine::LogWarning("SpinPopup: switched off while the wheel turned; the prize is granted");
         if (size_t(indexResult) < listSpinDatas.size()) {
             Config::SetSpin_LastTime();
-            Config::BuySucces_ItemShop(listSpinDatas[size_t(indexResult)]);
+            Config::PayOwed(Config::OWED_SPIN, {listSpinDatas[size_t(indexResult)]});
         }
     }
     waitingVideo = false;

@@ -81,7 +81,9 @@ class SpinPopup : public Popup<SpinPopup> {
     void TouchWatchAds();
     void TouchSpinCoin();
     // Starts a spin (both ways of paying end here).
-    void WatchAds_Finished();
+    // `price`: the coins this spin costs (0 for the video's); paid together with the prize
+    // owed (Config::SetOwed) as the spin starts.
+    void WatchAds_Finished(int price = 0);
 
     // The wheel's angle about the screen axis, 0...360 degrees.
     float WheelAngle() const;

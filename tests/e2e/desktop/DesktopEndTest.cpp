@@ -58,7 +58,7 @@ pid_t ProgramPid() {
 // What the progress store holds after the program has gone.
 struct Stored {
     int coin = 0, chest = 0, level = 0;
-    std::string stars;
+    std::string stars, owed;
 };
 
 struct DesktopEndTest : ::testing::Test {
@@ -103,7 +103,8 @@ struct DesktopEndTest : ::testing::Test {
         return {.coin = store->GetInt("coin", 100),
                 .chest = store->GetInt("chest_countStar", 0),
                 .level = store->GetInt("CURR_LEVEL", 1),
-                .stars = store->GetString("levelStar", "")};
+                .stars = store->GetString("levelStar", ""),
+                .owed = store->GetString("owed_rewards", "[]")};
     }
 
     std::optional<json> Scene(double wait) {
@@ -277,10 +278,13 @@ TEST_F(DesktopEndTest, WinsClaimsReviveAndRestartKeepEverythingShownAcrossKills)
     EXPECT_GE(stars1, 1);
     Screenshot("win-level1.png");
     // Killed on the win screen before any claim: the stars, the chest and the unlocked level
-    // are stored; the offered coins are not paid.
+    // are stored, and the offered coins are owed (the next start pays them).
     Kill();
     Stored after = ReadStore();
     EXPECT_EQ(after.coin, 100);
+    const int owed1 = REWARD[stars1];
+    EXPECT_NE(after.owed.find("\"count\":" + std::to_string(owed1)), std::string::npos)
+        << after.owed;
     EXPECT_EQ(after.chest, stars1);
     EXPECT_EQ(after.level, 2);
     EXPECT_EQ(after.stars, "[\"1_" + std::to_string(stars1) + "\"]");
@@ -301,7 +305,9 @@ TEST_F(DesktopEndTest, WinsClaimsReviveAndRestartKeepEverythingShownAcrossKills)
     EXPECT_EQ(paid1, REWARD[replayStars]);
     Kill();
     after = ReadStore();
-    EXPECT_EQ(after.coin, 100 + paid1) << "the claim was stored at once";
+    EXPECT_EQ(after.coin, 100 + owed1 + paid1)
+        << "the first win's owed coins paid at this start, and the claim stored at once";
+    EXPECT_EQ(after.owed, "[]") << "nothing is owed any more";
     EXPECT_EQ(after.chest, std::max(stars1, replayStars)) << "a replay adds only stars it bettered";
 
     // ---- Level 2 (the stored one): won, the video claim, next level.
@@ -332,7 +338,7 @@ TEST_F(DesktopEndTest, WinsClaimsReviveAndRestartKeepEverythingShownAcrossKills)
         "level 3");
     Kill();
     after = ReadStore();
-    EXPECT_EQ(after.coin, 100 + paid1 + paid2);
+    EXPECT_EQ(after.coin, 100 + owed1 + paid1 + paid2);
     EXPECT_EQ(after.chest, std::max(stars1, replayStars) + stars2);
     EXPECT_EQ(after.level, 3);
 
@@ -351,7 +357,8 @@ TEST_F(DesktopEndTest, WinsClaimsReviveAndRestartKeepEverythingShownAcrossKills)
                     "play after the revive");
     Kill();
     after = ReadStore();
-    EXPECT_EQ(after.coin, 100 + paid1 + paid2 - 100) << "the revive's price, once";
+    EXPECT_EQ(after.coin, 100 + owed1 + paid1 + paid2 - 100) << "the revive's price, once";
+    EXPECT_EQ(after.owed, "[]") << "a revive that played out owes nothing back";
     EXPECT_EQ(after.level, 3) << "a loss unlocks nothing";
 
     ASSERT_TRUE(Start({"--level", "6"}));
@@ -386,7 +393,7 @@ TEST_F(DesktopEndTest, WinsClaimsReviveAndRestartKeepEverythingShownAcrossKills)
     game->Send("quit");
     EXPECT_EQ(game->Wait(), 0) << ReadText(logFile);
     after = ReadStore();
-    EXPECT_EQ(after.coin, 100 + paid1 + paid2 - 100) << "a video revive costs no coins";
+    EXPECT_EQ(after.coin, 100 + owed1 + paid1 + paid2 - 100) << "a video revive costs no coins";
 }
 
 }  // namespace

@@ -91,6 +91,29 @@ TEST_P(StoreContract, WrittenValuesReadBackAndOverwrite) {
     EXPECT_FALSE(Store().HasKey("COIN")) << "keys are case-sensitive";
 }
 
+// A batch's writes read back inside it, and are all there after the outermost one ends.
+TEST_P(StoreContract, ABatchIsReadInsideAndKeptWholeAfterItEnds) {
+    Store().SetInt("coin", 400);
+    Store().SetInt("UNDO", 3);
+    Store().BeginBatch();
+    Store().SetInt("coin", 150);
+    Store().BeginBatch();
+    Store().SetInt("UNDO", 5);
+    Store().SetString("spin_lastTime", "77");
+    Store().DeleteKey("gone");
+    Store().EndBatch();
+    EXPECT_TRUE(Store().InBatch()) << "only the outermost end commits";
+    EXPECT_EQ(Store().GetInt("UNDO", 0), 5);
+    Store().EndBatch();
+    EXPECT_FALSE(Store().InBatch());
+    Store().EndBatch();  // one end too many is ignored
+    EXPECT_TRUE(Store().Save());
+    Reopen();
+    EXPECT_EQ(Store().GetInt("coin", 0), 150);
+    EXPECT_EQ(Store().GetInt("UNDO", 0), 5);
+    EXPECT_EQ(Store().GetString("spin_lastTime", ""), "77");
+}
+
 TEST_P(StoreContract, IntegerRangeIsKeptExactly) {
     const int values[] = {0, 1, -1, 15, INT_MAX, INT_MIN, 20261223};
     for (int value : values) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -230,10 +231,11 @@ INSTANTIATE_TEST_SUITE_P(
                                            R"(["1_3","x_2","4",7,"2_2_1","3_","6_2"])",
                                            {{1, 3}, {6, 2}},
                                            "hold 5 entries that are not"},
+                      // Below 0 stars or level 1 names no win; more than 3 stars is 3.
                       DamagedLevelStarCase{"StarsOutOfRange",
                                            R"(["1_2147483647","2_1","3_-1","0_2","5_4"])",
-                                           {{2, 1}},
-                                           "hold 4 entries that are not"},
+                                           {{1, 3}, {2, 1}, {5, 3}},
+                                           "hold 2 entries that are not"},
                       // Tens of thousands of nested arrays: read as absent, never recursed.
                       DamagedLevelStarCase{"DeeplyNested",
                                            std::string(60000, '[') + std::string(60000, ']'),
@@ -277,6 +279,109 @@ TEST_F(ConfigTest, ChestStarsAreCappedAtTheChestSize) {
     for (auto [given, stored] : cases) {
         Config::SetChestCountStar(given);
         EXPECT_EQ(Config::GetChestCountStar(), stored) << "given " << given;
+        // A value stored by something else is read the same way.
+        Store().SetInt("chest_countStar", given);
+        EXPECT_EQ(Config::GetChestCountStar(), stored) << "stored " << given;
+    }
+}
+
+// Counts the game never stores (below 0) read as the default, logged once per key.
+TEST_F(ConfigTest, NegativeStoredCountsReadAsTheDefaultWithOneLogLine) {
+    struct Case {
+        const char* key;
+        int (*read)();
+        int expected;
+    };
+    const Case cases[] = {
+        {"coin", [] { return Config::GetCoin(); }, 100},
+        {"UNDO", [] { return Config::GetCount_ItemHelp(ITEMHELP_TYPE::UNDO); }, 3},
+        {"SUGGEST", [] { return Config::GetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST); }, 4},
+        {"SHUFFLE", [] { return Config::GetCount_ItemHelp(ITEMHELP_TYPE::SHUFFLE); }, 4},
+        {"chest_countStar", [] { return Config::GetChestCountStar(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Store().SetInt(c.key, -5);
+        engine::LogCapture log;
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ(log.Count(c.key), 1) << ::testing::PrintToString(log.Lines());
+        Store().SetInt(c.key, 0);
+        EXPECT_EQ(c.read(), 0) << "0 is a count like any other";
+    }
+}
+
+// A grant on top of the largest count keeps the largest count instead of wrapping round.
+TEST_F(ConfigTest, GrantsAddWithSaturation) {
+    constexpr int TOP = std::numeric_limits<int>::max();
+    struct Case {
+        const char* key;
+        SHOPITEM kind;
+        int stored;
+        int granted;
+        int expected;
+    };
+    const Case cases[] = {{"coin", SHOPITEM::COIN, TOP - 10, 50, TOP},
+                          {"coin", SHOPITEM::COIN, TOP, TOP, TOP},
+                          {"coin", SHOPITEM::COIN, TOP - 60, 50, TOP - 10},
+                          {"UNDO", SHOPITEM::UNDO, TOP, 1, TOP},
+                          {"SUGGEST", SHOPITEM::SUGGEST, TOP - 1, 2, TOP},
+                          {"SHUFFLE", SHOPITEM::SHUFFLE, TOP - 3, 2, TOP - 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.key << " " << c.stored << " + " << c.granted);
+        Store().SetInt(c.key, c.stored);
+        Config::currCoin = Config::GetCoin();
+        Config::BuySucces_ItemShop({.shopItemType = c.kind, .countItem = c.granted});
+        EXPECT_EQ(Store().GetInt(c.key, -1), c.expected);
+    }
+    EXPECT_EQ(Config::SaturatedSum(std::numeric_limits<int>::min(), -1),
+              std::numeric_limits<int>::min());
+}
+
+// What a flow owes is kept per flow, paid by that flow once, and paid at the next start when
+// the flow never got there.
+TEST_F(ConfigTest, OwedPrizesArePaidOnceByTheirFlowOrAtTheNextStart) {
+    Config::currCoin = Config::GetCoin();
+    Config::SetOwed(Config::OWED_SPIN, {{.shopItemType = SHOPITEM::COIN, .countItem = 25}});
+    Config::SetOwed(Config::OWED_CHEST, {{.shopItemType = SHOPITEM::COIN, .countItem = 60},
+                                         {.shopItemType = SHOPITEM::SUGGEST, .countItem = 2}});
+    // A new spin replaces what the spin owed; the chest's record stays.
+    Config::SetOwed(Config::OWED_SPIN, {{.shopItemType = SHOPITEM::UNDO, .countItem = 1}});
+    ASSERT_EQ(Config::GetOwed(Config::OWED_SPIN).size(), 1u);
+    EXPECT_EQ(Config::GetOwed(Config::OWED_CHEST).size(), 2u);
+    EXPECT_EQ(Config::GetCoin(), 100) << "owing grants nothing yet";
+
+    // The spin's popup pays the doubled prize: both shares, and the record is gone.
+    Config::PayOwed(Config::OWED_SPIN, {{.shopItemType = SHOPITEM::UNDO, .countItem = 2}});
+    EXPECT_EQ(Config::GetCount_ItemHelp(ITEMHELP_TYPE::UNDO), 5);
+    EXPECT_TRUE(Config::GetOwed(Config::OWED_SPIN).empty());
+
+    // The chest was never claimed: the next start pays it, once.
+    engine::LogCapture log;
+    Config::GrantOwedRewards();
+    EXPECT_EQ(Config::GetCoin(), 160);
+    EXPECT_EQ(Config::GetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST), 6);
+    EXPECT_EQ(Store().GetString(Config::OWED_REWARDS, "[]"), "[]");
+    EXPECT_EQ(log.Count("owed from the last run"), 1) << ::testing::PrintToString(log.Lines());
+    Config::GrantOwedRewards();
+    EXPECT_EQ(Config::GetCoin(), 160);
+}
+
+TEST_F(ConfigTest, AnOwedListThatCannotBeReadGrantsNothingAndIsLogged) {
+    for (const char* stored : {"not json", R"({"from":"spin"})",
+                               R"([{"from":"spin","kind":"GOLD","count":5},
+                                   {"from":"spin","kind":"COIN","count":-5},
+                                   {"from":"spin","kind":"COIN","count":7}])"}) {
+        SCOPED_TRACE(stored);
+        Store().SetInt("coin", 100);
+        Store().SetString(Config::OWED_REWARDS, stored);
+        engine::LogCapture log;
+        Config::GrantOwedRewards();
+        EXPECT_TRUE(log.Contains("owed prizes")) << ::testing::PrintToString(log.Lines());
+        // Only the one whole record of the last list is paid.
+        EXPECT_EQ(Config::GetCoin(),
+                  std::string(stored).find("\"count\":7") != std::string::npos ? 107 : 100);
+        EXPECT_EQ(Store().GetString(Config::OWED_REWARDS, "[]"), "[]");
     }
 }
 

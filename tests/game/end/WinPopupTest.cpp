@@ -204,11 +204,14 @@ TEST_F(EndTest, AVideoThatEndsAfterTheScreenWentAwayIsStillPaidOnce) {
 // A second win report while the screen is up changes nothing.
 TEST_F(EndTest, ASecondWinReportCountsNothingTwice) {
     Start(3, 0);
-    WinWith(3);
+    WinWith(1);
     const int wins = Config::interstitialAd_countWin;
+    // Counted, this better result would add two chest stars and raise the offer.
     Win()->ShowWinPopup(3, 3);
     EXPECT_EQ(Config::interstitialAd_countWin, wins);
-    EXPECT_EQ(Config::GetChestCountStar(), 3);
+    EXPECT_EQ(Config::GetChestCountStar(), 1);
+    EXPECT_EQ(Config::LevelStar(3), 1);
+    EXPECT_EQ(Win()->coinValue, 4);
 }
 
 struct NextCase {

@@ -189,7 +189,8 @@ class ChestStatesTest : public MenuTest, public ::testing::WithParamInterface<Ch
 
 TEST_P(ChestStatesTest, TheChestShowsItsStarsAndOnlyAFullOneTakesTapsAndPulses) {
     const ChestCase& c = GetParam();
-    OpenMenu([&c] { Config::SetChestCountStar(c.stored); });
+    // Stored as it stands, not through the clamping setter: the read must clamp.
+    OpenMenu([&c] { engine::Storage::Current().SetInt(Config::CHEST_COUNTSTAR, c.stored); });
     Headless::Advance(0.9);
     EXPECT_EQ(Chest()->txtChest->text, c.caption);
     EXPECT_NEAR(Chest()->imgChest->FillAmount(), c.fill, 1e-4);
@@ -205,13 +206,14 @@ TEST_P(ChestStatesTest, TheChestShowsItsStarsAndOnlyAFullOneTakesTapsAndPulses) 
         EXPECT_EQ(scale, 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stars, ChestStatesTest,
-                         ::testing::Values(ChestCase{"Empty", 0, "0/15", 0.0f, false},
-                                           ChestCase{"PartlyFilled", 7, "7/15", 7.0f / 15, false},
-                                           ChestCase{"Full", 15, "15/15", 1.0f, true},
-                                           ChestCase{"MoreThanFullIsStoredAsFull", 17, "15/15",
-                                                     1.0f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stars, ChestStatesTest,
+    ::testing::Values(ChestCase{"Empty", 0, "0/15", 0.0f, false},
+                      ChestCase{"PartlyFilled", 7, "7/15", 7.0f / 15, false},
+                      ChestCase{"Full", 15, "15/15", 1.0f, true},
+                      ChestCase{"MoreThanFullIsReadAsFull", 20, "15/15", 1.0f, true},
+                      ChestCase{"NegativeIsReadAsEmpty", -5, "0/15", 0.0f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // On a notched phone the settings button and the coin pill come down below the status bar.
 TEST_F(MenuTest, TheTopBarComesDownBelowANotch) {

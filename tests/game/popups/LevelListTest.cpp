@@ -4,6 +4,7 @@
 // over the menu; taps and drags that cross the list's opening and its recycling.
 #include <algorithm>
 
+#include "engine/storage/Storage.h"
 #include "engine/ui/RecycledGrid.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/game/popups/PopupsFixture.h"
@@ -99,10 +100,14 @@ TEST_F(LevelListTest, HackModeOpensEveryLevelShowingOnlyStoredStars) {
 // A star value above three (a store written by hand) is drawn, and kept, as three.
 TEST_F(LevelListTest, MoreThanThreeStarsAreDrawnAsThree) {
     Config::SetCurrLevel(9);
-    OpenOnMenu();
+    engine::Storage::Current().SetString(Config::LEVELSTAR, R"(["4_7"])");
+    OpenOnMenu();  // the menu's start loads the stored stars
+    EXPECT_EQ(Cell(List(), 4)["stars"], 3) << "the stored level is kept, at three stars";
     auto* cell = Grid()->CellFor(3);  // level 4
     ASSERT_TRUE(cell);
     auto* item = cell->GetComponent<game::MyGridItemViewsHolder>()->itemLevel.Get();
+    EXPECT_EQ(item->LitStars(), 3);
+    // A cell given more than three stars directly draws three as well.
     item->SetInitItemLevel(game::InfoLevel(4, 7));
     EXPECT_EQ(item->LitStars(), 3);
     EXPECT_EQ(item->infoLevel.star, 3);
