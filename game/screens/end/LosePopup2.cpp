@@ -244,8 +244,8 @@ void LosePopup2::PopupReward_HideView_Finished() {
     if (stage == Stage::Reviving && rewardAction == REWARD_ACTION::REVIVE) {
         // The board is back in play: a revive paid with coins is spent.
         if (!Config::GetOwed(Config::OWED_REVIVE).empty()) {
-            Config::SetOwed(Config::OWED_REVIVE, {});
             engine::Log("LosePopup2: the revive has played out; its price is spent");
+            Config::SetOwed(Config::OWED_REVIVE, {});
         }
         Close("revive");
         return;

@@ -39,6 +39,14 @@ int main(int argc, char** argv) {
         store->SetString("kind", "text");
         store->SetInt("kind", 5);  // the last write decides the kind
         out = Read(*store);
+    } else if (visit == "openbatch") {
+        // A price and what it bought, written in one open batch.
+        store->BeginBatch();
+        store->SetInt("coin", 150);
+        store->SetString("name", "Bo");
+        store->SetInt("kind", 9);
+        store->EndBatch();
+        out = Read(*store);
     } else if (visit == "read") {
         out = Read(*store);
     } else if (visit == "full") {

@@ -145,6 +145,29 @@ describe("localStorage store", () => {
     assert.equal(log.filter((l) => l.includes("another tab wrote 'tile-orchard/kind'")).length, 1);
   });
 
+  test("an open batch killed after any of its writes is read back whole or not at all", async () => {
+    const before = { coin: 400, name: "Ann", kindAsInt: 5 };
+    const after = { coin: 150, name: "Bo", kindAsInt: 9 };
+    const seen = new Set();
+    for (let writes = 0; writes <= 5; ++writes) {
+      storage.items.clear();
+      storage.setItem(PREFIX + "coin", "i:400");
+      storage.setItem(PREFIX + "name", "s:Ann");
+      storage.setItem(PREFIX + "kind", "i:5");
+      globalThis.writesLeft = writes;
+      await visit("openbatch");
+      globalThis.writesLeft = undefined;
+      const { result } = await visit("read");
+      const got = { coin: result.coin, name: result.name, kindAsInt: result.kindAsInt };
+      const whole = JSON.stringify(got) === JSON.stringify(after);
+      assert.ok(whole || JSON.stringify(got) === JSON.stringify(before),
+        `killed after ${writes} writes: ${JSON.stringify(got)}`);
+      seen.add(whole);
+      assert.equal(storage.getItem(PREFIX + ".batch"), null, "the next visit leaves no journal behind");
+    }
+    assert.deepEqual([...seen].sort(), [false, true], "kills before and after the journal");
+  });
+
   test("without localStorage at all the game runs from memory", async () => {
     globalThis.window = {
       get localStorage() { throw new Error("SecurityError"); },
