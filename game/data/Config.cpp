@@ -699,6 +699,12 @@ void Config::InspectRunState(nlohmann::json& section) {
     for (const BoosterInfo& booster : Boosters())
         boosters[ToString(booster.type)] = GetCount_ItemHelp(booster.type);
     section["boosters"] = std::move(boosters);
+    nlohmann::json owed = nlohmann::json::array();
+    for (const OwedRecord& record : ReadOwed())
+        owed.push_back({{"from", record.from},
+                        {"kind", ToString(record.reward.shopItemType)},
+                        {"count", record.reward.countItem}});
+    section["owed"] = std::move(owed);
     section["tutorials"] = {
         {TUT_1, GetTut_1_Finished()},
         {TUT_2, GetTut_2_Finished()},

@@ -392,9 +392,9 @@ class Config {
     // Fills the scene description's "config" section: gameState, currCoin, currLevel,
     // currSelectLevel, isSelectLevel, isSound, isMusic, isHackMode, currTheme, the
     // isShowTut2...4 flags, the interstitial counters and, from the store, "boosters" (each
-    // ITEMHELP_TYPE's count) and "tutorials" ("tut_1"..."tut_4" and each TUT step: finished
-    // or not). With no store installed the stored part is left out ("store": false), so
-    // describing the scene never creates the fallback store.
+    // ITEMHELP_TYPE's count), "owed" (the owed prizes: from, kind, count) and "tutorials"
+    // ("tut_1"..."tut_4" and each TUT step: finished or not). With no store installed the stored
+    // part is left out ("store": false), so describing the scene never creates the fallback store.
     static void InspectRunState(nlohmann::json& section);
 };
 

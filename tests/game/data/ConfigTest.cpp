@@ -667,6 +667,7 @@ TEST_F(ConfigTest, TheSceneDescriptionCarriesTheRunStateAndTheStoredCounts) {
     Config::SetCount_ItemHelp(ITEMHELP_TYPE::SUGGEST, 9);
     Config::SetTut_2_Finished();
     Config::SetTut_Finished(TUT::TUT_TOUCHSPIN_LEVEL5);
+    Config::SetOwed(Config::OWED_SPIN, {{.shopItemType = SHOPITEM::SHUFFLE, .countItem = 2}});
     nlohmann::json section = engine::Inspector::DescribeScene()["config"];
     EXPECT_EQ(section["currCoin"], 250);
     EXPECT_EQ(section["currLevel"], 7);
@@ -675,6 +676,8 @@ TEST_F(ConfigTest, TheSceneDescriptionCarriesTheRunStateAndTheStoredCounts) {
     EXPECT_EQ(section["gameState"], "SHOP");
     EXPECT_EQ(section["isShowTut3"], true);
     EXPECT_EQ(section["boosters"], (nlohmann::json{{"UNDO", 3}, {"SUGGEST", 9}, {"SHUFFLE", 4}}));
+    EXPECT_EQ(section["owed"],
+              nlohmann::json::parse(R"([{"from": "spin", "kind": "SHUFFLE", "count": 2}])"));
     EXPECT_EQ(section["tutorials"]["tut_1"], false);
     EXPECT_EQ(section["tutorials"]["tut_2"], true);
     EXPECT_EQ(section["tutorials"]["TUT_TOUCHSPIN_LEVEL5"], true);
