@@ -201,14 +201,15 @@ describe("the end-of-level screens in the browser", () => {
       assert.equal(store.chest, stars1 + stars2);
       assert.equal(store.level, 3);
 
-      // ---- Level 6 lost on purpose, revived for coins, the page closed during the revive.
+      // ---- Level 6 lost on purpose, revived for coins, the page closed once the revive played
+      // out (closed before, the next visit would give the price back: the level is lost).
       ({ page, problems } = await visit(context, "?level=6&seed=5"));
       await playOut(page, false);
       scene = await waitFor(page, (s) => loseOf(s)?.stage === "offer", "the revive offer");
       assert.equal(loseOf(scene).reviveOffered, true);
       await page.screenshot({ path: resolve(ARTEFACTS, "end-lose-offer.png") });
       await tapWhenReady(page, `${LOSE}/popup/Content/PopupReward/BtnContinue_Coin`, LOSE);
-      await waitFor(page, (s) => loseOf(s)?.revives === 1 || stateOf(s) === "PLAYING", "the revive");
+      await waitFor(page, (s) => stateOf(s) === "PLAYING" && !shown(s, LOSE), "play after the revive");
       store = await stored(page);
       assert.deepEqual(problems, []);
       await page.close();
