@@ -11,10 +11,14 @@ function(tile_module name)
     endif()
 endfunction()
 
-# tile_test(NAME SOURCES... [DEPENDS libs...])
-# A GoogleTest executable whose cases are registered with CTest one by one.
+# tile_test(NAME SOURCES... [DEPENDS libs...] [TIMEOUT seconds])
+# A GoogleTest executable whose cases are registered with CTest one by one; each case may take
+# TIMEOUT seconds (300 unless given).
 function(tile_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE
@@ -23,7 +27,7 @@ function(tile_test name)
         TILE_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
     # Case names stay as the tests give them (indexes or named cases): printed parameter values
     # may hold addresses that change from run to run.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # tile_bench(NAME SOURCES... [DEPENDS libs...])
