@@ -47,12 +47,12 @@
 // Batches. SetAll stores several values as one write: a backend that can save keeps all of
 // them or none of them (the desktop commits them in one transaction), so a kill in the middle
 // never leaves half of a change that belongs together (an imported progress); the browser's
-// store keeps a journal of the batch until its last value is written. The memory store writes
-// them one after another (the default below).
+// store keeps a journal of the batch until its last value is written. The default below (the
+// memory store's) writes them in one open batch (next paragraph).
 //
-// Open batches. Writes made between BeginBatch() and EndBatch() are kept together: a kill or a crash
-// at any moment leaves the store with all of them or with none, so a price and what it buys
-// are never stored apart. Reads inside a batch already give its writes. Batches nest: only the
+// Open batches. Writes made between BeginBatch() and EndBatch() are kept together: a kill or
+// a crash at any moment leaves the store with all of them or with none, so a price and what
+// it buys are never stored apart. Reads inside a batch already give its writes. Batches nest: only the
 // outermost EndBatch() commits, and the writes are durable when it returns. A backend that
 // cannot commit them (a full disk) keeps them in memory and retries them on Save(), as for a
 // single failed write. StoreBatch (Storage.h) opens and ends one around a scope.
@@ -98,7 +98,7 @@ class KeyValueStore {
     // unsaved (always true for a backend whose writes are durable at once).
     virtual bool Save() = 0;
     // Stores every write of `writes`, in order, as one (see Batches above); durable when it
-    // returns. The default writes them one by one with SetInt / SetString.
+    // returns. The default writes them with SetInt / SetString inside one batch.
     virtual void SetAll(const std::vector<StoreWrite>& writes);
 
     // Starts a batch (see the file comment); every BeginBatch() is matched by an EndBatch().

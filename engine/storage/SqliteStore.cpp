@@ -518,6 +518,11 @@ void SqliteStore::PersistAll() {
 }
 
 void SqliteStore::SetAll(const std::vector<StoreWrite>& writes) {
+    // Inside an open batch the values join it and are committed with it.
+    if (InBatch()) {
+        KeyValueStore::SetAll(writes);
+        return;
+    }
     for (const StoreWrite& write : writes) cache.Put(write.key, write.value);
     if (!connection || writes.empty()) return;
     for (const StoreWrite& write : writes) unsaved.insert(write.key);
@@ -604,20 +609,13 @@ void SqliteStore::OnBatchEnd() {
         WriteThrough(*keys.begin());
         return;
     }
-    // One transaction: a kill before COMMIT returns leaves none of these writes in the file.
-    bool written = connection->Exec("BEGIN IMMEDIATE") == SQLITE_OK;
-    for (auto it = keys.begin(); written && it != keys.end(); ++it) written = Persist(*it);
-    if (written) written = connection->Exec("COMMIT") == SQLITE_OK;
-    if (written) {
-        for (const std::string& key : keys)
-            if (auto it = unsaved.find(key); it != unsaved.end()) unsaved.erase(it);
-        return;
-    }
-    const std::string error = connection->Error();
-    if (!sqlite3_get_autocommit(connection->db)) connection->Exec("ROLLBACK");
-    LogWarning(Str("storage: could not save ", keys.size(), " values written together to ",
-                   path.string(), " (", error, "); keeping them in memory for this run"));
+    // One transaction (with any earlier failed writes, which were due anyway): a kill before
+    // COMMIT returns leaves none of these writes in the file.
     unsaved.insert(keys.begin(), keys.end());
+    if (PersistUnsavedAtOnce()) return;
+    LogWarning(Str("storage: could not save ", keys.size(), " values written together to ",
+                   path.string(), " (", connection->Error(),
+                   "); keeping them in memory for this run"));
 }
 
 bool SqliteStore::Save() {

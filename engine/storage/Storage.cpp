@@ -6,12 +6,15 @@
 namespace engine {
 
 void KeyValueStore::SetAll(const std::vector<StoreWrite>& writes) {
+    // One batch: a backend that saves keeps all of them or none.
+    BeginBatch();
     for (const StoreWrite& write : writes) {
         if (const int* number = std::get_if<int>(&write.value))
             SetInt(write.key, *number);
         else
             SetString(write.key, std::get<std::string>(write.value));
     }
+    EndBatch();
 }
 
 namespace {
