@@ -52,8 +52,8 @@
 //
 // Open batches. Writes made between BeginBatch() and EndBatch() are kept together: a kill or
 // a crash at any moment leaves the store with all of them or with none, so a price and what
-// it buys are never stored apart. Reads inside a batch already give its writes. Batches nest: only the
-// outermost EndBatch() commits, and the writes are durable when it returns. A backend that
+// it buys are never stored apart. Reads inside a batch already give its writes. Batches nest: only
+// the outermost EndBatch() commits, and the writes are durable when it returns. A backend that
 // cannot commit them (a full disk) keeps them in memory and retries them on Save(), as for a
 // single failed write. StoreBatch (Storage.h) opens and ends one around a scope.
 //

@@ -62,9 +62,10 @@ struct Progress {
                 .freeCoinDay = s.GetInt(Config::DAILY_FREECOIN, 0),
                 .videosLeft = s.GetInt(Config::DAILY_VIDEOCOIN_COUNT, 10),
                 .spinTime = s.GetString(Config::SPIN_LASTTIME, "0"),
-                .owed = s.GetString(Config::OWED_REWARDS, "")};
+                .owed = s.GetString(Config::OWED_REWARDS, "[]")};
     }
     int Boosters() const { return undo + suggest + shuffle; }
+    bool Owes() const { return owed != "[]"; }
 };
 
 // One reward flow: where it starts, the steps before its tap, the tap, the steps after it
@@ -320,8 +321,8 @@ TEST_P(KillTest, AKillAnywhereInTheFlowStoresTheChargeAndItsPrizeTogetherOrNeith
         ASSERT_EQ(problem, "") << "killed " << at << " s after the tap (window " << window
                                << " s); stored " << killed.coin << " coins, owed '" << killed.owed
                                << "'";
-        EXPECT_EQ(next.owed, "") << "the next start paid everything owed";
-        if (!killed.owed.empty())
+        EXPECT_FALSE(next.Owes()) << "the next start paid everything owed: " << next.owed;
+        if (killed.Owes())
             ++owedAtKill;
         else if (Same(start, killed).empty() && killed.chest == start.chest &&
                  killed.spinTime == start.spinTime && killed.freeCoinDay == start.freeCoinDay &&
@@ -373,7 +374,7 @@ std::string CheckWin(const Progress& start, const Progress& killed, const Progre
         for (int x = 2; x <= 5; ++x) multiplied = multiplied || (video && gained == reward * x);
     }
     if (!plain && !multiplied) return "the win paid " + std::to_string(gained) + " coins";
-    if (killed.owed.empty() && killed.coin == start.coin) return "the win's coins are lost";
+    if (!killed.Owes() && killed.coin == start.coin) return "the win's coins are lost";
     return "";
 }
 
@@ -448,7 +449,7 @@ std::vector<Flow> Flows() {
                  n.shuffle - s.shuffle > 1 || n.undo < s.undo || n.shuffle < s.shuffle)
                  return "the stars bought " + std::to_string(coins) + " coins and " +
                         std::to_string(hints) + " hints";
-             if (k.chest == 0 && k.owed.empty() && k.coin == s.coin) return "the chest is lost";
+             if (k.chest == 0 && !k.Owes() && k.coin == s.coin) return "the chest is lost";
              return "";
          }});
 

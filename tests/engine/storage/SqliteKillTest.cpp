@@ -136,67 +136,69 @@ TEST(SqliteKill, AKilledBatchIsKeptWholeOrNotAtAll) {
         ASSERT_EQ(store->GetString("right", "0"), std::to_string(left));
         durable = left;
     }
-    // The child: pays and grants in one open batch, as the game's shop does: "coin" goes down by 10
-    // and "UNDO" up by 1 in each step, so the two always sum to the same total.
-    [[noreturn]] void RunOpenBatchWriter(const std::filesystem::path& folder, int reportFd) {
-        auto store = SqliteStore::Open({.folder = folder});
-        if (!store->IsPersistent()) ::_exit(3);
-        for (int i = 0; i < 1000000; ++i) {
-            store->BeginBatch();
-            store->SetInt("coin", store->GetInt("coin", 100000) - 10);
-            store->SetInt("UNDO", store->GetInt("UNDO", 0) + 1);
-            store->EndBatch();
-            if (::write(reportFd, &i, sizeof i) != sizeof i) ::_exit(1);
-        }
-        ::_exit(0);
-    }
+}
 
-    TEST(SqliteKill, AKilledBatchLeavesAllOfItsWritesOrNone) {
-        testsupport::TempFolder folder;
-        int steps = 0;
-        for (int round = 0; round < 60; ++round) {
-            SCOPED_TRACE(Str("round ", round));
-            int fds[2];
-            ASSERT_EQ(::pipe(fds), 0);
-            pid_t child = ::fork();
-            if (child == 0) {
-                ::close(fds[0]);
-                RunOpenBatchWriter(folder.path, fds[1]);
-            }
-            ::close(fds[1]);
-            int value = 0;
-            for (int reports = 0; reports < 1 + round % 4; ++reports)
-                if (::read(fds[0], &value, sizeof value) != sizeof value) break;
-            ::usleep(static_cast<useconds_t>((round * 53) % 400));
-            ::kill(child, SIGKILL);
-            int status = 0;
-            ::waitpid(child, &status, 0);
+// The child: pays and grants in one open batch, as the game's shop does: "coin" goes down by 10
+// and "UNDO" up by 1 in each step, so the two always sum to the same total.
+[[noreturn]] void RunOpenBatchWriter(const std::filesystem::path& folder, int reportFd) {
+    auto store = SqliteStore::Open({.folder = folder});
+    if (!store->IsPersistent()) ::_exit(3);
+    for (int i = 0; i < 1000000; ++i) {
+        store->BeginBatch();
+        store->SetInt("coin", store->GetInt("coin", 100000) - 10);
+        store->SetInt("UNDO", store->GetInt("UNDO", 0) + 1);
+        store->EndBatch();
+        if (::write(reportFd, &i, sizeof i) != sizeof i) ::_exit(1);
+    }
+    ::_exit(0);
+}
+
+TEST(SqliteKill, AKilledBatchLeavesAllOfItsWritesOrNone) {
+    testsupport::TempFolder folder;
+    int steps = 0;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(Str("round ", round));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        if (child == 0) {
             ::close(fds[0]);
-
-            auto store = SqliteStore::Open({.folder = folder.path});
-            ASSERT_TRUE(store->IsPersistent());
-            const int coin = store->GetInt("coin", 100000);
-            const int undo = store->GetInt("UNDO", 0);
-            ASSERT_EQ(coin + 10 * undo, 100000) << "a price stored without what it bought";
-            steps = undo;
+            RunOpenBatchWriter(folder.path, fds[1]);
         }
-        EXPECT_GT(steps, 60) << "the writers hardly wrote; the kills tested little";
-    }
+        ::close(fds[1]);
+        int value = 0;
+        for (int reports = 0; reports < 1 + round % 4; ++reports)
+            if (::read(fds[0], &value, sizeof value) != sizeof value) break;
+        ::usleep(static_cast<useconds_t>((round * 53) % 400));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(fds[0]);
 
-    // Kills while the very first open creates the file and its table, each in a new folder.
-    TEST(SqliteKill, AWriterKilledWhileCreatingTheFileLeavesAStoreThatOpens) {
-        for (int round = 0; round < 30; ++round) {
-            SCOPED_TRACE(Str("round ", round));
-            testsupport::TempFolder folder;
-            RunAndKill(folder.path, 0, round * 60);
-            LogCapture log;
-            auto store = SqliteStore::Open({.folder = folder.path});
-            ASSERT_TRUE(store->IsPersistent());
-            ASSERT_EQ(log.Lines(), std::vector<std::string>{});
-            store->SetInt("coin", round);
-            store.reset();
-            ASSERT_EQ(SqliteStore::Open({.folder = folder.path})->GetInt("coin", -1), round);
-        }
+        auto store = SqliteStore::Open({.folder = folder.path});
+        ASSERT_TRUE(store->IsPersistent());
+        const int coin = store->GetInt("coin", 100000);
+        const int undo = store->GetInt("UNDO", 0);
+        ASSERT_EQ(coin + 10 * undo, 100000) << "a price stored without what it bought";
+        steps = undo;
     }
+    EXPECT_GT(steps, 60) << "the writers hardly wrote; the kills tested little";
+}
+
+// Kills while the very first open creates the file and its table, each in a new folder.
+TEST(SqliteKill, AWriterKilledWhileCreatingTheFileLeavesAStoreThatOpens) {
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(Str("round ", round));
+        testsupport::TempFolder folder;
+        RunAndKill(folder.path, 0, round * 60);
+        LogCapture log;
+        auto store = SqliteStore::Open({.folder = folder.path});
+        ASSERT_TRUE(store->IsPersistent());
+        ASSERT_EQ(log.Lines(), std::vector<std::string>{});
+        store->SetInt("coin", round);
+        store.reset();
+        ASSERT_EQ(SqliteStore::Open({.folder = folder.path})->GetInt("coin", -1), round);
+    }
+}
 
 }  // namespace
