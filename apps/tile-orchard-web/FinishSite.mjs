@@ -4,7 +4,9 @@
 //    as the README says); a copy newer than its file is kept;
 //  - prints what the first screen downloads (every file fetched before the first frame that
 //    shows the board: the page, the program, the start data) raw, gzip and brotli, and fails
-//    when its gzip total passes the limit in build.json.
+//    when its gzip total passes the limit in build.json;
+//  - prints the program (wasm and its JavaScript glue) the same way, and fails when its brotli
+//    total passes its own limit in build.json.
 //
 //   node FinishSite.mjs SITE
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
@@ -62,27 +64,44 @@ for (const file of filesUnder(site)) {
 }
 
 const build = JSON.parse(readFileSync(join(site, "build.json"), "utf8"));
-const first = build.firstScreen;
-let total = { raw: 0, gz: 0, br: 0 };
 const pad = (text, width) => String(text).padStart(width);
-console.log(`web: the first screen (${site})`);
-console.log(`  ${"file".padEnd(24)} ${pad("raw", 10)} ${pad("gzip", 10)} ${pad("brotli", 10)}`);
-for (const name of first.files) {
-  const size = sizes.get(name);
-  if (!size) {
-    console.error(`web: ${name} (first screen) is missing from the site`);
-    process.exit(1);
+
+// Prints `files` with their sizes and their total; returns the total.
+function table(title, files) {
+  let total = { raw: 0, gz: 0, br: 0 };
+  console.log(`web: ${title} (${site})`);
+  console.log(`  ${"file".padEnd(24)} ${pad("raw", 10)} ${pad("gzip", 10)} ${pad("brotli", 10)}`);
+  for (const name of files) {
+    const size = sizes.get(name);
+    if (!size) {
+      console.error(`web: ${name} (${title}) is missing from the site`);
+      process.exit(1);
+    }
+    console.log(`  ${name.padEnd(24)} ${pad(size.raw, 10)} ${pad(size.gz, 10)} ${pad(size.br, 10)}`);
+    total = { raw: total.raw + size.raw, gz: total.gz + size.gz, br: total.br + size.br };
   }
-  console.log(`  ${name.padEnd(24)} ${pad(size.raw, 10)} ${pad(size.gz, 10)} ${pad(size.br, 10)}`);
-  total = { raw: total.raw + size.raw, gz: total.gz + size.gz, br: total.br + size.br };
+  console.log(`  ${title.padEnd(24)} ${pad(total.raw, 10)} ${pad(total.gz, 10)} ${pad(total.br, 10)}`);
+  return total;
 }
-console.log(`  ${"first screen".padEnd(24)} ${pad(total.raw, 10)} ${pad(total.gz, 10)} ${pad(total.br, 10)}`);
-console.log(`web: first screen ${total.gz} bytes gzip of at most ${first.limit}`);
-if (total.gz > first.limit) {
+
+const first = table("first screen", build.firstScreen.files);
+const code = table("program", build.code.files);
+console.log(`web: first screen ${first.gz} bytes gzip of at most ${build.firstScreen.limit}`);
+console.log(`web: program ${code.br} bytes brotli of at most ${build.code.limit}`);
+let over = false;
+if (first.gz > build.firstScreen.limit) {
   console.error(
-    `web: the first screen is ${total.gz} bytes gzip, over its limit of ${first.limit}: ` +
+    `web: the first screen is ${first.gz} bytes gzip, over its limit of ${build.firstScreen.limit}: ` +
       "move what the first screen does not draw to a later package (DataPackages.cmake) " +
       "or make it smaller (tools/art)",
   );
-  process.exit(1);
+  over = true;
 }
+if (code.br > build.code.limit) {
+  console.error(
+    `web: the program is ${code.br} bytes brotli, over its limit of ${build.code.limit}: ` +
+      "see where the size is with scripts/wasm-size.sh and cut it there",
+  );
+  over = true;
+}
+if (over) process.exit(1);

@@ -1,10 +1,12 @@
 # Finishes the staged site: writes build.json (the build's version, each file's size for the
-# loader's progress bar, and what the first screen downloads with its limit in bytes gzip)
+# loader's progress bar, what the first screen downloads with its limit in bytes gzip, and the
+# program's files with their limit in bytes brotli)
 # and sw.js with that version and the list of files to keep offline. The version is a digest
 # of every staged file, so a new build gets a new cache and the old one is deleted when the
 # new worker takes over. The later levels' single files (assets/) are left out of the
 # offline list: the late package holds them too.
-# cmake -DSITE=.. -DTEMPLATE=web/sw.js -DFIRST_SCREEN_LIMIT=bytes -P StampServiceWorker.cmake
+# cmake -DSITE=.. -DTEMPLATE=web/sw.js -DFIRST_SCREEN_LIMIT=bytes -DCODE_LIMIT=bytes
+#       -P StampServiceWorker.cmake
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js build.json)
 list(FILTER files EXCLUDE REGEX "(^|/)\\.|\\.(gz|br)$")
@@ -33,7 +35,7 @@ string(SHA256 version "${digests}")
 string(SUBSTRING ${version} 0 16 version)
 list(JOIN sizes ",\n    " sizes_text)
 list(JOIN names ",\n  " names_text)
-file(WRITE ${SITE}/build.json.new "{\n  \"version\": \"${version}\",\n  \"firstScreen\": {\n    \"limit\": ${FIRST_SCREEN_LIMIT},\n    \"files\": [${first_text}]\n  },\n  \"sizes\": {\n    ${sizes_text}\n  }\n}\n")
+file(WRITE ${SITE}/build.json.new "{\n  \"version\": \"${version}\",\n  \"firstScreen\": {\n    \"limit\": ${FIRST_SCREEN_LIMIT},\n    \"files\": [${first_text}]\n  },\n  \"code\": {\n    \"limit\": ${CODE_LIMIT},\n    \"files\": [\"tile-orchard.wasm\", \"tile-orchard.js\"]\n  },\n  \"sizes\": {\n    ${sizes_text}\n  }\n}\n")
 file(COPY_FILE ${SITE}/build.json.new ${SITE}/build.json ONLY_IF_DIFFERENT)
 file(REMOVE ${SITE}/build.json.new)
 file(READ ${TEMPLATE} text)

@@ -1,7 +1,7 @@
 // Decoders for the asset kinds: images and Ogg Vorbis through stb, WAV by hand, JSON through
 // nlohmann-json (parsed without exceptions, so the code also suits builds without them).
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include <algorithm>
 
@@ -282,9 +282,10 @@ bool SavePng(const ImageData& image, const std::string& filePath) {
         LogError(Str("png ", filePath, ": nothing to write (empty image)"));
         return false;
     }
-    std::ofstream file(filePath, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!file) {
+    std::FILE* file = std::fopen(filePath.c_str(), "wb");
+    bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file && std::fclose(file) != 0) written = false;
+    if (!written) {
         LogError(Str("png ", filePath, ": cannot write the file"));
         return false;
     }

@@ -1,7 +1,8 @@
 #include "engine/assets/Resources.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -99,18 +100,20 @@ std::optional<std::vector<uint8_t>> ReadAsset(std::string_view kind, std::string
 }  // namespace
 
 std::vector<uint8_t> ReadFileBytes(const std::string& filePath, bool* ok) {
+    // Plain stdio rather than a file stream: the streams bring the locale machinery into the
+    // browser's download for nothing a byte copy needs.
     std::vector<uint8_t> bytes;
     std::error_code error;
     if (ok) *ok = false;
     if (!std::filesystem::is_regular_file(filePath, error)) return bytes;
-    std::ifstream file(filePath, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(filePath.c_str(), "rb"),
+                                                         std::fclose);
     if (!file) return bytes;
-    file.seekg(0, std::ios::end);
-    std::streamoff size = file.tellg();
-    if (size < 0) return bytes;
-    file.seekg(0, std::ios::beg);
+    if (std::fseek(file.get(), 0, SEEK_END) != 0) return bytes;
+    long size = std::ftell(file.get());
+    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return bytes;
     bytes.resize(size_t(size));
-    if (size > 0 && !file.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
         bytes.clear();
         return bytes;
     }

@@ -1,10 +1,51 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
 namespace engine {
+
+namespace detail {
+void AppendText(std::string& out, std::string_view text) {
+    out.append(text);
+}
+
+template <class Integer>
+void AppendInteger(std::string& out, Integer value) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+void AppendSigned(std::string& out, long long value) {
+    AppendInteger(out, value);
+}
+
+void AppendUnsigned(std::string& out, unsigned long long value) {
+    AppendInteger(out, value);
+}
+
+void AppendReal(std::string& out, double value) {
+    char digits[32];
+    int n = std::snprintf(digits, sizeof digits, "%g", value);
+    if (n > 0) out.append(digits, std::min<size_t>(size_t(n), sizeof digits - 1));
+}
+
+void AppendHex(std::string& out, Hex number) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, number.value, 16).ptr;
+    out.append(digits, end);
+}
+
+void AppendPointer(std::string& out, const void* pointer) {
+    char digits[24];
+    int n = std::snprintf(digits, sizeof digits, "%p", pointer);
+    if (n > 0) out.append(digits, std::min<size_t>(size_t(n), sizeof digits - 1));
+}
+}  // namespace detail
 
 namespace {
 LogCapture* activeCapture = nullptr;

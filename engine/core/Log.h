@@ -3,21 +3,66 @@
 #pragma once
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-// Builds one log line from any streamable pieces: Str("level ", 3, " loaded").
+// A number Str writes in hexadecimal digits (lower case, no prefix): Str("0x", Hex{error}).
+struct Hex {
+    unsigned long long value;
+};
+
+namespace detail {
+// The pieces Str appends, written as an output stream with its default settings writes them
+// (bools as 1 and 0, reals with six significant digits as %g does), without the streams: a
+// stream brings the whole locale machinery into the browser's download.
+void AppendText(std::string& out, std::string_view text);
+void AppendSigned(std::string& out, long long value);
+void AppendUnsigned(std::string& out, unsigned long long value);
+void AppendReal(std::string& out, double value);
+void AppendPointer(std::string& out, const void* pointer);
+void AppendHex(std::string& out, Hex number);
+
+template <class T>
+void AppendPiece(std::string& out, const T& piece) {
+    if constexpr (std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
+                  std::is_same_v<T, unsigned char>) {
+        out.push_back(static_cast<char>(piece));  // a stream writes 8-bit integers as characters
+    } else if constexpr (std::is_same_v<T, Hex>) {
+        AppendHex(out, piece);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out.push_back(piece ? '1' : '0');
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        AppendText(out, std::string_view(piece));
+    } else if constexpr (std::is_enum_v<T>) {
+        static_assert(std::is_convertible_v<T, std::underlying_type_t<T>>,
+                      "Str takes plain enums only; give a scoped enum's name or number");
+        AppendPiece(out, static_cast<std::underlying_type_t<T>>(piece));
+    } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+        AppendSigned(out, piece);
+    } else if constexpr (std::is_integral_v<T>) {
+        AppendUnsigned(out, piece);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        AppendReal(out, static_cast<double>(piece));
+    } else {
+        static_assert(std::is_pointer_v<T>, "Str takes texts, characters, numbers and pointers");
+        AppendPointer(out, static_cast<const void*>(piece));
+    }
+}
+}  // namespace detail
+
+// Builds one log line from texts, characters, numbers (Hex for hexadecimal) and pointers:
+// Str("level ", 3, " loaded").
 template <class... Args>
 std::string Str(const Args&... args) {
-    std::ostringstream out;
-    (out << ... << args);
-    return out.str();
+    std::string out;
+    (detail::AppendPiece(out, args), ...);
+    return out;
 }
 
 // Writes one line to the developer log.

@@ -195,6 +195,7 @@ void Renderer::ClearCanvasSources() {
 
 void Renderer::RenderNow() {
     State& s = S();
+    Sprites::FillArrived();  // art that was still downloading draws from the frame it is in
     BuildFrame(s);
     if (s.submitting) s.backend->Submit(s.frame);
 }

@@ -1,13 +1,21 @@
 #include "engine/render/Sprite.h"
 
 #include <map>
+#include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 Sprite::Sprite(std::string spriteName, AtlasRegion atlasRegion, const SpriteDesc& spriteDesc)
-    : name(std::move(spriteName)), region(std::move(atlasRegion)), desc(spriteDesc) {
+    : name(std::move(spriteName)) {
+    Fill(std::move(atlasRegion), spriteDesc);
+}
+
+void Sprite::Fill(AtlasRegion atlasRegion, const SpriteDesc& spriteDesc) {
+    region = std::move(atlasRegion);
+    desc = spriteDesc;
     if (desc.pixelsPerUnit <= 0) {
         LogWarning(Str("Sprite '", name, "': pixels per unit must be above 0; using 100"));
         desc.pixelsPerUnit = 100;
@@ -25,6 +33,16 @@ namespace {
 std::map<std::string, SpriteHandle, std::less<>>& Cache() {
     static std::map<std::string, SpriteHandle, std::less<>> cache;
     return cache;
+}
+
+// A handed-out sprite whose picture is still downloading, with how to make it on arrival.
+struct Waiting {
+    std::shared_ptr<Sprite> sprite;
+    SpriteDesc desc;
+};
+std::vector<Waiting>& Pending() {
+    static std::vector<Waiting> pending;
+    return pending;
 }
 }  // namespace
 
@@ -53,11 +71,40 @@ std::vector<SpriteHandle> Sprites::LoadMany(std::span<const std::string> paths,
             out[i] = it->second;
             continue;
         }
-        out[i] = std::make_shared<Sprite>(paths[i], regions[i], desc);
+        auto sprite = std::make_shared<Sprite>(paths[i], regions[i], desc);
+        if (sprite->Empty() && Resources::IsPending(paths[i]))
+            Pending().push_back({sprite, desc});  // filled in place when its file arrives
+        out[i] = sprite;
         Cache()[paths[i]] = out[i];  // a missing picture is cached too (as an empty sprite that
                                      // draws nothing), so its one log line is not repeated
     }
     return out;
+}
+
+size_t Sprites::FillArrived() {
+    auto& pending = Pending();
+    if (pending.empty()) return 0;
+    std::vector<Waiting> arrived;
+    std::erase_if(pending, [&](Waiting& w) {
+        if (Resources::IsPending(w.sprite->Name())) return false;
+        arrived.push_back(std::move(w));
+        return true;
+    });
+    if (arrived.empty()) return 0;
+    std::vector<ImageData> images(arrived.size());
+    std::vector<const ImageData*> toPack(arrived.size(), nullptr);
+    for (size_t i = 0; i < arrived.size(); ++i) {
+        images[i] = Resources::LoadImage(arrived[i].sprite->Name());  // logs a missing file
+        toPack[i] = images[i].Empty() ? nullptr : &images[i];
+    }
+    std::vector<AtlasRegion> regions = Atlas::AddMany(toPack, "sprites");
+    for (size_t i = 0; i < arrived.size(); ++i)
+        arrived[i].sprite->Fill(std::move(regions[i]), arrived[i].desc);
+    return arrived.size();
+}
+
+size_t Sprites::PendingCount() {
+    return Pending().size();
 }
 
 SpriteHandle Sprites::Create(std::string name, const ImageData& image, const SpriteDesc& desc) {
@@ -81,6 +128,7 @@ SpriteHandle Sprites::White() {
 
 void Sprites::Clear() {
     Cache().clear();
+    Pending().clear();
 }
 
 }  // namespace engine

@@ -1,5 +1,11 @@
 // Sprites: a region of an atlas page with a pivot, a size in world units and optional
 // nine-slice borders. Loaded by asset path ("Sprite/fruits/1") and cached by that path.
+//
+// A picture asked for while its file is still downloading (Resources::IsPending: the browser
+// fetches the art no first screen shows after the first frame) is handed out as an empty
+// sprite that draws nothing, and that same sprite is filled in place the frame its file
+// arrives: every image and sprite renderer holding it draws the picture from then on, so a
+// popup opened early shows its art when it comes instead of staying blank.
 #pragma once
 
 #include <memory>
@@ -55,6 +61,10 @@ class Sprite {
     float V1() const { return v1; }
 
   private:
+    friend class Sprites;
+    // Takes the picture's place in the atlas (the constructor, and a pending sprite's arrival).
+    void Fill(AtlasRegion atlasRegion, const SpriteDesc& spriteDesc);
+
     std::string name;
     AtlasRegion region;
     SpriteDesc desc;
@@ -82,7 +92,13 @@ class Sprites {
     // A 4 x 4 white sprite (pivot centre, 4 pixels per unit, so 1 x 1 world unit) for solid
     // shapes; it lives in the shared atlas, so it batches with everything else.
     static SpriteHandle White();
-    // Forgets the cache (tests). Sprites already handed out stay valid.
+    // Fills the sprites whose pictures were still downloading when asked for and have arrived
+    // since (the renderer calls it before each frame); returns how many were filled. A file
+    // that turns out missing once its download is done logs its line and stays empty.
+    static size_t FillArrived();
+    // How many handed-out sprites still wait for their pictures.
+    static size_t PendingCount();
+    // Forgets the cache and the waiting sprites (tests). Sprites already handed out stay valid.
     static void Clear();
 };
 

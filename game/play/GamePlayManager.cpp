@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/board/GameLevelManager.h"
+#include "game/board/ItemData.h"
 #include "game/data/Boosters.h"
 #include "game/data/Config.h"
 #include "game/play/BuyItemPopup.h"
@@ -117,10 +119,15 @@ void GamePlayManager::Start() {
     Config::gameState = GAME_STATE::START;
 
     if (LevelStillDownloading()) {
-        StartRoutine(LoadLevelWhenArrived());
+        StartRoutine(LoadLevelWhenArrived(std::nullopt));
         return;
     }
-    LoadLevel();
+    std::optional<LevelData> data = ReadLevelData();
+    if (data && !PendingPictures(*data).empty()) {
+        StartRoutine(LoadLevelWhenArrived(std::move(data)));
+        return;
+    }
+    LoadLevel(std::move(data));
     InitViews();
 
     if (auto* ads = GameHub::AdsIfAny()) ads->ShowBanner();
@@ -132,20 +139,45 @@ bool GamePlayManager::LevelStillDownloading() const {
            engine::Resources::IsPending(engine::Str(LEVEL_ASSET_PREFIX, level));
 }
 
-engine::Routine GamePlayManager::LoadLevelWhenArrived() {
-    // The browser brings a later level's file after the first screen: the screen says it is
-    // loading, asks for that file ahead of the rest, and starts the board once it is there.
-    std::string path = engine::Str(LEVEL_ASSET_PREFIX, level);
-    engine::Log(engine::Str("GamePlayManager: level ", level, " is still downloading"));
+std::vector<std::string> GamePlayManager::PendingPictures(const LevelData& data) {
+    std::vector<std::string> pending;
+    for (int number : data.listItemDataOnMaps) {
+        const ItemData* item = ItemData::Get(number);
+        if (!item) continue;
+        std::string path = ItemSpritePath(*item);
+        if (engine::Resources::IsPending(path) &&
+            std::find(pending.begin(), pending.end(), path) == pending.end())
+            pending.push_back(std::move(path));
+    }
+    return pending;
+}
+
+engine::Routine GamePlayManager::LoadLevelWhenArrived(std::optional<LevelData> data) {
+    // The browser brings a later level's file, and the pictures the first level does not
+    // show, after the first screen: the screen says it is loading, asks for those files ahead
+    // of the rest, and starts the board once they are there.
     ShowControl(loadingGroup.Get());
-    engine::Resources::RequestSoon(path);
-    while (LevelStillDownloading()) co_await engine::NextFrame{};
+    if (!data) {
+        engine::Log(engine::Str("GamePlayManager: level ", level, " is still downloading"));
+        engine::Resources::RequestSoon(engine::Str(LEVEL_ASSET_PREFIX, level));
+        while (LevelStillDownloading()) co_await engine::NextFrame{};
+        data = ReadLevelData();
+    }
+    if (data) {
+        std::vector<std::string> pictures = PendingPictures(*data);
+        if (!pictures.empty())
+            engine::Log(engine::Str("GamePlayManager: ", pictures.size(), " pictures of level ",
+                                    level, " are still downloading"));
+        for (const std::string& picture : pictures) engine::Resources::RequestSoon(picture);
+        while (!PendingPictures(*data).empty()) co_await engine::NextFrame{};
+    }
     HideControl(loadingGroup.Get());
-    LoadLevel();
+    LoadLevel(std::move(data));
     InitViews();
 }
 
 std::optional<LevelData> GamePlayManager::ReadLevelData() {
+    if (level == 0) level = 1;
     std::string error;
     if (!levelFile.empty()) {
         if (auto data = LoadLevelFile(levelFile, level, &error)) return data;
@@ -169,9 +201,7 @@ std::optional<LevelData> GamePlayManager::ReadLevelData() {
     return std::nullopt;
 }
 
-void GamePlayManager::LoadLevel() {
-    if (level == 0) level = 1;
-    std::optional<LevelData> data = ReadLevelData();
+void GamePlayManager::LoadLevel(std::optional<LevelData> data) {
     if (!data) return;
     if (!levelBoardBuilder) {
         engine::LogError("GamePlayManager: no board builder is set; the level screen stays locked");

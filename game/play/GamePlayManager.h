@@ -36,6 +36,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -303,11 +304,15 @@ class GamePlayManager : public engine::Component,
   private:
     // Whether the level asset is still on its way (Resources::IsPending).
     bool LevelStillDownloading() const;
-    // Shows the loading state until the level's file is there, then loads it.
-    engine::Routine LoadLevelWhenArrived();
+    // The level's pictures ("Sprite/<theme>/<n>") still on their way, each once.
+    static std::vector<std::string> PendingPictures(const LevelData& data);
+    // Shows the loading state until the level's file (when `data` is not read yet) and its
+    // pictures are there, asking for them ahead of the rest, then builds the board.
+    engine::Routine LoadLevelWhenArrived(std::optional<LevelData> data);
     // Reads the level (file or asset); falls back to level 1 as the header says.
     std::optional<LevelData> ReadLevelData();
-    void LoadLevel();
+    // Builds the board of the level read (nothing without one).
+    void LoadLevel(std::optional<LevelData> data);
     void InitViews();
     engine::Routine ReplaceSlotPositionLater();
     engine::Routine OpenRatePopupLater();

@@ -101,7 +101,7 @@ Gles2RenderBackend::Gles2RenderBackend() : released(std::make_shared<std::vector
     });
     GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
-        LogError(Str("GL: setting up the renderer failed with error 0x", std::hex, error));
+        LogError(Str("GL: setting up the renderer failed with error 0x", Hex{error}));
         return;
     }
     ready = true;

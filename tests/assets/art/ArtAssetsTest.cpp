@@ -163,7 +163,9 @@ bool PipelineColourType(int colourType) {
     return colourType == 6 || colourType == 2 || colourType == 3;
 }
 
-TEST_F(ArtAssets, EveryListedImageIsAn8BitPngOfItsListedSize) {
+// Palette pictures of 16 colours or fewer are stored with 4 bits (or fewer) a pixel, which the
+// game's decoder reads like any other; every other kind is 8 bits a channel.
+TEST_F(ArtAssets, EveryListedImageIsAPngOfItsListedSizeAndDepth) {
     ASSERT_FALSE(entries.empty());
     for (const auto& [path, e] : entries) {
         SCOPED_TRACE(path);
@@ -172,7 +174,11 @@ TEST_F(ArtAssets, EveryListedImageIsAn8BitPngOfItsListedSize) {
         const PngHeader h = ReadPngHeader(bytes);
         ASSERT_TRUE(h.valid) << "not a PNG";
         EXPECT_TRUE(PipelineColourType(h.colourType)) << "colour type " << h.colourType;
-        EXPECT_EQ(h.bitDepth, 8);
+        if (h.colourType == 3)
+            EXPECT_TRUE(h.bitDepth == 1 || h.bitDepth == 2 || h.bitDepth == 4 || h.bitDepth == 8)
+                << "palette of " << h.bitDepth << " bits";
+        else
+            EXPECT_EQ(h.bitDepth, 8);
         EXPECT_EQ(h.width, e["width"].get<uint32_t>());
         EXPECT_EQ(h.height, e["height"].get<uint32_t>());
         if (e.value("square", false)) {

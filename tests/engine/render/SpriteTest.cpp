@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/render/SpriteQuads.h"
 
@@ -29,6 +31,50 @@ TEST_F(RenderTest, MissingSpriteLogsOnceAndDrawsNothing) {
                   ->GetComponent<SpriteRenderer>()
                   ->ScreenBounds(),
               std::nullopt);
+}
+
+// A picture still downloading is handed out empty and filled in place the frame its file is
+// in, so whoever holds the sprite draws it from then on; one that turns out missing once its
+// download is done logs its error and stays empty, and nothing waits for it any more.
+TEST_F(RenderTest, PendingSpritesAreFilledInPlaceWhenTheirFilesArrive) {
+    // A root of its own where the picture appears on arrival, as the browser's package does.
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "tile_sprite_pending";
+    fs::remove_all(root);
+    fs::create_directories(root / "Sprite/fruits");
+    Resources::SetRoot(root.string() + "/");
+    Sprites::Clear();
+    bool downloading = true;
+    Resources::SetPendingCheck([&](std::string_view path) {
+        return downloading && (path == "Sprite/fruits/3" || path == "Sprite/fruits/99");
+    });
+    LogCapture log;
+    SpriteHandle late = Sprites::Load("Sprite/fruits/3");
+    SpriteHandle lost = Sprites::Load("Sprite/fruits/99");
+    ASSERT_TRUE(late && lost);
+    EXPECT_TRUE(late->Empty());
+    EXPECT_EQ(Sprites::PendingCount(), 2u);
+    for (const auto& entry : log.Entries()) EXPECT_NE(entry.level, LogLevel::Error) << entry.text;
+
+    AddSprite("late", "Default", 0, {}, late);
+    AddSprite("lost", "Default", 0, {}, lost);
+    Step();
+    EXPECT_TRUE(Renderer::Recording()->Last().Paths().empty()) << "nothing drawn while pending";
+    EXPECT_EQ(Sprites::PendingCount(), 2u);
+
+    fs::copy_file(fs::path(TILE_ASSETS_DIR) / "Sprite/fruits/3.png", root / "Sprite/fruits/3.png");
+    downloading = false;
+    Step();
+    EXPECT_FALSE(late->Empty()) << "the same sprite, filled";
+    EXPECT_GT(late->Size().x, 0);
+    EXPECT_EQ(Sprites::Load("Sprite/fruits/3"), late);
+    EXPECT_EQ(Renderer::Recording()->Last().Paths(), std::vector<std::string>{"late"});
+    EXPECT_TRUE(lost->Empty());
+    EXPECT_EQ(log.Count("Sprite/fruits/99"), 2) << "the pending note, then the error";
+    EXPECT_EQ(Sprites::PendingCount(), 0u);
+    Resources::SetPendingCheck(nullptr);
+    Resources::SetRoot(TILE_ASSETS_DIR);
+    fs::remove_all(root);
 }
 
 TEST(AtlasTest, PicturesArePremultipliedAndGetACopiedEdge) {

@@ -561,4 +561,36 @@ TEST_F(PlaySceneTest, ALevelStillDownloadingShowsTheLoadingStateUntilItsFileIsTh
     engine::Resources::SetPendingFetcher(nullptr);
 }
 
+// The pictures a level deals may still be downloading after its file is in (the browser
+// brings only level 1's with the first screen): the screen keeps its loading state, asks for
+// each of the level's pictures once, and deals the board when the last one is in, so no tile
+// is ever drawn blank.
+TEST_F(PlaySceneTest, ALevelWhosePicturesAreStillDownloadingWaitsForThem) {
+    bool pending = true;
+    std::vector<std::string> requests;
+    engine::Resources::SetPendingCheck(
+        [&](std::string_view path) { return pending && path.starts_with("Sprite/fruits/"); });
+    engine::Resources::SetPendingFetcher(
+        [&](std::string_view path) { requests.emplace_back(path); });
+    Start(540, 960, 40);
+    ASSERT_NE(Play(), nullptr);
+    Headless::Advance(1);
+    EXPECT_EQ(Board(), nullptr);
+    EXPECT_TRUE(Play()->loadingGroup->ActiveSelf());
+    EXPECT_EQ(Config::gameState, GAME_STATE::START);
+    ASSERT_FALSE(requests.empty());
+    std::vector<std::string> unique = requests;
+    std::sort(unique.begin(), unique.end());
+    EXPECT_EQ(std::unique(unique.begin(), unique.end()), unique.end()) << "each asked once";
+    for (const std::string& path : requests) EXPECT_TRUE(path.starts_with("Sprite/fruits/"));
+
+    pending = false;
+    ASSERT_TRUE(Headless::AdvanceUntil([] { return Config::gameState == GAME_STATE::PLAYING; }, 5));
+    EXPECT_FALSE(Play()->loadingGroup->ActiveSelf());
+    ASSERT_NE(Board(), nullptr);
+    EXPECT_GT(Board()->CountTilesOnBoard(), 0);
+    engine::Resources::SetPendingCheck(nullptr);
+    engine::Resources::SetPendingFetcher(nullptr);
+}
+
 }  // namespace
