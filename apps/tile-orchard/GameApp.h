@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "GameOptions.h"
+#include "engine/core/Function.h"
 #include "engine/platform/app/App.h"
 #include "engine/sdk/SdkSettings.h"
 
@@ -28,14 +29,14 @@ struct GameAppHooks {
     bool unknownSceneFallsBack = false;
     // Starts the level screen with these options; unset: game::StartGame. The web page waits
     // here for a level file that arrives with its late data.
-    std::function<void(const game::GameStartOptions&)> startPlay;
+    engine::Function<void(const game::GameStartOptions&)> startPlay;
     // Runs just before the boot scene loads (the web page's ready check for the menu).
-    std::function<void()> startBoot;
+    engine::Function<void()> startBoot;
     // Runs in the start hook before the first scene starts (a platform's own listeners).
-    std::function<void()> beforeStart;
+    engine::Function<void()> beforeStart;
     // Adds the platform's analytics sink once the services are installed (the desktop's file
     // in the data folder, the page's localStorage ring).
-    std::function<void(const engine::sdk::SdkSettings& services)> addAnalyticsSink;
+    engine::Function<void(const engine::sdk::SdkSettings& services)> addAnalyticsSink;
 };
 
 // `options.app` with the hooks above; `options` must outlive the run.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/Collector.h"
 #include "game/builders/boot/BootScene.h"
@@ -228,7 +229,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv, GameOptions& options, std::
     return ParseOutcome::Run;
 }
 
-void ReadQueryOptions(const std::function<std::string(std::string_view name)>& query,
+void ReadQueryOptions(const engine::Function<std::string(std::string_view name)>& query,
                       GameOptions& options) {
     for (const GameOption& option : GameOptionTable()) {
         if (!ReadOn(option, WEB)) continue;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/platform/app/App.h"
 #include "engine/sdk/SdkSettings.h"
 #include "game/builders/start/GameStart.h"
@@ -55,7 +56,7 @@ struct GameOption {
     OptionPlace place;
     // Reads `value` into `options`. On a bad value it returns what the option wants, in words
     // that follow the option's name ("wants a whole number"); empty when all is well.
-    std::function<std::string(std::string_view value, GameOptions& options)> read;
+    engine::Function<std::string(std::string_view value, GameOptions& options)> read;
     // In the browser, what happens instead of a bad value ("using a random seed").
     const char* webFallback = "";
 };
@@ -79,7 +80,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv, GameOptions& options, std::
 // Reads the web page's address into `options`: each web option through `query` (the value
 // of ?name=, empty when absent). A bad value logs a warning naming the fallback and is left
 // out.
-void ReadQueryOptions(const std::function<std::string(std::string_view name)>& query,
+void ReadQueryOptions(const engine::Function<std::string(std::string_view name)>& query,
                       GameOptions& options);
 
 }  // namespace tileorchard

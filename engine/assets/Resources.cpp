@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -18,13 +19,13 @@ std::string& RootFolder() {
     return root;
 }
 
-std::function<bool(std::string_view)>& PendingCheck() {
-    static std::function<bool(std::string_view)> check;
+engine::Function<bool(std::string_view)>& PendingCheck() {
+    static engine::Function<bool(std::string_view)> check;
     return check;
 }
 
-std::function<void(std::string_view)>& PendingFetcher() {
-    static std::function<void(std::string_view)> fetcher;
+engine::Function<void(std::string_view)>& PendingFetcher() {
+    static engine::Function<void(std::string_view)> fetcher;
     return fetcher;
 }
 
@@ -130,7 +131,7 @@ const std::string& Resources::Root() {
     return RootFolder();
 }
 
-void Resources::SetPendingCheck(std::function<bool(std::string_view path)> check) {
+void Resources::SetPendingCheck(engine::Function<bool(std::string_view path)> check) {
     PendingCheck() = std::move(check);
     ReportedPending().clear();
 }
@@ -140,7 +141,7 @@ bool Resources::IsPending(std::string_view path) {
     return check && check(path);
 }
 
-void Resources::SetPendingFetcher(std::function<void(std::string_view path)> fetcher) {
+void Resources::SetPendingFetcher(engine::Function<void(std::string_view path)> fetcher) {
     PendingFetcher() = std::move(fetcher);
 }
 

@@ -23,6 +23,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Function.h"
+
 namespace engine {
 
 // A decoded picture: rows top first, 4 bytes per pixel (red, green, blue, alpha).
@@ -77,12 +79,12 @@ class Resources {
     // Tells which asset paths are still downloading: `check` gets the path as a caller gave
     // it (with or without extension) and answers true for a file that will arrive later. An
     // empty function (the default) means nothing is pending.
-    static void SetPendingCheck(std::function<bool(std::string_view path)> check);
+    static void SetPendingCheck(engine::Function<bool(std::string_view path)> check);
     // Whether `path` names an asset that is still downloading (see SetPendingCheck).
     static bool IsPending(std::string_view path);
     // Sets who can bring one pending asset ahead of the rest (the browser fetches that file
     // on its own); an empty function (the default) means nobody can.
-    static void SetPendingFetcher(std::function<void(std::string_view path)> fetcher);
+    static void SetPendingFetcher(engine::Function<void(std::string_view path)> fetcher);
     // Asks for the pending asset `path` to arrive as soon as it can (a level the player wants
     // now); nothing when it is not pending or nobody can fetch it. It is still pending until
     // it is there: callers wait for IsPending to turn false.

@@ -36,6 +36,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Function.h"
 #include "engine/render/Inspectable.h"
 
 namespace engine {
@@ -43,7 +44,7 @@ namespace engine {
 class Inspector {
   public:
     // Fills the value of one top-level key of the description (a JSON object to add to).
-    using SectionFn = std::function<void(nlohmann::json& section)>;
+    using SectionFn = engine::Function<void(nlohmann::json& section)>;
 
     // The description of the live scene (see the file comment).
     static nlohmann::json DescribeScene();

@@ -11,6 +11,7 @@
 #include "engine/automation/Inspector.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clipboard.h"
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -124,7 +125,7 @@ void ScriptHost::Close() {
     Application::Quit();
 }
 
-ScriptRunner::ScriptRunner(std::function<std::optional<std::string>()> next)
+ScriptRunner::ScriptRunner(engine::Function<std::optional<std::string>()> next)
     : nextLine(std::move(next)) {}
 
 std::unique_ptr<ScriptRunner> ScriptRunner::Open(const std::string& path) {

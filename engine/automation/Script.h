@@ -31,6 +31,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Function.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -84,7 +85,7 @@ class ScriptHost {
 class ScriptRunner {
   public:
     // `nextLine` gives the next line, or nothing at the end of the script.
-    explicit ScriptRunner(std::function<std::optional<std::string>()> nextLine);
+    explicit ScriptRunner(engine::Function<std::optional<std::string>()> nextLine);
     // A runner over a file; `-` reads standard input. Null with a log line when the file
     // cannot be opened.
     static std::unique_ptr<ScriptRunner> Open(const std::string& path);
@@ -105,7 +106,7 @@ class ScriptRunner {
   private:
     void Run(const ScriptCommand& command, ScriptHost& host);
 
-    std::function<std::optional<std::string>()> nextLine;
+    engine::Function<std::optional<std::string>()> nextLine;
     std::shared_ptr<std::istream> stream;  // kept alive for nextLine
     int lineNumber = 0;
     int holdFrames = 0;         // frames to let pass before the next command

@@ -3,34 +3,35 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "engine/core/internal/EngineInternals.h"
 
 namespace engine {
 
 namespace {
-std::function<void(std::string_view)>& OpenUrlHandler() {
-    static std::function<void(std::string_view)> handler;
+engine::Function<void(std::string_view)>& OpenUrlHandler() {
+    static engine::Function<void(std::string_view)> handler;
     return handler;
 }
-std::vector<std::pair<std::string, std::function<void(bool)>>>& PauseListeners() {
-    static std::vector<std::pair<std::string, std::function<void(bool)>>> listeners;
+std::vector<std::pair<std::string, engine::Function<void(bool)>>>& PauseListeners() {
+    static std::vector<std::pair<std::string, engine::Function<void(bool)>>> listeners;
     return listeners;
 }
-std::vector<std::pair<std::string, std::function<void(bool)>>>& FocusListeners() {
-    static std::vector<std::pair<std::string, std::function<void(bool)>>> listeners;
+std::vector<std::pair<std::string, engine::Function<void(bool)>>>& FocusListeners() {
+    static std::vector<std::pair<std::string, engine::Function<void(bool)>>> listeners;
     return listeners;
 }
-std::function<bool()>& BackHandler() {
-    static std::function<bool()> handler;
+engine::Function<bool()>& BackHandler() {
+    static engine::Function<bool()> handler;
     return handler;
 }
-std::function<void()>& LeaveHandler() {
-    static std::function<void()> handler;
+engine::Function<void()>& LeaveHandler() {
+    static engine::Function<void()> handler;
     return handler;
 }
-void SetNamed(std::vector<std::pair<std::string, std::function<void(bool)>>>& list,
-              std::string name, std::function<void(bool)> listener) {
+void SetNamed(std::vector<std::pair<std::string, engine::Function<void(bool)>>>& list,
+              std::string name, engine::Function<void(bool)> listener) {
     for (auto& entry : list)
         if (entry.first == name) {
             entry.second = std::move(listener);
@@ -38,8 +39,8 @@ void SetNamed(std::vector<std::pair<std::string, std::function<void(bool)>>>& li
         }
     list.emplace_back(std::move(name), std::move(listener));
 }
-std::function<void(bool)>& CursorHandler() {
-    static std::function<void(bool)> handler;
+engine::Function<void(bool)>& CursorHandler() {
+    static engine::Function<void(bool)> handler;
     return handler;
 }
 }  // namespace
@@ -53,7 +54,7 @@ void Application::NotifyPause(bool value) {
         if (listener) listener(value);
 }
 
-void Application::SetPauseListener(std::string name, std::function<void(bool)> listener) {
+void Application::SetPauseListener(std::string name, engine::Function<void(bool)> listener) {
     SetNamed(PauseListeners(), std::move(name), std::move(listener));
 }
 
@@ -65,7 +66,7 @@ void Application::NotifyFocus(bool value) {
         if (listener) listener(value);
 }
 
-void Application::SetFocusListener(std::string name, std::function<void(bool)> listener) {
+void Application::SetFocusListener(std::string name, engine::Function<void(bool)> listener) {
     SetNamed(FocusListeners(), std::move(name), std::move(listener));
 }
 
@@ -75,7 +76,7 @@ void Application::NotifyBack() {
     LeaveApp();
 }
 
-void Application::SetBackHandler(std::function<bool()> handler) {
+void Application::SetBackHandler(engine::Function<bool()> handler) {
     BackHandler() = std::move(handler);
 }
 
@@ -86,7 +87,7 @@ void Application::LeaveApp() {
         Quit();
 }
 
-void Application::SetLeaveHandler(std::function<void()> handler) {
+void Application::SetLeaveHandler(engine::Function<void()> handler) {
     LeaveHandler() = std::move(handler);
 }
 
@@ -97,7 +98,7 @@ void Application::OpenURL(std::string_view url) {
         Log(Str("OpenURL (no opener on this platform): ", url));
 }
 
-void Application::SetOpenUrlHandler(std::function<void(std::string_view)> handler) {
+void Application::SetOpenUrlHandler(engine::Function<void(std::string_view)> handler) {
     OpenUrlHandler() = std::move(handler);
 }
 
@@ -106,7 +107,7 @@ void Application::SetCursorVisible(bool visible) {
     if (CursorHandler()) CursorHandler()(visible);
 }
 
-void Application::SetCursorHandler(std::function<void(bool)> handler) {
+void Application::SetCursorHandler(engine::Function<void(bool)> handler) {
     CursorHandler() = std::move(handler);
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/Function.h"
+
 namespace engine {
 
 class Application {
@@ -20,12 +22,12 @@ class Application {
     static bool IsPaused() { return paused; }
     // Calls `listener` (replacing one of the same name) after the components on every change
     // of the pause state, for services that are not components (the ad and analytics SDKs).
-    static void SetPauseListener(std::string name, std::function<void(bool paused)> listener);
+    static void SetPauseListener(std::string name, engine::Function<void(bool paused)> listener);
     // Whether the app has the input focus now (true at start).
     static bool IsFocused() { return focused; }
     // Calls `listener` (replacing one of the same name; nullptr removes it) after the
     // components on every focus notice.
-    static void SetFocusListener(std::string name, std::function<void(bool focused)> listener);
+    static void SetFocusListener(std::string name, engine::Function<void(bool focused)> listener);
 
     // The platform's back: the window's close button, the browser's back gesture, the Escape
     // or the phone's back key. The game's handler answers true when it dealt with it (the app
@@ -34,15 +36,15 @@ class Application {
     static void NotifyBack();
     // The game's answer to back (nullptr: none, every back leaves the app); a fresh engine
     // (ResetState) has none.
-    static void SetBackHandler(std::function<bool()> handler);
+    static void SetBackHandler(engine::Function<bool()> handler);
     // Leaves the app the platform's way: the desktop quits (the default, Quit), the page goes
     // back in the browser's history; the platform installs its own.
     static void LeaveApp();
-    static void SetLeaveHandler(std::function<void()> handler);
+    static void SetLeaveHandler(engine::Function<void()> handler);
 
     // Asks the platform to open `url` in the browser or store; the default only logs it.
     static void OpenURL(std::string_view url);
-    static void SetOpenUrlHandler(std::function<void(std::string_view url)> handler);
+    static void SetOpenUrlHandler(engine::Function<void(std::string_view url)> handler);
 
     // The address fragment of a link that opened the app, or arrived while it runs (the page's
     // "#progress=CODE"); the platform sets it, the game takes it once: TakeOpenedLink returns it
@@ -55,7 +57,7 @@ class Application {
     // cursor hides it); the platform installs the handler that does it. Shown at start.
     static void SetCursorVisible(bool visible);
     static bool IsCursorVisible() { return cursorVisible; }
-    static void SetCursorHandler(std::function<void(bool visible)> handler);
+    static void SetCursorHandler(engine::Function<void(bool visible)> handler);
 
     // The app's package identifier, e.g. "com.example.game" (set by the platform at start).
     static const std::string& Identifier() { return identifier; }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Clipboard.h"
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
@@ -15,7 +16,7 @@ namespace engine {
 namespace {
 struct System {
     std::string name;
-    std::function<void()> step;
+    engine::Function<void()> step;
 };
 std::map<FramePhase, std::vector<System>>& Systems() {
     static std::map<FramePhase, std::vector<System>> systems;
@@ -126,7 +127,7 @@ void EngineInternals::DestroyNow(Object* target) {
         if (g->ActiveInHierarchy()) DeactivateTree(g);
         // OnDestroy for every component that was awoken, children after parents.
         std::vector<Ref<Component>> awoken;
-        std::function<void(GameObject*)> collect = [&](GameObject* at) {
+        engine::Function<void(GameObject*)> collect = [&](GameObject* at) {
             for (auto& c : at->components)
                 if (c->awoken) awoken.emplace_back(c.get());
             for (auto& child : at->children) collect(child.get());
@@ -210,7 +211,7 @@ void EngineInternals::RunUpdates(bool late) {
     });
 }
 
-void EngineInternals::ForEachActive(const std::function<void(Component*)>& fn) {
+void EngineInternals::ForEachActive(const engine::Function<void(Component*)>& fn) {
     ForEachLiveComponent([&](Component* c) { fn(c); });
 }
 
@@ -239,7 +240,7 @@ bool Engine::InFrame() {
     return EngineInternals::S().inFrame;
 }
 
-void Engine::SetSystem(FramePhase phase, std::string name, std::function<void()> step) {
+void Engine::SetSystem(FramePhase phase, std::string name, engine::Function<void()> step) {
     auto& list = Systems()[phase];
     for (auto& s : list)
         if (s.name == name) {
@@ -249,7 +250,7 @@ void Engine::SetSystem(FramePhase phase, std::string name, std::function<void()>
     list.push_back({std::move(name), std::move(step)});
 }
 
-void Engine::AddResetHook(std::string name, std::function<void()> hook) {
+void Engine::AddResetHook(std::string name, engine::Function<void()> hook) {
     auto& hooks = ResetHooks();
     for (auto& h : hooks)
         if (h.name == name) {

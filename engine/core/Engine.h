@@ -20,6 +20,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Function.h"
+
 namespace engine {
 
 enum class FramePhase { Input, Physics, Tweens, Render };
@@ -31,9 +33,9 @@ class Engine {
     // True while Frame() is running.
     static bool InFrame();
     // Installs (or replaces, by name) a module's step at its place in the frame.
-    static void SetSystem(FramePhase phase, std::string name, std::function<void()> step);
+    static void SetSystem(FramePhase phase, std::string name, engine::Function<void()> step);
     // Adds a function that clears a module's state when the engine is reset.
-    static void AddResetHook(std::string name, std::function<void()> hook);
+    static void AddResetHook(std::string name, engine::Function<void()> hook);
     // Destroys every object and scene, stops every routine, clears registered scenes and
     // templates, resets the clocks and calls the modules' reset hooks. For tests and shutdown.
     static void Reset();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ namespace engine {
 template <class... Args>
 class Event {
   public:
-    using Listener = std::function<void(Args...)>;
+    using Listener = engine::Function<void(Args...)>;
 
     // Adds a listener; with an owner, it lives only as long as the owner. Returns its id.
     uint64_t AddListener(Listener listener, Ref<Object> owner = {}) {

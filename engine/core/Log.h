@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Function.h"
+
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
@@ -111,7 +113,7 @@ class LogCapture {
 // call refused, nullptr). Tests replace the handler (a handler that throws lets a test catch
 // the failure at the call, as EXPECT_THROW does). Data faults (a bad level, a damaged store)
 // are not asserted: they log one line and take a safe default.
-using AssertHandler = std::function<void(std::string_view message, const char* file, int line)>;
+using AssertHandler = engine::Function<void(std::string_view message, const char* file, int line)>;
 void SetAssertHandler(AssertHandler handler);
 void AssertFailed(std::string_view message, const char* file, int line);
 

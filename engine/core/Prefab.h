@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Function.h"
+
 namespace engine {
 
 class GameObject;
 class Transform;
 
 // Creates the template's root under `parent` (nullptr = active scene root) and returns it.
-using PrefabBuilder = std::function<GameObject*(Transform* parent)>;
+using PrefabBuilder = engine::Function<GameObject*(Transform* parent)>;
 
 class Prefabs {
   public:

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Function.h"
+
 namespace engine {
 
 class GameObject;
@@ -36,8 +38,8 @@ class Scene {
 // steps that prepare it in the background (asset loads), one step per frame.
 struct SceneDesc {
     std::string name;
-    std::function<void()> build;
-    std::function<std::vector<std::function<void()>>()> preloadSteps;
+    engine::Function<void()> build;
+    engine::Function<std::vector<engine::Function<void()>>()> preloadSteps;
 };
 
 // A background load: progress runs from 0 to 0.9 while the scene is prepared and holds
@@ -50,7 +52,7 @@ class AsyncOperation {
     // While false the prepared scene waits at 0.9 and the current scene stays.
     void SetAllowSceneActivation(bool allow) { allowActivation = allow; }
     // Called once when the new scene is active.
-    void AddCompletedListener(std::function<void()> listener) {
+    void AddCompletedListener(engine::Function<void()> listener) {
         completed.push_back(std::move(listener));
     }
 
@@ -58,13 +60,13 @@ class AsyncOperation {
     friend class SceneManager;
     friend struct EngineInternals;
     int buildIndex = -1;
-    std::vector<std::function<void()>> steps;
+    std::vector<engine::Function<void()>> steps;
     size_t nextStep = 0;
     bool prepared = false;
     float progress = 0;
     bool done = false;
     bool allowActivation = true;
-    std::vector<std::function<void()>> completed;
+    std::vector<engine::Function<void()>> completed;
 };
 
 class SceneManager {

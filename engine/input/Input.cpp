@@ -1,6 +1,7 @@
 // The pointer event system: a queue of raw events filled by the backends, per-pointer
 // press and hover state, raycasters that find targets, and delivery to handler components.
 #include "engine/input/Input.h"
+#include "engine/core/Function.h"
 
 #include <algorithm>
 #include <map>
@@ -43,12 +44,12 @@ struct State {
     std::mutex queueMutex;
     std::vector<PointerInput> queue;
     std::map<int, Pointer> pointers;  // by id, so every frame walks them in one order
-    std::function<Vec2(Vec2)> screenToWorld;
-    std::function<DrawOrderKey(const GameObject&)> drawOrder;
+    engine::Function<Vec2(Vec2)> screenToWorld;
+    engine::Function<DrawOrderKey(const GameObject&)> drawOrder;
     std::vector<RaycasterDesc> raycasters;  // ascending priority, then order added
     bool multiTouch = true;
     float dragThreshold = Input::DEFAULT_DRAG_THRESHOLD;  // window points
-    std::function<float()> pixelRatio;                    // pixels per point; empty: 1
+    engine::Function<float()> pixelRatio;                 // pixels per point; empty: 1
     std::optional<int> onlyTouch;      // the finger tracked while multi-touch is off
     std::optional<Vec2> lastPosition;  // where the last delivered event of any pointer was
     bool processing = false;
@@ -437,7 +438,7 @@ float Input::DragThreshold() {
     return S().dragThreshold;
 }
 
-void Input::SetPixelRatioSource(std::function<float()> pixelsPerPoint) {
+void Input::SetPixelRatioSource(engine::Function<float()> pixelsPerPoint) {
     S().pixelRatio = std::move(pixelsPerPoint);
 }
 
@@ -453,11 +454,11 @@ Vec2 Input::ScreenToWorld(Vec2 screenPosition) {
     return s.screenToWorld ? s.screenToWorld(screenPosition) : screenPosition;
 }
 
-void Input::SetScreenToWorld(std::function<Vec2(Vec2)> mapping) {
+void Input::SetScreenToWorld(engine::Function<Vec2(Vec2)> mapping) {
     S().screenToWorld = std::move(mapping);
 }
 
-void Input::SetDrawOrder(std::function<DrawOrderKey(const GameObject&)> key) {
+void Input::SetDrawOrder(engine::Function<DrawOrderKey(const GameObject&)> key) {
     S().drawOrder = std::move(key);
 }
 

@@ -52,6 +52,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Function.h"
 #include "engine/core/Math.h"
 #include "engine/input/PointerEvents.h"
 
@@ -77,10 +78,10 @@ struct DrawOrderKey {
 // A source of pointer targets, e.g. a UI canvas. Raycasters are asked in ascending
 // priority; the first that returns an object wins.
 struct RaycasterDesc {
-    std::string name;                                         // replaces a raycaster of that name
-    int priority = 0;                                         // lower is asked first
-    bool isUI = false;                                        // its hits count as over the UI
-    std::function<GameObject*(Vec2 screenPosition)> raycast;  // topmost hit or nullptr
+    std::string name;   // replaces a raycaster of that name
+    int priority = 0;   // lower is asked first
+    bool isUI = false;  // its hits count as over the UI
+    engine::Function<GameObject*(Vec2 screenPosition)> raycast;  // topmost hit or nullptr
 };
 
 class Input {
@@ -122,10 +123,10 @@ class Input {
     static Vec2 ScreenToWorld(Vec2 screenPosition);
 
     // Installs the camera's screen-to-world mapping; nullptr restores the identity.
-    static void SetScreenToWorld(std::function<Vec2(Vec2 screenPosition)> mapping);
+    static void SetScreenToWorld(engine::Function<Vec2(Vec2 screenPosition)> mapping);
     // Installs the renderer's draw order of world objects; nullptr restores the default
     // (layer 0, order 0, depth = world z).
-    static void SetDrawOrder(std::function<DrawOrderKey(const GameObject& object)> key);
+    static void SetDrawOrder(engine::Function<DrawOrderKey(const GameObject& object)> key);
     // Adds or replaces (by name) a raycaster; the world raycaster is "physics2d".
     static void AddRaycaster(RaycasterDesc desc);
     static void RemoveRaycaster(const std::string& name);
@@ -136,7 +137,7 @@ class Input {
     // The drag threshold in window points.
     static float DragThreshold();
     // Installs the screen's pixels per window point for the drag threshold; nullptr: 1.
-    static void SetPixelRatioSource(std::function<float()> pixelsPerPoint);
+    static void SetPixelRatioSource(engine::Function<float()> pixelsPerPoint);
     // The drag threshold in pixels now: DragThreshold() times the pixel ratio.
     static float DragThresholdPixels();
 };

@@ -1,4 +1,5 @@
 #include "engine/render/Renderer.h"
+#include "engine/core/Function.h"
 
 #include <algorithm>
 #include <numeric>
@@ -28,7 +29,7 @@ namespace {
 
 struct CanvasSource {
     std::string name;
-    std::function<void(DrawList&)> fill;
+    engine::Function<void(DrawList&)> fill;
 };
 
 struct State {
@@ -175,7 +176,7 @@ RecordingRenderBackend* Renderer::Recording() {
     return dynamic_cast<RecordingRenderBackend*>(S().backend.get());
 }
 
-void Renderer::SetCanvasSource(std::string name, std::function<void(DrawList&)> fill) {
+void Renderer::SetCanvasSource(std::string name, engine::Function<void(DrawList&)> fill) {
     Install();
     for (auto& source : S().canvasSources)
         if (source.name == name) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Function.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
@@ -50,7 +51,7 @@ class Renderer {
 
     // Adds (or replaces, by name) a function that fills the canvas pass each frame; sources
     // run in the order added. The UI canvas installs one.
-    static void SetCanvasSource(std::string name, std::function<void(DrawList& canvas)> fill);
+    static void SetCanvasSource(std::string name, engine::Function<void(DrawList& canvas)> fill);
     static void RemoveCanvasSource(std::string_view name);
     // Removes every canvas source (tests). Sources outlive Engine::Reset, as systems do.
     static void ClearCanvasSources();

@@ -1,4 +1,5 @@
 #include "engine/render/Texture.h"
+#include "engine/core/Function.h"
 
 #include <stb_rect_pack.h>
 
@@ -12,8 +13,8 @@ namespace engine {
 
 namespace {
 uint32_t nextTextureId = 1;
-std::function<void(uint32_t)>& ReleaseHandler() {
-    static std::function<void(uint32_t)> handler;
+engine::Function<void(uint32_t)>& ReleaseHandler() {
+    static engine::Function<void(uint32_t)> handler;
     return handler;
 }
 }  // namespace
@@ -31,7 +32,7 @@ Texture::~Texture() {
     if (backendHandle != 0 && ReleaseHandler()) ReleaseHandler()(backendHandle);
 }
 
-void Texture::SetReleaseHandler(std::function<void(uint32_t)> handler) {
+void Texture::SetReleaseHandler(engine::Function<void(uint32_t)> handler) {
     ReleaseHandler() = std::move(handler);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Function.h"
 
 namespace engine {
 
@@ -61,7 +62,7 @@ class Texture {
     uint32_t backendHandle = 0;
     // Called with the backend handle when a texture that has one is destroyed; the backend
     // installs it to free the GPU copy.
-    static void SetReleaseHandler(std::function<void(uint32_t handle)> handler);
+    static void SetReleaseHandler(engine::Function<void(uint32_t handle)> handler);
 
   private:
     void MarkDirty(int y0, int y1);

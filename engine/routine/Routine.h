@@ -24,6 +24,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "engine/core/Function.h"
 #include "engine/routine/internal/Coroutine.h"
 
 namespace engine {
@@ -79,7 +80,7 @@ struct WaitState {
     WaitKind kind = WaitKind::None;
     double until = 0;   // deadline on the wait's clock
     int64_t frame = 0;  // the frame in which the wait began
-    std::function<bool()> predicate;
+    engine::Function<bool()> predicate;
 };
 }  // namespace internal
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Function.h"
 #include "engine/sdk/AdMediation.h"
 
 namespace engine::sdk {
@@ -58,10 +59,10 @@ class AdNetwork {
     virtual void SetRaiseAdEventsOnMainThread(bool value) = 0;
     virtual void SetRequestConfiguration(const RequestConfiguration& configuration) = 0;
     // Starts the network; `onStarted` follows once.
-    virtual void Initialize(std::function<void()> onStarted) = 0;
+    virtual void Initialize(engine::Function<void()> onStarted) = 0;
     // Requests an app-open ad; `done` gets the ad, or none and the error.
     using AppOpenLoaded =
-        std::function<void(std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error)>;
+        engine::Function<void(std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error)>;
     virtual void LoadAppOpenAd(const std::string& adUnitId, const AdRequest& request,
                                AppOpenLoaded done) = 0;
 
@@ -96,7 +97,7 @@ struct FormError {
 // answer. `done` callbacks get an error, or none on success.
 class ConsentModule {
   public:
-    using Done = std::function<void(std::optional<FormError> error)>;
+    using Done = engine::Function<void(std::optional<FormError> error)>;
     virtual ~ConsentModule() = default;
 
     // Whether ads may be requested now (consent given, or not needed).

@@ -1,4 +1,5 @@
 #include "engine/sdk/Analytics.h"
+#include "engine/core/Function.h"
 
 #include <chrono>
 #include <cmath>
@@ -17,7 +18,7 @@ struct LogState {
     std::vector<std::shared_ptr<AnalyticsSink>> sinks;
     std::deque<nlohmann::ordered_json> recent;
     uint64_t count = 0;
-    std::function<double()> clock;
+    engine::Function<double()> clock;
 };
 
 LogState& State() {
@@ -103,7 +104,7 @@ void AnalyticsLog::Reset() {
     s.count = 0;
 }
 
-void AnalyticsLog::SetClock(std::function<double()> unixNow) {
+void AnalyticsLog::SetClock(engine::Function<double()> unixNow) {
     State().clock = std::move(unixNow);
 }
 

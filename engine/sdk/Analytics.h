@@ -29,6 +29,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Function.h"
+
 namespace engine::sdk {
 
 class AdMediation;
@@ -66,7 +68,7 @@ class FirstAnalytics {
   public:
     virtual ~FirstAnalytics() = default;
     // Checks the service's dependencies; `done` follows later, never inside this call.
-    virtual void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) = 0;
+    virtual void CheckAndFixDependencies(engine::Function<void(DependencyStatus)> done) = 0;
     virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;
     // Sets the named kinds; kinds not named keep their state.
     virtual void SetConsent(const std::map<ConsentType, ConsentState>& consent) = 0;
@@ -79,7 +81,7 @@ class SecondAnalytics {
     virtual void Initialize() = 0;
     virtual bool IsInitialized() const = 0;
     // iPhone builds only: asks the user; `done` gets the answer.
-    virtual void RequestTrackingAuthorization(std::function<void(TrackingStatus)> done) = 0;
+    virtual void RequestTrackingAuthorization(engine::Function<void(TrackingStatus)> done) = 0;
     virtual void TrackCustomEvent(const std::string& name) = 0;
     // Records the revenue of every impression `mediation` reports.
     virtual void SubscribeToImpressionData(AdMediation& mediation) = 0;
@@ -120,7 +122,7 @@ class AnalyticsLog {
     // Drops the sinks and the recent events.
     static void Reset();
     // Replaces the wall clock of the "time" field (Unix seconds); empty: the system clock.
-    static void SetClock(std::function<double()> unixNow);
+    static void SetClock(engine::Function<double()> unixNow);
 
     // One event as its JSON line's object (fields in the order written).
     static nlohmann::ordered_json Format(double time, std::string_view service,

@@ -1,4 +1,5 @@
 #include "engine/sdk/HouseAds.h"
+#include "engine/core/Function.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,8 +78,8 @@ struct HouseAds::Impl {
 
     struct Show {
         ShowingAd ad;
-        std::function<void()> onClose;  // the player closed it
-        uint64_t timer = 0;             // the timer that ends it by itself, if any
+        engine::Function<void()> onClose;  // the player closed it
+        uint64_t timer = 0;                // the timer that ends it by itself, if any
     };
     std::optional<Show> showing;
     size_t nextFeature = 0;
@@ -107,7 +108,7 @@ struct HouseAds::Impl {
                                                       .format = format,
                                                       .revenue = Revenue(format)});
     }
-    void StartShowing(AdFormat format, double duration, std::function<void()> onClose) {
+    void StartShowing(AdFormat format, double duration, engine::Function<void()> onClose) {
         showing = Show{.ad = {.format = format,
                               .startedAt = Sdk::Now(),
                               .duration = duration,
@@ -134,7 +135,7 @@ AdInfo InfoFor(const std::string& unit, AdFormat format) {
 
 // Runs `action` on the back end at the next poll, when it is still there.
 void Later(const std::weak_ptr<HouseAds::Impl>& house, double seconds,
-           std::function<void(HouseAds::Impl&)> action) {
+           engine::Function<void(HouseAds::Impl&)> action) {
     Sdk::After(seconds, [house, action = std::move(action)] {
         auto h = house.lock();
         if (h && h->owner) action(*h);
@@ -422,7 +423,7 @@ void HouseAds::SetRequestConfiguration(const RequestConfiguration& value) {
     configuration = value;
 }
 
-void HouseAds::Initialize(std::function<void()> onStarted) {
+void HouseAds::Initialize(engine::Function<void()> onStarted) {
     if (networkInitRequested) {
         LogWarning("HouseAds: the network was asked to start again; ignored");
         return;
@@ -464,7 +465,7 @@ bool HouseAds::BannerVisible() const {
 bool HouseAds::CloseShowing() {
     std::optional<ShowingAd> ad = Showing();
     if (!ad || !ad->canClose) return false;
-    std::function<void()> onClose = std::move(impl->showing->onClose);
+    engine::Function<void()> onClose = std::move(impl->showing->onClose);
     impl->EndShowing();
     // The close reaches the ad's listeners at the next poll, like every other event.
     Sdk::After(0, [onClose = std::move(onClose)] {

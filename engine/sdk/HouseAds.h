@@ -27,6 +27,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Function.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/SdkSettings.h"
@@ -70,7 +71,7 @@ class HouseAds : public AdMediation, public AdNetwork {
     // ---- AdNetwork ----
     void SetRaiseAdEventsOnMainThread(bool value) override;
     void SetRequestConfiguration(const RequestConfiguration& configuration) override;
-    void Initialize(std::function<void()> onStarted) override;
+    void Initialize(engine::Function<void()> onStarted) override;
     void LoadAppOpenAd(const std::string& adUnitId, const AdRequest& request,
                        AppOpenLoaded done) override;
 

@@ -1,4 +1,5 @@
 #include "engine/sdk/HouseAnalytics.h"
+#include "engine/core/Function.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,7 +46,7 @@ const char* ToString(DependencyStatus status) {
 
 HouseFirstAnalytics::HouseFirstAnalytics(const SdkSettings& settings) : settings(settings) {}
 
-void HouseFirstAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
+void HouseFirstAnalytics::CheckAndFixDependencies(engine::Function<void(DependencyStatus)> done) {
     DependencyStatus status = ParseStatus(settings.analyticsCheckStatus);
     Sdk::After(settings.analyticsCheckSeconds, [status, done = std::move(done)] {
         if (done) done(status);
@@ -101,7 +102,8 @@ void HouseSecondAnalytics::Initialize() {
     for (auto& [name, parameters] : pending) AnalyticsLog::Record(SERVICE, name, parameters);
 }
 
-void HouseSecondAnalytics::RequestTrackingAuthorization(std::function<void(TrackingStatus)> done) {
+void HouseSecondAnalytics::RequestTrackingAuthorization(
+    engine::Function<void(TrackingStatus)> done) {
     // Only iPhones ask; everywhere else the answer is "not determined".
     Sdk::After(0, [done = std::move(done)] {
         if (done) done(TrackingStatus::NotDetermined);

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Function.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/SdkSettings.h"
 
@@ -30,7 +31,7 @@ class HouseFirstAnalytics : public FirstAnalytics {
     static constexpr const char* STORE_KEY = "analytics_consent";
 
     explicit HouseFirstAnalytics(const SdkSettings& settings);
-    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override;
+    void CheckAndFixDependencies(engine::Function<void(DependencyStatus)> done) override;
     void SetAnalyticsCollectionEnabled(bool enabled) override;
     void SetConsent(const std::map<ConsentType, ConsentState>& consent) override;
     void LogEvent(const std::string& name, const std::vector<Parameter>& parameters) override;
@@ -54,7 +55,7 @@ class HouseSecondAnalytics : public SecondAnalytics {
 
     void Initialize() override;
     bool IsInitialized() const override { return initialized; }
-    void RequestTrackingAuthorization(std::function<void(TrackingStatus)> done) override;
+    void RequestTrackingAuthorization(engine::Function<void(TrackingStatus)> done) override;
     void TrackCustomEvent(const std::string& name) override;
     void SubscribeToImpressionData(AdMediation& mediation) override;
     nlohmann::json Describe() const;

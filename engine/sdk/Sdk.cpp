@@ -1,4 +1,5 @@
 #include "engine/sdk/Sdk.h"
+#include "engine/core/Function.h"
 
 #include <algorithm>
 
@@ -20,12 +21,12 @@ namespace {
 struct Timer {
     uint64_t id;
     double due;
-    std::function<void()> action;
+    engine::Function<void()> action;
 };
 
 struct Services {
     SdkSettings settings;
-    std::function<double()> clock;
+    engine::Function<double()> clock;
     // The house ads serve as both the mediation and the network.
     std::unique_ptr<HouseAds> house;
     std::unique_ptr<HouseConsent> consent;
@@ -103,7 +104,7 @@ const SdkSettings& Sdk::Settings() {
     return S().settings;
 }
 
-void Sdk::InstallHouse(const SdkSettings& settings, std::function<double()> clock) {
+void Sdk::InstallHouse(const SdkSettings& settings, engine::Function<double()> clock) {
     (void)frameStepInstalled;
     Uninstall();
     Services& s = S();
@@ -122,7 +123,7 @@ double Sdk::Now() {
     return s.clock ? s.clock() : Time::RealtimeSinceStartup();
 }
 
-uint64_t Sdk::After(double seconds, std::function<void()> action) {
+uint64_t Sdk::After(double seconds, engine::Function<void()> action) {
     Services& s = S();
     s.timers.push_back({++s.lastTimer, Now() + std::max(0.0, seconds), std::move(action)});
     return s.lastTimer;
@@ -143,7 +144,7 @@ void Sdk::Poll() {
             if (it->id <= last && it->due <= now && (due == s.timers.end() || it->due < due->due))
                 due = it;
         if (due == s.timers.end()) break;
-        std::function<void()> action = std::move(due->action);
+        engine::Function<void()> action = std::move(due->action);
         s.timers.erase(due);
         if (action) action();
     }

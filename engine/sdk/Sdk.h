@@ -18,6 +18,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Function.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/Analytics.h"
@@ -42,7 +43,7 @@ class Sdk {
     // Installs the house services for `settings`, replacing any installed before. `clock`
     // gives real seconds (default: Time::RealtimeSinceStartup); tests pass their own and call
     // Poll() themselves.
-    static void InstallHouse(const SdkSettings& settings, std::function<double()> clock = {});
+    static void InstallHouse(const SdkSettings& settings, engine::Function<double()> clock = {});
     // Whether services are installed (asking for one installs the house services).
     static bool IsInstalled();
     // The house back ends, or nullptr when other services are installed.
@@ -53,7 +54,7 @@ class Sdk {
 
     // Runs `action` once `seconds` of the services' clock have passed, at a poll after this
     // one. Returns an id for Cancel.
-    static uint64_t After(double seconds, std::function<void()> action);
+    static uint64_t After(double seconds, engine::Function<void()> action);
     static void Cancel(uint64_t id);
     // The services' clock now (real seconds).
     static double Now();

@@ -67,6 +67,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Function.h"
+
 namespace engine {
 
 // What a key holds: an integer or a text (see the type rule above).
@@ -115,7 +117,7 @@ class KeyValueStore {
 
     // Called with a key after another running copy changed it; reads already give the new
     // value (or the default, for a removed key) when it runs. Replaces the previous listener.
-    void SetOnExternalChange(std::function<void(std::string_view key)> listener) {
+    void SetOnExternalChange(engine::Function<void(std::string_view key)> listener) {
         onExternalChange = std::move(listener);
     }
 
@@ -130,7 +132,7 @@ class KeyValueStore {
     }
 
   private:
-    std::function<void(std::string_view key)> onExternalChange;
+    engine::Function<void(std::string_view key)> onExternalChange;
     int batchDepth = 0;
 };
 

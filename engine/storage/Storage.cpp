@@ -1,4 +1,5 @@
 #include "engine/storage/Storage.h"
+#include "engine/core/Function.h"
 
 #include "engine/core/Log.h"
 #include "engine/storage/MemoryStore.h"
@@ -21,7 +22,7 @@ namespace {
 std::unique_ptr<KeyValueStore> installed;
 // The fallback lives apart from `installed` so that HasInstalled() can tell the two apart.
 std::unique_ptr<KeyValueStore> fallback;
-std::function<void(std::string_view)> externalChangeListener;
+engine::Function<void(std::string_view)> externalChangeListener;
 
 // Forwards to whatever listener is set when the change arrives.
 void Follow(KeyValueStore& store) {
@@ -51,7 +52,7 @@ bool Storage::HasInstalled() {
     return installed != nullptr;
 }
 
-void Storage::SetOnExternalChange(std::function<void(std::string_view key)> listener) {
+void Storage::SetOnExternalChange(engine::Function<void(std::string_view key)> listener) {
     externalChangeListener = std::move(listener);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/Function.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ class Storage {
     static bool HasInstalled();
     // The listener told of every key another running copy changes in the current store (see
     // KeyValueStore.h); it stays set across Use(). Null removes it.
-    static void SetOnExternalChange(std::function<void(std::string_view key)> listener);
+    static void SetOnExternalChange(engine::Function<void(std::string_view key)> listener);
 };
 
 // Keeps every write to the current store made while it lives in one batch (KeyValueStore.h):

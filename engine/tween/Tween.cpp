@@ -1,4 +1,5 @@
 #include "engine/tween/Tween.h"
+#include "engine/core/Function.h"
 
 #include <algorithm>
 #include <cmath>
@@ -289,7 +290,7 @@ TweenNode* Lookup(HandleId id) {
     return s.node.get();
 }
 
-void Fire(const std::function<void()>& fn, double lag) {
+void Fire(const engine::Function<void()>& fn, double lag) {
     Manager& m = M();
     if (!fn || m.suppressCallbacks) return;
     double saved = m.callbackLag;
@@ -600,7 +601,7 @@ Sequence& Sequence::PrependInterval(double seconds) {
     });
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+Sequence& Sequence::AppendCallback(engine::Function<void()> fn) {
     return Set([&](auto& n) {
         if (!n.started)
             static_cast<internal::SequenceNode&>(n).callbacks.push_back(
@@ -608,7 +609,7 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
     });
 }
 
-Sequence& Sequence::InsertCallback(double time, std::function<void()> fn) {
+Sequence& Sequence::InsertCallback(double time, engine::Function<void()> fn) {
     return Set([&](auto& n) {
         auto& s = static_cast<internal::SequenceNode&>(n);
         if (s.started) return;
@@ -646,7 +647,7 @@ Tween RotationZ(Transform& t, float end, float duration, RotateMode mode, bool l
 }
 
 Tween Punch(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity,
-            std::function<Vec3()> getter, std::function<void(Vec3)> setter) {
+            engine::Function<Vec3()> getter, engine::Function<void(Vec3)> setter) {
     auto node = std::make_unique<internal::PunchNode>();
     node->getter = std::move(getter);
     node->setter = std::move(setter);

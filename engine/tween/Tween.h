@@ -64,6 +64,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/Function.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
@@ -138,19 +139,19 @@ class TweenHandle {
         return Set([&](auto& n) { n.id = std::string(id); });
     }
     // Called once, when play first reaches the tween (after its delay).
-    Self& OnStart(std::function<void()> fn) {
+    Self& OnStart(engine::Function<void()> fn) {
         return Set([&](auto& n) { n.onStart = std::move(fn); });
     }
     // Called after every step that moved the tween.
-    Self& OnUpdate(std::function<void()> fn) {
+    Self& OnUpdate(engine::Function<void()> fn) {
         return Set([&](auto& n) { n.onUpdate = std::move(fn); });
     }
     // Called when the last round ends (or Complete() is called).
-    Self& OnComplete(std::function<void()> fn) {
+    Self& OnComplete(engine::Function<void()> fn) {
         return Set([&](auto& n) { n.onComplete = std::move(fn); });
     }
     // Called when the tween is killed, by a call or by auto-kill after completing.
-    Self& OnKill(std::function<void()> fn) {
+    Self& OnKill(engine::Function<void()> fn) {
         return Set([&](auto& n) { n.onKill = std::move(fn); });
     }
 
@@ -243,9 +244,9 @@ class Sequence : public TweenHandle<Sequence> {
     // Adds `seconds` of nothing at the start.
     Sequence& PrependInterval(double seconds);
     // Calls `fn` when the play head reaches the current end of the timeline.
-    Sequence& AppendCallback(std::function<void()> fn);
+    Sequence& AppendCallback(engine::Function<void()> fn);
     // Calls `fn` when the play head reaches `time` seconds.
-    Sequence& InsertCallback(double time, std::function<void()> fn);
+    Sequence& InsertCallback(double time, engine::Function<void()> fn);
 
   private:
     enum class Where { End, Join, At, Start };
@@ -258,16 +259,16 @@ class Tweens {
     // Tweens a value between getter and setter to `endValue` over `duration` seconds.
     // T is float, Vec2, Vec3 or Color (taken from `endValue`).
     template <class T>
-    static Tween To(std::type_identity_t<std::function<T()>> getter,
-                    std::type_identity_t<std::function<void(T)>> setter, T endValue,
+    static Tween To(std::type_identity_t<engine::Function<T()>> getter,
+                    std::type_identity_t<engine::Function<void(T)>> setter, T endValue,
                     float duration) {
         return To<T>(nullptr, std::move(getter), std::move(setter), endValue, duration);
     }
     // The same, bound to `target` (an object or a component): the tween ends quietly when
     // the target is destroyed. This is how widgets add their shortcuts (alpha, fill...).
     template <class T>
-    static Tween To(Object* target, std::type_identity_t<std::function<T()>> getter,
-                    std::type_identity_t<std::function<void(T)>> setter, T endValue,
+    static Tween To(Object* target, std::type_identity_t<engine::Function<T()>> getter,
+                    std::type_identity_t<engine::Function<void(T)>> setter, T endValue,
                     float duration) {
         static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vec2> ||
                           std::is_same_v<T, Vec3> || std::is_same_v<T, Color>,

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/render/Inspectable.h"
 #include "engine/ui/ScrollRect.h"
 
@@ -26,9 +27,9 @@ class RecycledGrid : public Component, public Inspectable {
     int marginRows = 1;  // rows kept alive beyond each edge of the view
 
     // Makes a new cell object under the content (its RectTransform is then placed by the grid).
-    std::function<GameObject*(Transform* content)> createCell;
+    engine::Function<GameObject*(Transform* content)> createCell;
     // Shows model `index` in `cell`.
-    std::function<void(GameObject& cell, int index)> bindCell;
+    engine::Function<void(GameObject& cell, int index)> bindCell;
 
     // The number of models; resizes the content and rebinds what is in view.
     void SetCount(int count);

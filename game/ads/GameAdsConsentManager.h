@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/sdk/AdNetwork.h"
 
 namespace game {
 
-using ConsentComplete = std::function<void(std::optional<std::string> error)>;
+using ConsentComplete = engine::Function<void(std::optional<std::string> error)>;
 
 class GameAdsConsentManager {
   public:

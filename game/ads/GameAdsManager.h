@@ -21,12 +21,13 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/sdk/AdMediation.h"
 #include "game/data/GameTypes.h"
 
 namespace game {
 
-using AdCallback = std::function<void(AdResultState)>;
+using AdCallback = engine::Function<void(AdResultState)>;
 
 // The banner's height at the bottom of the screen, in canvas units of the 1080 x 1920
 // reference (a 36-point strip on a 360-point-wide phone): screens keep their controls above it.

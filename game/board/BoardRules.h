@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/core/Math.h"
 #include "game/board/LevelFile.h"
 
@@ -27,7 +28,7 @@ inline constexpr int BAR_PLACES = 7;
 inline constexpr int TRIPLE = 3;
 
 // An integer from a to b - 1 (the game passes its shared generator; the tools a seeded one).
-using DrawInteger = std::function<int(int a, int b)>;
+using DrawInteger = engine::Function<int(int a, int b)>;
 
 // The deal for `placementCount` placements (a multiple of 3) and `pictureCount` > 0 pictures:
 // for each placement, in reading order, the index of its picture in the level's list. With

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -362,7 +363,7 @@ void ItemTile::SetMoveToSlot(int indexSlot) {
         });
 }
 
-void ItemTile::SetItemTile_Match3(std::function<void()> callback) {
+void ItemTile::SetItemTile_Match3(engine::Function<void()> callback) {
     float turn = engine::Random::Range(10.0f, 15.0f);
     match_Sequence = Tweens::CreateSequence();
     match_Sequence.SetTarget(&gameObject());

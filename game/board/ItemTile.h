@@ -30,6 +30,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -164,7 +165,7 @@ class ItemTile : public engine::Component,
     // The fly-in to bar place `indexSlot`; the tile is already a child of its slot.
     void SetMoveToSlot(int indexSlot);
     // The vanish of a triple (0.3 s); `callback` runs when it ends.
-    void SetItemTile_Match3(std::function<void()> callback);
+    void SetItemTile_Match3(engine::Function<void()> callback);
     // Marks the tile as one of the first tutorial's.
     void SetItemTileTut();
 

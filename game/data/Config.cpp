@@ -14,6 +14,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/automation/Inspector.h"
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Storage.h"
 #include "game/data/Boosters.h"
@@ -28,9 +29,9 @@ constexpr int MAX_LEVEL_STARS = 3;
 // 2020-01-01 00:00:00 UTC in seconds of the Unix epoch: the zero of every time stamp.
 constexpr int64_t STAMP_EPOCH_UNIX_SECONDS = 1577836800;
 
-std::function<std::chrono::system_clock::time_point()> utcClock;
-std::function<LocalDate()> localDateClock;
-std::function<int()> playLevelSource;
+engine::Function<std::chrono::system_clock::time_point()> utcClock;
+engine::Function<LocalDate()> localDateClock;
+engine::Function<int()> playLevelSource;
 int64_t clockOffsetSeconds = 0;
 
 template <class... Args>
@@ -622,12 +623,12 @@ bool Config::GetTut_Finished(TUT tut) {
 
 // ---- Hooks ----
 
-void Config::SetPlayLevelSource(std::function<int()> levelSource) {
+void Config::SetPlayLevelSource(engine::Function<int()> levelSource) {
     playLevelSource = std::move(levelSource);
 }
 
-void Config::SetClock(std::function<std::chrono::system_clock::time_point()> utcNow,
-                      std::function<LocalDate()> localDate) {
+void Config::SetClock(engine::Function<std::chrono::system_clock::time_point()> utcNow,
+                      engine::Function<LocalDate()> localDate) {
     utcClock = std::move(utcNow);
     localDateClock = std::move(localDate);
 }

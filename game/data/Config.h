@@ -66,6 +66,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Event.h"
+#include "engine/core/Function.h"
 #include "game/data/ConfigItemShopData.h"
 #include "game/data/GameTypes.h"
 #include "game/data/LevelStarMap.h"
@@ -368,11 +369,11 @@ class Config {
 
     // The level screen sets the source of the level it plays (and clears it, with an empty
     // function, when it goes away); the tutorial checks ask it.
-    static void SetPlayLevelSource(std::function<int()> levelSource);
+    static void SetPlayLevelSource(engine::Function<int()> levelSource);
     // Replaces the clocks: `utcNow` gives the current UTC time, `localDate` today's local
     // date. An empty function puts back the device's clock for that one.
-    static void SetClock(std::function<std::chrono::system_clock::time_point()> utcNow,
-                         std::function<LocalDate()> localDate);
+    static void SetClock(engine::Function<std::chrono::system_clock::time_point()> utcNow,
+                         engine::Function<LocalDate()> localDate);
     // Shifts the game's now by `seconds` (positive: later) on top of whichever UTC clock is in
     // use, and the device's local date with it (a local date given to SetClock is used as
     // given). 0 puts the plain clock back. The clock counts nanoseconds in 64 bits (about 292

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
@@ -554,7 +555,7 @@ void GamePlayManager::ClosePopupsAtTheEnd() {
     // when it ends, a wheel switched off mid-turn grants its prize, and a prize shown by the
     // reward popup is collected as it closes. A pause already leaving for home or a restart
     // goes on, and so does a level list closing on its way to a chosen level.
-    auto closeWith = [](PopupBase* popup, const char* name, const std::function<void()>& close) {
+    auto closeWith = [](PopupBase* popup, const char* name, const engine::Function<void()>& close) {
         if (!popup || !popup->IsOpen()) return;
         engine::Log(
             engine::Str("GamePlayManager: the level ended under the ", name, "; it closes"));

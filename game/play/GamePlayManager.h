@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/render/Inspectable.h"
@@ -66,13 +67,13 @@ class GamePlayManager : public engine::Component,
     // Builds the board object of a level under `parent` (nullptr: a scene root) and returns
     // it (nullptr when it cannot be built). The scene sets the board builder here.
     using LevelBoardBuilder =
-        std::function<engine::GameObject*(const LevelData& level, engine::Transform* parent)>;
+        engine::Function<engine::GameObject*(const LevelData& level, engine::Transform* parent)>;
     // Answers the world position of the bar's place in the screen layout.
-    using SlotPositionSource = std::function<engine::Vec3()>;
+    using SlotPositionSource = engine::Function<engine::Vec3()>;
     // Answers where the board object stands for the screen as it is now (world units).
-    using BoardPositionSource = std::function<engine::Vec3()>;
+    using BoardPositionSource = engine::Function<engine::Vec3()>;
     // Answers how the floors fit a level of this extent on the screen as it is now.
-    using BoardFitSource = std::function<BoardFit(const BoardExtent& extent)>;
+    using BoardFitSource = engine::Function<BoardFit(const BoardExtent& extent)>;
     // The caption's text; "{0}" is replaced by the level number.
     static constexpr const char* LEVEL_CAPTION = "Level: {0}";
     // Seconds after loading when the bar's position is handed over a second time.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/render/Inspectable.h"
@@ -61,7 +62,7 @@ class AdMode : public engine::Component, public engine::Inspectable {
     static inline engine::Ref<AdMode> instance;
 
     // Makes one tile under `parent` (the scene content's template).
-    std::function<AdTile*(engine::Transform* parent)> tilePrb;
+    engine::Function<AdTile*(engine::Transform* parent)> tilePrb;
     std::vector<engine::Ref<AdTile>> adTiles;
     std::vector<engine::Ref<AdTile>> SelectedTiles;
 

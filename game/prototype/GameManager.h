@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Inspectable.h"
 #include "game/prototype/PrototypeLevel.h"
@@ -29,8 +30,8 @@ inline constexpr const char* CURREN_LEVEL = "CURREN_LEVEL";
 inline constexpr float WIN_POPUP_DELAY = 1.0f;
 
 // Creates a level's object tree from its data under `parent` (the scene content's builder).
-using LevelBuilder =
-    std::function<engine::GameObject*(const PrototypeLevelData& level, engine::Transform* parent)>;
+using LevelBuilder = engine::Function<engine::GameObject*(const PrototypeLevelData& level,
+                                                          engine::Transform* parent)>;
 
 class GameManager : public engine::Component, public engine::Inspectable {
   public:

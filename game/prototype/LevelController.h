@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/render/Inspectable.h"
@@ -54,7 +55,7 @@ inline constexpr float MATCH_VANISH_DELAY = 0.3f;
 inline constexpr float FIRST_CHECK_DELAY = 0.5f;
 
 // Makes a tile of `tileType` under `parent` (the scene content's tile template).
-using TileBuilder = std::function<Tile*(int tileType, engine::Transform* parent)>;
+using TileBuilder = engine::Function<Tile*(int tileType, engine::Transform* parent)>;
 
 class LevelController : public engine::Component, public engine::Inspectable {
   public:

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Inspectable.h"
@@ -41,7 +42,7 @@ const char* ToString(LoadPhase phase);
 class SceneLoadBar {
   public:
     // While it answers true the prepared scene waits (unset: never held).
-    std::function<bool()> holdActivation;
+    engine::Function<bool()> holdActivation;
 
     // Starts loading `operation` (already begun, with activation held back) behind `bar`,
     // filling it over `loadTime` seconds of game time; ends once the switch is allowed.

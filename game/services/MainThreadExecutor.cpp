@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Function.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ namespace game {
 const bool MainThreadExecutor::resetHookInstalled =
     (engine::Engine::AddResetHook("main-thread executor", &MainThreadExecutor::Clear), true);
 
-void MainThreadExecutor::ExecuteInUpdate(std::function<void()> action) {
+void MainThreadExecutor::ExecuteInUpdate(engine::Function<void()> action) {
     std::lock_guard<std::mutex> guard(queueLock);
     _eventsQueue.push_back(std::move(action));
     _eventsQueueEmpty.store(false, std::memory_order_release);
@@ -32,7 +33,7 @@ void MainThreadExecutor::Update() {
 
 void MainThreadExecutor::RunQueued() {
     if (_eventsQueueEmpty.load(std::memory_order_acquire)) return;
-    std::vector<std::function<void()>> batch;
+    std::vector<engine::Function<void()>> batch;
     {
         std::lock_guard<std::mutex> guard(queueLock);
         batch.swap(_eventsQueue);
@@ -40,7 +41,7 @@ void MainThreadExecutor::RunQueued() {
     }
     // A failing action must not take its neighbours with it: they may be SDK callbacks that
     // carry a reward. Each failure is logged once, and the batch goes on.
-    for (std::function<void()>& action : batch) {
+    for (engine::Function<void()>& action : batch) {
         if (!action) continue;
         try {
             action();

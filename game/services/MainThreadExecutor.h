@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
@@ -26,7 +27,7 @@ namespace game {
 class MainThreadExecutor : public engine::Component {
   public:
     // Queues `action` to run on the main thread next frame. Safe from any thread.
-    static void ExecuteInUpdate(std::function<void()> action);
+    static void ExecuteInUpdate(engine::Function<void()> action);
     // Queues a call of a plain function. Safe from any thread.
     static void InvokeInUpdate(void (*method)());
     // Queues a call of `method` on `target`; when the call comes due and the target has been
@@ -59,7 +60,7 @@ class MainThreadExecutor : public engine::Component {
     static const bool resetHookInstalled;
 
     static inline std::mutex queueLock;
-    static inline std::vector<std::function<void()>> _eventsQueue;
+    static inline std::vector<engine::Function<void()>> _eventsQueue;
     // True while the queue holds nothing; read without the lock so an idle frame costs one
     // load. An append missed by one frame's read is seen on the next.
     static inline std::atomic<bool> _eventsQueueEmpty{true};

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -70,7 +71,7 @@ void PopupBase::ShowCompleted() {
     if (lockedBesidePanel) Lock(false);
 }
 
-void PopupBase::Close(std::string reason, std::function<void()> followUp) {
+void PopupBase::Close(std::string reason, engine::Function<void()> followUp) {
     if (state == State::Closing || state == State::Closed) {
         engine::Log("Popup \"" + gameObject().Path() + "\": close (\"" + reason + "\") ignored, " +
                     (state == State::Closing ? "already closing" : "not open"));

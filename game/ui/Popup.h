@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "engine/render/Inspectable.h"
 
@@ -62,7 +63,7 @@ class PopupBase : public engine::Component, public engine::Inspectable {
     void Open();
     // Hides the panel; `followUp` runs when the hide has completed, just before the popup's
     // object is deactivated.
-    void Close(std::string reason, std::function<void()> followUp = {});
+    void Close(std::string reason, engine::Function<void()> followUp = {});
     // Swallows taps (while waiting for an ad) or lets them through again.
     void Lock(bool locked);
 
@@ -103,7 +104,7 @@ class PopupBase : public engine::Component, public engine::Inspectable {
     void LockBesideThePanel();
     bool lockedBesidePanel = false;
     State state = State::Closed;
-    std::function<void()> pendingFollowUp;
+    engine::Function<void()> pendingFollowUp;
     uint64_t closeSerial = 0;
     // The close each running hide of the panel serves, oldest first (they end in that order):
     // a hide left over from a close that Open cancelled must not finish a later close.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -60,8 +61,8 @@ void QNUIButtonBehavior::PlayAnimation(QNUIButton& button) {
     }
 }
 
-void QNUIButtonBehavior::PlayAnimation(QNUIButton& button, std::function<void()> onStart,
-                                       std::function<void()> onComplete) {
+void QNUIButtonBehavior::PlayAnimation(QNUIButton& button, engine::Function<void()> onStart,
+                                       engine::Function<void()> onComplete) {
     PlayAnimation(button);
     const UIAnimation* a = ButtonAnimationType == AnimationKind::Punch   ? &PunchAnimation
                            : ButtonAnimationType == AnimationKind::State ? &StateAnimation

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "engine/core/Event.h"
+#include "engine/core/Function.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/render/Inspectable.h"
 #include "game/ui/UIAnimation.h"
@@ -55,8 +56,8 @@ struct QNUIButtonBehavior {
     // Plays it and, on the framework's global routine runner, calls `onStart` after the start
     // delay and `onComplete` 0.1 s after its end (a State with isType_State_Reset first resets
     // the button to its start values). Nothing is called for a missing or disabled animation.
-    void PlayAnimation(QNUIButton& button, std::function<void()> onStart,
-                       std::function<void()> onComplete);
+    void PlayAnimation(QNUIButton& button, engine::Function<void()> onStart,
+                       engine::Function<void()> onComplete);
 
   private:
     const UIAnimation* CopyPreset();

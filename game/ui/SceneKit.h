@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
@@ -129,7 +130,7 @@ struct ButtonDesc {
     bool allowMultipleClicks = false;
     bool blockAllButtonClicks = true;
     bool interactable = true;
-    std::function<void()> onClick{};  // added to OnPointerClickCallBack_Completed
+    engine::Function<void()> onClick{};  // added to OnPointerClickCallBack_Completed
 };
 
 // A view on an existing object: which presets it shows and hides with.
@@ -189,7 +190,7 @@ void WirePopup(PopupBase& popup, const PopupParts& parts);
 // itself off: closed until Open.
 template <class T>
 T* BuildPopup(Transform* parent, const PopupDesc& desc,
-              const std::function<void(T&, const PopupParts&)>& layout = {}) {
+              const engine::Function<void(T&, const PopupParts&)>& layout = {}) {
     T* popup = nullptr;
     PopupParts parts;
     {

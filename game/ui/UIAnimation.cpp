@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -196,7 +197,7 @@ namespace {
 // A tween of one animated value of `self`, bound to its object, named after the kind.
 template <class T>
 Tween ValueTween(UIComponentBase& self, AnimationType type, const UIAnimationChannel& c,
-                 std::function<T()> get, std::function<void(T)> set, T from, T to) {
+                 engine::Function<T()> get, engine::Function<void(T)> set, T from, T to) {
     set(from);
     Tween t = Tweens::To<T>(&self.gameObject(), std::move(get), std::move(set), to, c.duration);
     t.SetEase(c.ease).SetDelay(c.startDelay).SetId(AnimationTypeName(type));

@@ -6,6 +6,7 @@
 
 #include "GameApp.h"
 #include "engine/core/Application.h"
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "engine/platform/headless/Headless.h"
 #include "game/board/GameLevelManager.h"
@@ -31,7 +32,7 @@ struct GameAppTest : testsupport::GameRunTest {
     // Runs the game headless for `seconds` and returns the exit code; `atStop` sees the game
     // as it was when the run ended.
     int RunFor(tileorchard::GameOptions& options, double seconds,
-               std::function<void()> atStop = {}) {
+               engine::Function<void()> atStop = {}) {
         engine::AppDesc app = tileorchard::GameApp(options);
         app.stop = std::move(atStop);
         engine::HeadlessPlatform headless({.maxSeconds = seconds});

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Function.h"
+
 namespace testsupport {
 
 inline constexpr uid_t NOBODY = 65534;
@@ -25,7 +27,7 @@ inline void HandOver(const std::filesystem::path& folder) {
 }
 
 // The failures of `check` run without root's rights; "" when it passed.
-inline std::string RunUnprivileged(const std::function<std::string()>& check) {
+inline std::string RunUnprivileged(const engine::Function<std::string()>& check) {
     if (::geteuid() != 0) return check();
     std::fflush(nullptr);
     int pipeEnds[2];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -53,7 +54,7 @@ struct EngineInternals {
     static void SetSceneOfTree(GameObject* g, Scene* scene);
     static int& RoutineCount(Component* c) { return c->routineCount; }
     // Calls fn for every live, active and enabled component, in creation order.
-    static void ForEachActive(const std::function<void(Component*)>& fn);
+    static void ForEachActive(const engine::Function<void(Component*)>& fn);
     static void SendPause(Component* c, bool paused) { c->OnApplicationPause(paused); }
     static void SendFocus(Component* c, bool focused) { c->OnApplicationFocus(focused); }
 

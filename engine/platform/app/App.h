@@ -30,6 +30,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Function.h"
+
 namespace engine {
 
 class KeyValueStore;
@@ -66,17 +68,17 @@ struct AppDesc {
     std::string scriptPath;
 
     // Step 2: before anything opens; false ends the app (APP_EXIT_BAD_OPTIONS).
-    std::function<bool()> prepare;
+    engine::Function<bool()> prepare;
     // Step 6: the surface, audio and store are in place; loads the first scene.
-    std::function<void()> start;
+    engine::Function<void()> start;
     // After every frame, with the seconds that frame covered.
-    std::function<void(double seconds)> frame;
+    engine::Function<void(double seconds)> frame;
     // Step 8, before the engine is reset.
-    std::function<void()> stop;
+    engine::Function<void()> stop;
 };
 
 // Runs one frame: Engine::Frame(seconds), then the app's `frame` hook.
-using AppFrame = std::function<void(double seconds)>;
+using AppFrame = engine::Function<void(double seconds)>;
 
 // The duties of a platform backend, in the order RunApp calls them.
 class AppBackend {

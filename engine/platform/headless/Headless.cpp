@@ -1,4 +1,5 @@
 #include "engine/platform/headless/Headless.h"
+#include "engine/core/Function.h"
 
 #include <cmath>
 #include <cstdio>
@@ -34,7 +35,7 @@ void Headless::Advance(double seconds) {
     Step(static_cast<int>(std::ceil(seconds / fixedStep - 1e-6)));
 }
 
-bool Headless::AdvanceUntil(const std::function<bool()>& done, double timeoutSeconds) {
+bool Headless::AdvanceUntil(const engine::Function<bool()>& done, double timeoutSeconds) {
     for (double t = 0; t < timeoutSeconds; t += fixedStep) {
         if (done()) return true;
         Step();

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Function.h"
 #include "engine/core/Math.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/platform/app/App.h"
@@ -37,7 +38,7 @@ class Headless {
     static void Advance(double seconds);
     // Runs frames until `done` is true or `timeoutSeconds` of frame time have passed;
     // returns whether it became true.
-    static bool AdvanceUntil(const std::function<bool()>& done, double timeoutSeconds);
+    static bool AdvanceUntil(const engine::Function<bool()>& done, double timeoutSeconds);
     static double FixedStep() { return fixedStep; }
 
     // Scripted pointer events, delivered in the next frame's input step.

@@ -1,4 +1,5 @@
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/core/Function.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -194,13 +195,13 @@ struct WebState {
     bool firstFrameDrawn = false;
     bool leftApp = false;  // the game answered the last back by leaving the page
     bool readySaid = false;
-    std::function<bool()> readyCheck;
+    engine::Function<bool()> readyCheck;
     bool lateDataLoaded = false;
-    std::vector<std::function<void()>> lateDataListeners;
+    std::vector<engine::Function<void()>> lateDataListeners;
     // The later packages in the order watched, those loaded, and who waits for one.
     std::vector<std::string> latePackages;
     std::unordered_set<std::string> loadedPackages;
-    std::unordered_map<std::string, std::vector<std::function<void()>>> packageListeners;
+    std::unordered_map<std::string, std::vector<engine::Function<void()>>> packageListeners;
     // Files still downloading: each path as callers may name it (with and without extension)
     // -> its file name with extension and its package.
     struct PendingFile {
@@ -482,7 +483,7 @@ bool WebPlatform::LateDataLoaded() {
     return State().lateDataLoaded;
 }
 
-void WebPlatform::OnLateDataLoaded(std::function<void()> listener) {
+void WebPlatform::OnLateDataLoaded(engine::Function<void()> listener) {
     if (!listener) return;
     if (State().lateDataLoaded) {
         listener();
@@ -491,7 +492,7 @@ void WebPlatform::OnLateDataLoaded(std::function<void()> listener) {
     State().lateDataListeners.push_back(std::move(listener));
 }
 
-void WebPlatform::OnPackageLoaded(const std::string& package, std::function<void()> listener) {
+void WebPlatform::OnPackageLoaded(const std::string& package, engine::Function<void()> listener) {
     if (!listener) return;
     WebState& s = State();
     if (s.lateDataLoaded || s.loadedPackages.count(package)) {
@@ -523,7 +524,7 @@ void WebPlatform::NotifyLateDataLoaded() {
     Resources::SetPendingCheck(nullptr);
     Resources::SetPendingFetcher(nullptr);
     Log("Web: the rest of the game's data is loaded");
-    std::vector<std::function<void()>> listeners;
+    std::vector<engine::Function<void()>> listeners;
     listeners.swap(s.lateDataListeners);
     for (auto& listener : listeners) listener();
     auto waiting = std::move(s.packageListeners);
@@ -543,7 +544,7 @@ void WebPlatform::NotifyAssetFetched(int id, bool ok) {
     Log(Str("Web: ", file, " is in"));
 }
 
-void WebPlatform::SetReadyCheck(std::function<bool()> check) {
+void WebPlatform::SetReadyCheck(engine::Function<bool()> check) {
     State().readyCheck = std::move(check);
 }
 

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Function.h"
 #include "engine/platform/app/App.h"
 
 namespace engine {
@@ -59,9 +60,9 @@ class WebPlatform : public AppBackend {
     // Whether every later package is in the file system yet.
     static bool LateDataLoaded();
     // Calls `listener` once every later package is in (at once when they already are).
-    static void OnLateDataLoaded(std::function<void()> listener);
+    static void OnLateDataLoaded(engine::Function<void()> listener);
     // Calls `listener` once the later package `package` is in (at once when it already is).
-    static void OnPackageLoaded(const std::string& package, std::function<void()> listener);
+    static void OnPackageLoaded(const std::string& package, engine::Function<void()> listener);
     // Called from the page when the later package `package` is in the file system.
     static void NotifyPackageLoaded(const std::string& package);
     // Every later package is in (NotifyPackageLoaded calls it after the last one).
@@ -69,7 +70,7 @@ class WebPlatform : public AppBackend {
     // Called from the page when a file fetched on its own is in (ok) or was given up.
     static void NotifyAssetFetched(int id, bool ok);
     // Says "ready" only after a frame for which `check` holds (unset: after the first frame).
-    static void SetReadyCheck(std::function<bool()> check);
+    static void SetReadyCheck(engine::Function<bool()> check);
     // Reads the file list of the later package `package` at `listFile` (one asset path a
     // line, relative to the assets root, with extension) and, until that package is in, tells
     // engine/assets those files are pending (Resources::SetPendingCheck), asked for with or

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
@@ -70,7 +71,7 @@ struct TweenNode {
     Ease ease = DEFAULT_EASE;
     EaseParams easeParams;
     bool unscaled = false, autoKill = true, relative = false;
-    std::function<void()> onStart, onUpdate, onComplete, onKill;
+    engine::Function<void()> onStart, onUpdate, onComplete, onKill;
 
     double delayElapsed = 0;
     double position = 0;  // seconds into the looped part
@@ -122,8 +123,8 @@ Progress ProgressAt(const TweenNode& n, double to);
 // Tweens one value from what the getter reads at start-up to `endValue`.
 template <class T>
 struct ValueNode : TweenNode {
-    std::function<T()> getter;
-    std::function<void(T)> setter;
+    engine::Function<T()> getter;
+    engine::Function<void(T)> setter;
     T endValue{}, startValue{}, change{};
     bool fromSet = false;  // From(): the start is given, the end is read at start-up
 
@@ -156,8 +157,8 @@ struct RotationNode : ValueNode<Vec3> {
 
 // A decaying oscillation about the start value that ends exactly where it began.
 struct PunchNode : TweenNode {
-    std::function<Vec3()> getter;
-    std::function<void(Vec3)> setter;
+    engine::Function<Vec3()> getter;
+    engine::Function<void(Vec3)> setter;
     Vec3 punch{}, startValue{};
     int vibrato = 10;
     float elasticity = 1;
@@ -174,7 +175,7 @@ struct SequenceNode : TweenNode {
     };
     struct Callback {
         double time;
-        std::function<void()> fn;
+        engine::Function<void()> fn;
     };
     std::vector<Child> children;  // sorted by start at start-up (ties keep insertion order)
     std::vector<Callback> callbacks;
@@ -199,7 +200,7 @@ struct HandleId {
 HandleId Register(std::unique_ptr<TweenNode> node, Object* target);
 TweenNode* Lookup(HandleId id);  // null once the tween ended or was killed
 // Fires a callback with the manager's bookkeeping (lag credit for tweens it creates).
-void Fire(const std::function<void()>& fn, double lag);
+void Fire(const engine::Function<void()>& fn, double lag);
 
 }  // namespace internal
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "game/ads/AdNetworkManager.h"
@@ -89,7 +90,7 @@ void AdsGalleryPanel::Inspect(nlohmann::json& fields) const {
     fields["rewardedSuccesses"] = rewardedSuccesses;
 }
 
-engine::GameObject* BuildAdsGallery(std::function<void()> startServices,
+engine::GameObject* BuildAdsGallery(engine::Function<void()> startServices,
                                     engine::Transform* parent) {
     using namespace kit;
     engine::GameObject* root = nullptr;

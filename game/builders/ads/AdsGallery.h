@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Inspectable.h"
 #include "engine/ui/Text.h"
@@ -25,7 +26,7 @@ class AdsGalleryPanel : public engine::Component, public engine::Inspectable {
     std::string status = "Tap Start ads first";
     int rewardedSuccesses = 0;
     // Builds the hub with its ad managers and the ads' overlay.
-    std::function<void()> startServices;
+    engine::Function<void()> startServices;
 
     void TouchStart();
     void TouchBanner();
@@ -43,7 +44,7 @@ class AdsGalleryPanel : public engine::Component, public engine::Inspectable {
 
 // Builds the panel's canvas under `parent` (null: a root of the active scene); "Start ads"
 // calls `startServices`.
-engine::GameObject* BuildAdsGallery(std::function<void()> startServices,
+engine::GameObject* BuildAdsGallery(engine::Function<void()> startServices,
                                     engine::Transform* parent = nullptr);
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/core/Object.h"
 #include "engine/render/Inspectable.h"
 
@@ -53,7 +54,7 @@ class Menu_CoinGroup : public CoinGroup {
     // Opens the coin shop.
     engine::Ref<QNUIButton> btnAddCoin;
     // What the add-coins button does; the menu sets it (the shop popup of the menu).
-    std::function<void()> onAddCoin;
+    engine::Function<void()> onAddCoin;
 
     const char* InspectName() const override { return "Menu_CoinGroup"; }
     void Inspect(nlohmann::json& fields) const override;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/render/Inspectable.h"
 #include "game/data/GameTypes.h"
 
@@ -28,7 +29,7 @@ namespace game {
 
 class CountDownTimeGroup : public engine::Component, public engine::Inspectable {
   public:
-    using Callback = std::function<void(COUNTDOWN_TIME_TYPE)>;
+    using Callback = engine::Function<void(COUNTDOWN_TIME_TYPE)>;
 
     bool UseText = false;
     bool isRound = false;  // authoring flags, not read

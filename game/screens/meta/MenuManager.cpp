@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -61,7 +62,7 @@ nlohmann::json DescribeButton(const QNUIButton* button) {
 
 // Adds `work` to a button's completed-tap list, owned by `owner`.
 void Bind(const engine::Ref<QNUIButton>& button, engine::Object* owner,
-          std::function<void()> work) {
+          engine::Function<void()> work) {
     if (QNUIButton* b = button.Get())
         b->OnPointerClickCallBack_Completed.AddListener(std::move(work),
                                                         engine::Ref<engine::Object>(owner));

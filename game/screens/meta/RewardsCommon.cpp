@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/ads/GameAdsManager.h"
@@ -38,7 +39,7 @@ const engine::PrefabBuilder& RewardTemplates::Of(SHOPITEM kind) const {
 }
 
 bool ShowRewardedFor(engine::Component& owner, const uint64_t* current, uint64_t serial,
-                     std::function<void(AdResultState)> onResult) {
+                     engine::Function<void(AdResultState)> onResult) {
     GameAdsManager* ads = GameHub::AdsIfAny();
     if (!ads) {
         engine::Log("Rewards: no ad manager here; no video");

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "game/data/ConfigItemShopData.h"
@@ -46,7 +47,7 @@ struct RewardTemplates {
 // result - unless `owner` is gone by then, or `serial` no longer equals `*current` (the popup
 // has moved on: closed, reopened), in which case the late result is logged and dropped.
 bool ShowRewardedFor(engine::Component& owner, const uint64_t* current, uint64_t serial,
-                     std::function<void(AdResultState)> onResult);
+                     engine::Function<void(AdResultState)> onResult);
 
 // Logs a rewarded view for `placement` ("Spin", "ChestCollect", "RewardPopUp").
 void LogShowReward(const char* placement);

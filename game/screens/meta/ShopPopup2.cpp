@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -30,7 +31,7 @@ SoundManager* Sound() {
 }
 
 void BindBuy(engine::Ref<QNUIButton>& button, engine::Component* owner,
-             std::function<void()> touch) {
+             engine::Function<void()> touch) {
     if (auto* b = button.Get())
         b->OnPointerClickCallBack_Completed.AddListener(std::move(touch), owner);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <numbers>
 
+#include "engine/core/Function.h"
 #include "tests/assets/audio/AudioChecks.h"
 
 namespace audio_check {
@@ -16,7 +17,7 @@ namespace {
 constexpr int RATE = 44100;
 
 // A mono signal of `seconds` built sample by sample from f(t in seconds).
-Pcm Mono(double seconds, const std::function<double(double)>& f) {
+Pcm Mono(double seconds, const engine::Function<double(double)>& f) {
     Pcm pcm{1, RATE, {}};
     size_t n = size_t(std::lround(seconds * RATE));
     for (size_t i = 0; i < n; ++i) pcm.samples.push_back(float(f(double(i) / RATE)));

@@ -13,6 +13,7 @@
 
 #include "ProgramDriver.h"
 #include "Services.h"
+#include "engine/core/Function.h"
 #include "engine/sdk/Collector.h"
 #include "engine/storage/SqliteStore.h"
 
@@ -62,7 +63,7 @@ struct DesktopAnalyticsTest : ::testing::Test {
         std::string line = game->ReadLine();
         return line.empty() ? nlohmann::json() : nlohmann::json::parse(line);
     }
-    nlohmann::json WaitFor(const std::function<bool(const nlohmann::json&)>& check,
+    nlohmann::json WaitFor(const engine::Function<bool(const nlohmann::json&)>& check,
                            const std::string& what) {
         for (int i = 0; i < 600; ++i) {
             nlohmann::json scene = Inspect(0.05);

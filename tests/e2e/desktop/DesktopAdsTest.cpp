@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProgramDriver.h"
+#include "engine/core/Function.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ struct DesktopAdsTest : ::testing::Test {
         return nullptr;
     }
     // Waits (0.1 s at a time, up to 30 s) until `check` holds on the scene; returns it.
-    nlohmann::json WaitFor(const std::function<bool(const nlohmann::json&)>& check,
+    nlohmann::json WaitFor(const engine::Function<bool(const nlohmann::json&)>& check,
                            const std::string& what) {
         for (int i = 0; i < 300; ++i) {
             nlohmann::json scene = Inspect(0.1);

@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProgramDriver.h"
+#include "engine/core/Function.h"
 #include "engine/storage/SqliteStore.h"
 
 namespace {
@@ -151,7 +152,7 @@ struct DesktopEndTest : ::testing::Test {
         if (const json* o = Find(*settled, path); o && o->contains("rect")) TapAt(*o);
     }
     // Waits (a few frames at a time) for `check`; fails the test after a few minutes.
-    json WaitFor(const std::function<bool(const json&)>& check, const std::string& what) {
+    json WaitFor(const engine::Function<bool(const json&)>& check, const std::string& what) {
         for (int i = 0; i < 4000; ++i) {
             std::optional<json> scene = Scene(0.05);
             if (!scene) {

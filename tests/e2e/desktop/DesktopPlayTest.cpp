@@ -16,6 +16,7 @@
 
 #include "ProgramDriver.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Function.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ Board ReadBoard(const nlohmann::json& scene) {
 }
 
 // Chooses the next free tile to tap, or nothing to wait a moment.
-using Strategy = std::function<std::optional<Tile>(const std::vector<Tile>&, const Board&)>;
+using Strategy = engine::Function<std::optional<Tile>(const std::vector<Tile>&, const Board&)>;
 
 // Good play: a free tile whose picture is in the bar twice, then once, then any.
 std::optional<Tile> Matching(const std::vector<Tile>& free, const Board& board) {
@@ -124,7 +125,7 @@ struct DesktopPlayTest : ::testing::Test {
     }
 
     // Waits (a frame at a time) for `check`; fails the test after STEP_LIMIT seconds.
-    Board WaitFor(const std::function<bool(const Board&)>& check, const std::string& what) {
+    Board WaitFor(const engine::Function<bool(const Board&)>& check, const std::string& what) {
         for (int i = 0; i < STEP_LIMIT * 60; i += 3) {
             std::optional<Board> board = Inspect(0.05);
             if (!board) {

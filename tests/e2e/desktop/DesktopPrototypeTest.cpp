@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProgramDriver.h"
+#include "engine/core/Function.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ struct DesktopPrototypeTest : ::testing::Test {
         return seen;
     }
 
-    Seen WaitFor(const std::function<bool(const Seen&)>& check, const std::string& what) {
+    Seen WaitFor(const engine::Function<bool(const Seen&)>& check, const std::string& what) {
         for (int i = 0; i < 600; ++i) {
             std::optional<nlohmann::json> scene = Inspect(0.05);
             if (!scene) {

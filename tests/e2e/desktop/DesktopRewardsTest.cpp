@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProgramDriver.h"
+#include "engine/core/Function.h"
 #include "engine/storage/SqliteStore.h"
 
 namespace {
@@ -94,7 +95,7 @@ struct DesktopRewardsTest : ::testing::Test {
         game->Send("tap " + std::to_string(x) + " " + std::to_string(y));
     }
     // Waits (in steps of `step` seconds, up to `limit`) until `done(scene)`.
-    std::optional<json> WaitFor(const std::function<bool(const json&)>& done, double limit,
+    std::optional<json> WaitFor(const engine::Function<bool(const json&)>& done, double limit,
                                 double step = 0.5) {
         for (double t = 0; t <= limit; t += step) {
             std::optional<json> scene = Scene(step);

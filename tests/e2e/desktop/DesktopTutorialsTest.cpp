@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProgramDriver.h"
+#include "engine/core/Function.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ struct DesktopTutorialsTest : ::testing::Test {
         if (line.empty()) return std::nullopt;
         return ReadScene(json::parse(line));
     }
-    Scene WaitFor(const std::function<bool(const Scene&)>& check, const std::string& what) {
+    Scene WaitFor(const engine::Function<bool(const Scene&)>& check, const std::string& what) {
         for (int i = 0; i < WAIT_LIMIT; ++i) {
             std::optional<Scene> s = Inspect(0.05);
             if (!s) {

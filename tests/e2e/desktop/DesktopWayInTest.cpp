@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProgramDriver.h"
+#include "engine/core/Function.h"
 #include "engine/storage/SqliteStore.h"
 
 namespace {
@@ -76,7 +77,7 @@ class DesktopWayInTest : public ::testing::Test {
         return nullptr;
     }
     // Waits a few frames at a time for `check`; fails the test after STEP_LIMIT seconds.
-    nlohmann::json WaitFor(const std::function<bool(const nlohmann::json&)>& check,
+    nlohmann::json WaitFor(const engine::Function<bool(const nlohmann::json&)>& check,
                            const std::string& what) {
         for (double t = 0; t < STEP_LIMIT; t += 0.05) {
             nlohmann::json scene = Inspect(0.05);

@@ -207,8 +207,14 @@ describe("the level screen in the browser", () => {
       const { page, problems, lines } = await openPage(context, "?level=3&seed=11");
       const start = await waitForBoard(page, ({ board }) => board.gameState === "PLAYING", "play starting");
       await answerConsentForm(page, true);
-      // The level screen draws from the start package alone: nothing it reads is pending.
-      assert.ok(!lines.some((l) => l.includes("still downloading")), lines.join("\n"));
+      // Level 3 and the pictures it deals come after the first screen: the level screen asks
+      // for them ahead of the late package and deals its board once they are in.
+      const log = lines.join("\n");
+      assert.ok(lines.some((l) => l.includes("Web: fetching NewLevel/Level3.tmj")), log);
+      assert.ok(lines.some((l) => /Web: fetching Sprite\/fruits\/\d+\.png/.test(l)), log);
+      const dealt = lines.indexOf("log: ready");
+      const arrived = lines.filter((l) => /Web: Sprite\/fruits\/\d+\.png is in/.test(l));
+      assert.ok(arrived.length > 0 && lines.indexOf(arrived.at(-1)) < dealt, log);
       assert.equal(start.scene.scene, "Play");
       assert.deepEqual(start.scene.screen, [810, 1440]);
       assert.ok(start.board.tilesOnBoard > 0);

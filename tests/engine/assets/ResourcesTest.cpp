@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "tests/support/Wav.h"
 
@@ -129,7 +130,7 @@ TEST_F(ScratchRoot, FaultsLogOneLineAndGiveEmptyResults) {
 
     struct Case {
         const char* what;
-        std::function<bool()> emptyResult;
+        engine::Function<bool()> emptyResult;
         const char* fragment;
     };
     const Case cases[] = {
@@ -172,7 +173,7 @@ TEST_F(ScratchRoot, PendingAssetsGiveEmptyResultsWithOneInfoLineUntilTheyArrive)
     });
     struct Case {
         const char* what;
-        std::function<bool()> emptyResult;
+        engine::Function<bool()> emptyResult;
     };
     const Case cases[] = {
         {"sound", [] { return Resources::LoadAudio("Audio/late").Empty(); }},

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -29,7 +30,7 @@ class Recorder : public engine::Component {
         : journal(journal), name(std::move(name)) {}
     std::vector<std::string>& journal;
     std::string name;
-    std::function<void()> onUpdate, onAwake, onStart;
+    engine::Function<void()> onUpdate, onAwake, onStart;
 
   protected:
     void Awake() override {

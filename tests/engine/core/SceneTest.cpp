@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -18,8 +19,8 @@ struct SceneTest : EngineTest {
              .build = [this] { GameObject::Create("Menu")->AddComponent<Recorder>(j, "menu"); },
              .preloadSteps =
                  [this] {
-                     return std::vector<std::function<void()>>{[this] { ++preloads; },
-                                                               [this] { ++preloads; }};
+                     return std::vector<engine::Function<void()>>{[this] { ++preloads; },
+                                                                  [this] { ++preloads; }};
                  }});
     }
 };

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "engine/core/Function.h"
 
 #include <cmath>
 #include <functional>
@@ -99,7 +100,7 @@ Quat WalkedRotation(const Transform& t) {
 TEST_F(TransformTest, ACachedWorldPlaceFollowsEveryChangeAboveIt) {
     struct Change {
         const char* name;
-        std::function<void(Transform& top, Transform& middle, Transform& leaf, Transform& other)>
+        engine::Function<void(Transform& top, Transform& middle, Transform& leaf, Transform& other)>
             apply;
     };
     const std::vector<Change> changes = {

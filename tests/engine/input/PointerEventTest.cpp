@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -36,7 +37,7 @@ class PointerLog : public Component,
 
     Journal& journal;
     PointerEventData last;
-    std::function<void(const std::string&)> react;  // runs after each event is noted
+    engine::Function<void(const std::string&)> react;  // runs after each event is noted
 
   private:
     void Note(const std::string& event, const PointerEventData& d) {
@@ -67,7 +68,7 @@ class DragLog : public Component, public PointerDragHandler {
 
     Journal& journal;
     std::vector<PointerEventData> heard;
-    std::function<void(const std::string&)> react;  // runs after each event is noted
+    engine::Function<void(const std::string&)> react;  // runs after each event is noted
 
   private:
     void Note(const std::string& event, const PointerEventData& d) {
@@ -292,7 +293,7 @@ TEST_F(Pointers, TopmostAreaByDrawOrderTakesThePointer) {
 TEST_F(Pointers, SwitchedOffAreasReceiveNothingAndUncoverWhatLiesBelow) {
     auto* below = Target("Below", {0, 0}, 5);
     auto* top = Target("Top", {0, 0}, 1);
-    const std::function<void(bool)> switches[] = {
+    const engine::Function<void(bool)> switches[] = {
         [&](bool on) { top->gameObject().GetComponent<BoxCollider2D>()->SetEnabled(on); },
         [&](bool on) { top->gameObject().SetActive(on); },
     };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -33,7 +34,7 @@ class TriggerLog : public Component, public TriggerListener {
         journal.push_back(gameObject().Name() + "-" + other.gameObject().Name());
     }
     Journal& journal;
-    std::function<void(BoxCollider2D&)> onEnter;
+    engine::Function<void(BoxCollider2D&)> onEnter;
 };
 
 struct Triggers : ::testing::Test {
@@ -157,8 +158,8 @@ TEST_F(Triggers, HighAreaHalfACellOffOverlapsTheFourBelow) {
 
 struct SwitchOff {
     const char* name;
-    std::function<void(BoxCollider2D*)> apply;
-    std::function<void(BoxCollider2D*)> undo;  // null when the area cannot come back
+    engine::Function<void(BoxCollider2D*)> apply;
+    engine::Function<void(BoxCollider2D*)> undo;  // null when the area cannot come back
 };
 
 TEST_F(Triggers, SwitchingAnAreaOffEndsItsOverlapsAndTellsTheOtherSide) {

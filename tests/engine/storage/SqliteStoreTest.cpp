@@ -1,5 +1,6 @@
 // The SQLite store's own promises: what happens to files it cannot read, to writes it cannot
 // make, and to entries it did not write.
+#include "engine/core/Function.h"
 #include "engine/storage/SqliteStore.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,7 @@ struct DamageCase {
     const char* name;
     // Leaves the file at `path` (a closed store of ours with entries) in a state that
     // cannot be read.
-    std::function<void(const fs::path& path)> damage;
+    engine::Function<void(const fs::path& path)> damage;
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Function.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/SqliteStore.h"
 #include "tests/support/TempFolder.h"
@@ -54,7 +55,7 @@ class SqliteBackend : public Backend {
 
 struct BackendKind {
     const char* name;
-    std::function<std::unique_ptr<Backend>()> make;
+    engine::Function<std::unique_ptr<Backend>()> make;
 };
 
 void PrintTo(const BackendKind& kind, std::ostream* out) {

@@ -3,6 +3,7 @@
 // check reaching only the second, a failed check dropping the first service for the run, and
 // the second service started by its initializer.
 #include "AdsFixture.h"
+#include "engine/core/Function.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +24,7 @@ class AnalyticsManagerTest : public AdsTest {
 
 struct Row {
     const char* label;
-    std::function<void(game::AnalyticsManager&)> send;
+    engine::Function<void(game::AnalyticsManager&)> send;
     std::string name;
     nlohmann::json params;  // the first service's, in order
 };

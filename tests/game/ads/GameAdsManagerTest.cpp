@@ -3,6 +3,7 @@
 // rewarded result 0.2 s of real time after the reward (never within it, also while the game
 // is paused), exactly one result for every show that returned true, and the revenue reports.
 #include "AdsFixture.h"
+#include "engine/core/Function.h"
 
 #include <nlohmann/json.hpp>
 
@@ -218,7 +219,7 @@ TEST_F(GameAdsManagerTest, ANewShowReplacesTheHeldCallback) {
 TEST_F(GameAdsManagerTest, ACallbackMayStartTheNextShow) {
     Boot(Quick());
     int calls = 0;
-    std::function<void(AdResultState)> again = [&](AdResultState) {
+    engine::Function<void(AdResultState)> again = [&](AdResultState) {
         if (++calls == 1) {
             EXPECT_FALSE(Ads().ShowInterstitialAd(again)) << "within the gap";
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HubFixture.h"
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 
 using audiotest::HubTest;
@@ -17,7 +18,7 @@ namespace {
 
 struct OperationCase {
     const char* operation;
-    std::function<void(SoundManager&)> play;
+    engine::Function<void(SoundManager&)> play;
     const char* clip;
 };
 

@@ -14,6 +14,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/headless/Headless.h"
@@ -228,7 +229,7 @@ struct BoardScenario : ::testing::Test {
     engine::Ref<game::GamePlayManager> play;
     int64_t startFrame = 0;
     // Called after each frame StartLevel runs (the frames in which the board is made).
-    std::function<void()> onStartFrame;
+    engine::Function<void()> onStartFrame;
 };
 
 }  // namespace boardtest

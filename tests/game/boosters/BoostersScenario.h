@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/render/Sprite.h"
 #include "game/board/ItemData.h"
 #include "tests/game/board/BoardScenario.h"
@@ -53,7 +54,7 @@ struct BoostersScenario : boardtest::BoardScenario {
         return n;
     }
     // Runs frames for `seconds`, calling `each` after every frame.
-    static void AdvanceWatching(double seconds, const std::function<void()>& each) {
+    static void AdvanceWatching(double seconds, const engine::Function<void()>& each) {
         int frames = int(seconds / engine::Headless::FixedStep() + 0.5);
         for (int i = 0; i < frames; ++i) {
             engine::Headless::Step();

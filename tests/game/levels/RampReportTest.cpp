@@ -5,13 +5,14 @@
 #include <functional>
 
 #include "apps/leveltool/Difficulty.h"
+#include "engine/core/Function.h"
 
 namespace {
 
 using leveltool::LevelDifficulty;
 
 // Levels 11 to 60 with the casual win rate `rate(n)` measured over 1000 deals.
-std::vector<LevelDifficulty> Levels(const std::function<double(int)>& rate) {
+std::vector<LevelDifficulty> Levels(const engine::Function<double(int)>& rate) {
     std::vector<LevelDifficulty> levels;
     for (int n = 11; n <= 60; ++n) {
         LevelDifficulty l;

@@ -9,6 +9,7 @@
 
 #include "MenuFixture.h"
 #include "engine/core/Application.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -42,7 +43,7 @@ using game::StarChestButton;
 
 struct MenuTest : menutest::WayInTest {
     // Boots (with `before` writing the store first) and runs until the menu's first frame.
-    void OpenMenu(const std::function<void()>& before = {}) {
+    void OpenMenu(const engine::Function<void()>& before = {}) {
         if (before) before();
         StartFromBoot();
         ASSERT_TRUE(RunUntilScene(game::SCENE_MENU));

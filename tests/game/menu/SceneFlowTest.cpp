@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -49,7 +50,7 @@ struct LoadBarTest : WayInTest {
         engine::SceneDesc menu =
             testsupport::SceneOf("Menu", [] { engine::GameObject::Create("MenuContent"); });
         menu.preloadSteps = [menuFrames] {
-            return std::vector<std::function<void()>>(static_cast<size_t>(menuFrames), [] {});
+            return std::vector<engine::Function<void()>>(static_cast<size_t>(menuFrames), [] {});
         };
         engine::SceneManager::Register(menu);
     }

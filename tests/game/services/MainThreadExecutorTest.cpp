@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -34,7 +35,7 @@ class MainThreadExecutorTest : public ::testing::Test {
     void TearDown() override { engine::Headless::Start(); }
 
     // An action that records `tag` and whether it ran on the main thread.
-    std::function<void()> Record(std::string tag) {
+    engine::Function<void()> Record(std::string tag) {
         return [this, tag] {
             std::lock_guard<std::mutex> guard(ranLock);
             ran.push_back(tag);

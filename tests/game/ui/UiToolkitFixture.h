@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/headless/Headless.h"
@@ -62,7 +63,7 @@ struct UiToolkitTest : ::testing::Test {
 struct Journal {
     std::vector<std::string> entries;
     std::vector<double> times;
-    std::function<void()> Note(std::string name) {
+    engine::Function<void()> Note(std::string name) {
         return [this, name] {
             entries.push_back(name);
             times.push_back(Time::RealtimeSinceStartup());

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "engine/core/Function.h"
 #include "engine/core/Random.h"
 #include "game/screens/meta/zelk/MathUtils.h"
 #include "game/screens/meta/zelk/RandomExtension.h"
@@ -56,7 +57,7 @@ TEST_F(ZelkRandom, RealPicksStayWithinTheirClosedRange) {
 TEST_F(ZelkRandom, ChancesMatchTheirRatios) {
     struct Case {
         const char* name;
-        std::function<bool()> draw;
+        engine::Function<bool()> draw;
         double expected;
     };
     const Case cases[] = {
