@@ -3,7 +3,7 @@
 # Installs what is missing first: Debian's emscripten, and acorn (which Emscripten's
 # JavaScript optimiser needs) with the other browser tooling from npm into .tooling/.
 # Prints the sizes of what a phone downloads (raw, gzip, brotli) and fails when the first
-# screen passes its limit (1 MB gzip, TILE_WEB_FIRST_SCREEN_LIMIT) or the program (wasm + js)
+# screen passes its limit (700,000 B gzip, TILE_WEB_FIRST_SCREEN_LIMIT) or the program (wasm + js)
 # passes its own (brotli, TILE_WEB_CODE_LIMIT).
 # Usage: scripts/web.sh            then scripts/serve.sh to open it on a phone
 set -euo pipefail

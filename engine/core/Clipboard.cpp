@@ -1,4 +1,5 @@
 #include "engine/core/Clipboard.h"
+#include "engine/core/Function.h"
 
 #include <utility>
 
@@ -7,8 +8,8 @@ namespace engine {
 namespace {
 
 struct Handlers {
-    std::function<void(const std::string&, Clipboard::CopyDone)> copy;
-    std::function<void(const std::string&, Clipboard::AskDone)> ask;
+    engine::Function<void(const std::string&, Clipboard::CopyDone)> copy;
+    engine::Function<void(const std::string&, Clipboard::AskDone)> ask;
     bool asksInAField = false;
     std::string local;
 };
@@ -43,8 +44,8 @@ bool Clipboard::AsksInAField() {
     return State().ask && State().asksInAField;
 }
 
-void Clipboard::SetHandlers(std::function<void(const std::string&, CopyDone)> copy,
-                            std::function<void(const std::string&, AskDone)> ask,
+void Clipboard::SetHandlers(engine::Function<void(const std::string&, CopyDone)> copy,
+                            engine::Function<void(const std::string&, AskDone)> ask,
                             bool asksInAField) {
     State().copy = std::move(copy);
     State().ask = std::move(ask);

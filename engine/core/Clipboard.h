@@ -19,15 +19,17 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Function.h"
+
 namespace engine {
 
 class Clipboard {
   public:
     // Told whether the text reached the clipboard (false: refused; on the web the page then
     // shows it in a field of its own).
-    using CopyDone = std::function<void(bool copied)>;
+    using CopyDone = engine::Function<void(bool copied)>;
     // Told the text the player gave, or nothing (cancelled, or nothing to give).
-    using AskDone = std::function<void(std::optional<std::string> text)>;
+    using AskDone = engine::Function<void(std::optional<std::string> text)>;
 
     // Puts `text` on the clipboard.
     static void Copy(const std::string& text, CopyDone done);
@@ -38,8 +40,8 @@ class Clipboard {
     static bool AsksInAField();
 
     // The platform's handlers (nullptr: the in-process clipboard).
-    static void SetHandlers(std::function<void(const std::string&, CopyDone)> copy,
-                            std::function<void(const std::string&, AskDone)> ask,
+    static void SetHandlers(engine::Function<void(const std::string&, CopyDone)> copy,
+                            engine::Function<void(const std::string&, AskDone)> ask,
                             bool asksInAField);
     // The in-process clipboard's text (tests and scripts set and read it).
     static std::string& LocalText();

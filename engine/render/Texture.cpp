@@ -28,7 +28,7 @@ Texture::Texture(int w, int h, std::string textureName)
     MarkDirty(0, height);
 }
 
-Texture::~Texture() {
+Texture::~Texture() {  // NOLINT(bugprone-exception-escape): the handler is called only when set
     if (backendHandle != 0 && ReleaseHandler()) ReleaseHandler()(backendHandle);
 }
 

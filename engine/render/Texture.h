@@ -30,7 +30,7 @@ class Texture {
   public:
     // A texture of `width` x `height` pixels, fully transparent.
     Texture(int width, int height, std::string name);
-    ~Texture();
+    ~Texture();  // NOLINT(bugprone-exception-escape): calls the release handler only when set
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
