@@ -2,9 +2,10 @@
 // 150 ms round trip, a fresh browser profile each time (nothing cached, no service worker
 // yet), the site served with its precompressed copies as a static server would.
 //
-// For level 1 (in the start package) and level 40 (its file comes later) the test reports
-// the time from navigation to "ready", which the page says on the first frame that shows the
-// board, and checks that what came over the network before it is within the first screen's
+// For level 1 (in the start package), level 40 (its file and pictures come later, each
+// fetched on its own) and the way in (a fresh install: the consent form over the menu) the
+// test reports the time from navigation to "ready", which the page says on the first frame
+// that shows the board (or the way in's first screen), and checks that what came over the network before it is within the first screen's
 // limit (build.json), compressed. For level 1 it then lets the rest arrive unthrottled and
 // checks that the service worker, registered after everything is in, filled its cache
 // without downloading the program or a data package again.
@@ -105,6 +106,23 @@ describe("first visit on a slow link", () => {
       assert.ok(level, "the level's file was fetched on its own");
       assert.ok(!entries.some((e) => /(sounds|late|music)-data\.data$/.test(e.name)), "no later package before ready");
       assert.ok(lines.some((l) => l.includes("level 40 is still downloading")), lines.join("\n"));
+      const pictures = entries.filter((e) => /^assets\/Sprite\/fruits\/\d+\.png$/.test(e.name));
+      assert.ok(pictures.length > 0, "the level's pictures were fetched on their own");
+      assert.ok(!lines.some((l) => l.startsWith("error:") || l.startsWith("page error")), lines.join("\n"));
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("the way in: a fresh install's first screen (the consent form over the menu) from the first screen's bytes", async (t) => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      const { lines, seconds, entries } = await slowFirstVisit(context, "");
+      const bytes = firstScreenBytes(entries);
+      t.diagnostic(`menu start: ready after ${seconds.toFixed(2)} s, ${bytes} bytes over the network`);
+      console.log(`first visit, menu start: first screen after ${seconds.toFixed(2)} s; ${bytes} bytes before it`);
+      assert.ok(bytes <= build.firstScreen.limit, `${bytes} bytes over the limit of ${build.firstScreen.limit}`);
+      assert.ok(!entries.some((e) => /(sounds|late|music)-data\.data$/.test(e.name)), "no later package before ready");
       assert.ok(!lines.some((l) => l.startsWith("error:") || l.startsWith("page error")), lines.join("\n"));
     } finally {
       await context.close();
