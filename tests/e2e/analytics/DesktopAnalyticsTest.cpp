@@ -227,7 +227,9 @@ TEST_F(DesktopAnalyticsTest, DeclinedConsentSendsNothingAndMakesNoInstallId) {
     Quit();
     // The events stay on the device; none of them (the same name at the same millisecond) is
     // in the store.
-    std::string names, times;
+    // Matched as (name, time) pairs: other cases send to the same store at the same time, and
+    // a name of theirs at one of this run's times is not a row of this run.
+    std::string events;
     bool lossLogged = false;
     for (const auto& line :
          engine::sdk::ReadJsonLinesFile((dir / "data" / "analytics.jsonl").string())) {
@@ -237,15 +239,15 @@ TEST_F(DesktopAnalyticsTest, DeclinedConsentSendsNothingAndMakesNoInstallId) {
             std::string::npos)
             continue;
         lossLogged |= name.starts_with("Lv_") && name.ends_with("_F");
-        names += (names.empty() ? "'" : ", '") + name + "'";
-        times += (times.empty() ? "" : ", ") + std::to_string(double(line["time"]));
+        events += (events.empty() ? "('" : ", ('") + name + "', " +
+                  std::to_string(double(line["time"])) + ")";
     }
     EXPECT_TRUE(lossLogged) << "the loss is still logged on the device";
     EXPECT_FALSE(fs::exists(dir / "data" / "analytics-outbox.jsonl"));
     auto rows = Query(
         "SELECT count() AS n FROM tile.events WHERE platform = 'desktop' AND "
-        "name IN (" +
-        names + ") AND time IN (" + times + ")");
+        "(name, time) IN (" +
+        events + ")");
     ASSERT_EQ(rows.size(), 1U);
     EXPECT_EQ(rows[0].value("n", "?"), "0") << rows[0].dump();
 }
