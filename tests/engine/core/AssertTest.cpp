@@ -8,42 +8,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "tests/support/AssertCatcher.h"
 
 namespace {
 
 using namespace engine;
-
-struct AssertFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct OnlyOne : Component {
     static constexpr bool ONE_PER_OBJECT = true;
 };
 struct Many : Component {};
 
-struct AssertTest : ::testing::Test {
-    void SetUp() override {
-        Engine::Reset();
-        SetAssertHandler([](std::string_view message, const char*, int) {
-            throw AssertFailure(std::string(message));
-        });
-    }
-    void TearDown() override {
-        SetAssertHandler(nullptr);
-        Engine::Reset();
-    }
-    // The message of the assert `call` fails, or "" when it passes.
-    template <class F>
-    static std::string FailureOf(F call) {
-        try {
-            call();
-        } catch (const AssertFailure& failure) {
-            return failure.what();
-        }
-        return "";
-    }
-};
+struct AssertTest : AssertCatcher {};
 
 TEST_F(AssertTest, ParentingUnderItselfOrADescendantIsRefusedAndTheTreeStays) {
     GameObject* root = GameObject::Create("Root");

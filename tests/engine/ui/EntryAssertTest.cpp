@@ -14,36 +14,13 @@
 #include "engine/core/Scene.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/AssertCatcher.h"
 
 namespace {
 
 using namespace engine;
 
-struct AssertFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-struct EntryAssertTest : ::testing::Test {
-    void SetUp() override {
-        Engine::Reset();
-        SetAssertHandler([](std::string_view message, const char*, int) {
-            throw AssertFailure(std::string(message));
-        });
-    }
-    void TearDown() override {
-        SetAssertHandler(nullptr);
-        Engine::Reset();
-    }
-    template <class F>
-    static std::string FailureOf(F call) {
-        try {
-            call();
-        } catch (const AssertFailure& failure) {
-            return failure.what();
-        }
-        return "";
-    }
-};
+struct EntryAssertTest : AssertCatcher {};
 
 TEST_F(EntryAssertTest, ASceneWithoutANameOrBuildIsNotRegistered) {
     const int before = SceneManager::SceneCountInBuildSettings();
